@@ -1,0 +1,54 @@
+// A sound on a scene object: a clip with pitch, volume, looping and linear
+// roll-off from the listener (see VoiceSettings in platform/audio.h).
+//
+//   {"type": "SoundSource", "clip": "sounds/engine.wav", "loop": true, "pitch": 1,
+//    "volume": 0.8, "playOnCreate": false, "minDistance": 2, "maxDistance": 60}
+//
+// playOnCreate plays the clip each time the source becomes active. A source
+// stops when its object is hidden or destroyed. Its voice follows the object's
+// position and the fields below each frame (AudioSystem), so game code may set
+// them directly; setPitch and setVolume apply at once.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/reflection.h"
+
+namespace kv {
+
+class SoundSource : public Component {
+  public:
+    SoundAsset clip;
+    float pitch = 1;
+    float volume = 1;
+    bool loop = false;
+    bool playOnCreate = false;
+    bool spatial = true;
+    float minDistance = 1;
+    float maxDistance = 500;
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+    void setPitch(float newPitch);
+    void setVolume(float newVolume);
+
+    // Pushes the object's position and the fields to the voice (once per frame).
+    void sync();
+    // Every active source, in activation order.
+    static const std::vector<SoundSource*>& active();
+
+  protected:
+    void onActivated() override;
+    void onDeactivated() override;
+    void onDestroying() override;
+
+  private:
+    VoiceSettings settings() const;
+    std::unique_ptr<Voice> voice_;
+};
+
+}  // namespace kv

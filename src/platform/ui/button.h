@@ -1,0 +1,55 @@
+// A button: pointer presses over its rectangle (it blocks pointers itself, with or
+// without an Image) call its bindings through the reflection registry.
+//
+//   {"type": "Button", "interactable": true,
+//    "onClick":   {"target": "Canvas", "type": "GUIController", "operation": "OnButtonPress",
+//    "text": "Pause"}, "onPress":   {"target": "Canvas", "type": "GUIController", "operation":
+//    "OnPointerDown"}, "onRelease": {"target": "Canvas", "type": "GUIController", "operation":
+//    "OnPointerUp"}}
+//
+// onPress runs when the first pointer (or bound key) goes down on the button,
+// onRelease when the last one holding it comes up, wherever it is by then;
+// onClick runs after onRelease for each pointer that comes up over the button.
+// Several pointers may hold one button: it stays pressed until the last leaves.
+// A button that is not interactable, disabled or on an inactive object takes no
+// new presses; if that happens while it is held, it is released (onRelease, no
+// click) so a driving flag is never left set.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/reflection.h"
+
+namespace kv::ui {
+
+class Button : public Component {
+  public:
+    bool interactable = true;
+    OperationBinding onClick;
+    OperationBinding onPress;
+    OperationBinding onRelease;
+    // Multiplies the colour of the Image on the same object while drawn.
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    bool pressed() const { return holders_ > 0; }
+    int holders() const { return holders_; }
+    // Takes presses now: interactable, enabled, object active.
+    bool acceptsPresses() const;
+    Color tint() const;
+
+    // The press path shared by pointers and keys (UiSystem and KeyBinding call these).
+    void press();
+    void release(bool overButton);
+    // Drops every holder at once: onRelease if it was pressed, never onClick.
+    void releaseAll();
+
+  protected:
+    void onDeactivated() override;
+
+  private:
+    int holders_ = 0;
+};
+
+}  // namespace kv::ui

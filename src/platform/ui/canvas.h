@@ -1,0 +1,23 @@
+// The root of a user interface: every active object under an object carrying a
+// Canvas is laid out and drawn as a widget, in hierarchy order.
+//
+// Scaling: widget sizes and offsets are in reference pixels (1280 x 720 by
+// default) and are multiplied by scale = min(window width / reference width,
+// window height / reference height), so the whole reference layout always fits
+// the window. The canvas itself covers the whole window; anchors place widgets
+// relative to it, so a corner button stays in its corner at any aspect ratio.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace kv::ui {
+
+class Canvas : public Component {
+  public:
+    Vec2 referenceResolution{1280, 720};
+
+    float scaleFor(Vec2 windowSize) const;
+};
+
+}  // namespace kv::ui

@@ -1,0 +1,36 @@
+// Presses the Button on the same object from the keyboard, through the same
+// press, release and click path as a finger: key down presses, key up releases
+// and clicks. Several KeyBindings on one button (e.g. "Left" and "A") each hold it.
+//
+//   {"type": "KeyBinding", "key": "Left"}
+//
+// Key names are those of kv::Input ("Left", "A", "Space", "Escape", "F5").
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace kv::ui {
+
+class Button;
+
+class KeyBinding : public Component {
+  public:
+    std::string key;
+
+    // Called once per frame by UiSystem with this frame's keyboard state.
+    void update();
+    bool holding() const { return holding_; }
+
+  protected:
+    void onBuilt() override;
+    void onDeactivated() override;
+
+  private:
+    void letGo(bool click);
+    Button* button() const;
+    bool holding_ = false;
+};
+
+}  // namespace kv::ui

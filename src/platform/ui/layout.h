@@ -1,0 +1,43 @@
+// The laid-out user interface of a frame: every active object under each active
+// Canvas (roots in creation order, then depth first, parents before children),
+// with its screen rectangle and widgets. The renderer draws it front to back in
+// this order; pointer routing searches it back to front (the last drawn is on top).
+#pragma once
+
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/ui/screen_rect.h"
+
+namespace kv {
+class World;
+}
+
+namespace kv::ui {
+
+class Button;
+class Canvas;
+class Image;
+class KeyBinding;
+class TextLabel;
+
+struct UiElement {
+    GameObject* object = nullptr;
+    ScreenRect rect;
+    float scale = 1;         // canvas scale: reference pixels -> window pixels (font sizes)
+    Image* image = nullptr;  // enabled widgets on the object, or null
+    TextLabel* label = nullptr;
+    Button* button = nullptr;
+    int depth = 0;  // 0 for the canvas object itself
+
+    // Takes pointer presses over its rectangle (a blocking Image or a Button).
+    bool blocksPointers() const;
+};
+
+std::vector<UiElement> layoutUi(const World& world, Vec2 windowSize);
+
+// The screen rectangle of one object under a canvas (empty when it is under none).
+ScreenRect screenRectOf(const GameObject& object, Vec2 windowSize);
+
+}  // namespace kv::ui

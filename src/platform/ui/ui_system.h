@@ -1,0 +1,43 @@
+// Pointer routing for the user interface, in step 1 of the frame (after the
+// platform's event pump has fed this frame's touches into kv::input()).
+//
+// A touch that begins goes to the topmost element under it that blocks pointers;
+// if that element (or its nearest ancestor) is a Button that takes presses, the
+// touch presses it and holds it until it ends. Covers, labels and disabled buttons
+// beneath or above are resolved by drawing order alone. Key bindings are updated
+// after the touches.
+#pragma once
+
+#include <map>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/reflection.h"
+#include "platform/ui/layout.h"
+
+namespace kv::ui {
+
+class Button;
+
+class UiSystem : public EngineSystem {
+  public:
+    // Window size in pointer coordinates; the windowed platform updates it on resize.
+    void setWindowSize(Vec2 size) { windowSize_ = size; }
+    Vec2 windowSize() const { return windowSize_; }
+
+    void frameStart() override;
+    void sceneLoaded() override;
+
+    // The button a press at `point` would reach now, or null (blocked, nothing there, disabled).
+    Button* buttonAt(Vec2 point) const;
+
+  private:
+    std::map<int, Ref<Button>> held_;  // touch id -> the button it pressed
+    Vec2 windowSize_{1280, 720};
+};
+
+// The topmost active button whose onClick calls `operation` with `argument`
+// (monostate: no argument), for automation scripts; null when none is shown.
+Button* findButtonByClick(const World& world, std::string_view operation, const OpArg& argument);
+
+}  // namespace kv::ui

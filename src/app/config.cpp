@@ -1,0 +1,325 @@
+#include "app/config.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string_view describeType(toml::node_type type) {
+    switch (type) {
+        case toml::node_type::none:
+            return "nothing";
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "an array";
+        case toml::node_type::string:
+            return "a text";
+        case toml::node_type::integer:
+            return "an integer";
+        case toml::node_type::floating_point:
+            return "a float";
+        case toml::node_type::boolean:
+            return "a boolean";
+        case toml::node_type::date:
+            return "a date";
+        case toml::node_type::time:
+            return "a time";
+        case toml::node_type::date_time:
+            return "a date-time";
+    }
+    return "an unknown kind of value";
+}
+
+[[noreturn]] void fail(const fs::path& file, const toml::source_region& where, std::string_view key,
+                       std::string_view problem) {
+    std::string message = file.string();
+    if (where.begin.line != 0) message += ":" + std::to_string(where.begin.line);
+    message += ": ";
+    message += key;
+    message += ": ";
+    message += problem;
+    throw ConfigError(message);
+}
+
+std::string joined(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (const auto name : names) {
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
+}
+
+constexpr std::array<std::pair<std::string_view, SimResponse>, 4> kSimResponses{{
+    {"fill", SimResponse::fill},
+    {"no-fill", SimResponse::noFill},
+    {"fail", SimResponse::fail},
+    {"offline", SimResponse::offline},
+}};
+
+// Reads the keys of one [section]; the keys it was asked for are the ones it accepts.
+class Section {
+  public:
+    Section(const fs::path& file, std::string_view name, const toml::table& table)
+        : file_(file), name_(name), table_(table) {}
+
+    void integer(std::string_view key, int& out, int minimum) {
+        const toml::node* node = find(key);
+        if (!node) return;
+        const auto* value = node->as_integer();
+        if (!value) wrongType(key, *node, "an integer");
+        const std::int64_t number = value->get();
+        if (number < minimum || number > std::numeric_limits<int>::max()) {
+            fail(file_, node->source(), dotted(key),
+                 "expected an integer from " + std::to_string(minimum) + " to " +
+                     std::to_string(std::numeric_limits<int>::max()) + ", found " +
+                     std::to_string(number));
+        }
+        out = static_cast<int>(number);
+    }
+
+    // An integer is accepted too: "volume = 1" means 1.0.
+    void number(std::string_view key, double& out, double minimum, double maximum) {
+        const toml::node* node = find(key);
+        if (!node) return;
+        double value;
+        if (const auto* floating = node->as_floating_point()) {
+            value = floating->get();
+        } else if (const auto* whole = node->as_integer()) {
+            value = static_cast<double>(whole->get());
+        } else {
+            wrongType(key, *node, "a float");
+        }
+        if (!(value >= minimum && value <= maximum)) {
+            std::ostringstream problem;
+            problem << "expected a float from " << minimum << " to " << maximum << ", found "
+                    << value;
+            fail(file_, node->source(), dotted(key), problem.str());
+        }
+        out = value;
+    }
+
+    void boolean(std::string_view key, bool& out) {
+        const toml::node* node = find(key);
+        if (!node) return;
+        const auto* value = node->as_boolean();
+        if (!value) wrongType(key, *node, "a boolean");
+        out = value->get();
+    }
+
+    void text(std::string_view key, std::string& out) {
+        const toml::node* node = find(key);
+        if (!node) return;
+        const auto* value = node->as_string();
+        if (!value) wrongType(key, *node, "a text");
+        out = value->get();
+    }
+
+    void simResponse(std::string_view key, SimResponse& out) {
+        const toml::node* node = find(key);
+        if (!node) return;
+        const auto* value = node->as_string();
+        if (!value) wrongType(key, *node, "a text");
+        for (const auto& [name, response] : kSimResponses) {
+            if (value->get() == name) {
+                out = response;
+                return;
+            }
+        }
+        fail(file_, node->source(), dotted(key),
+             "\"" + value->get() +
+                 "\" is not allowed; expected one of \"fill\", \"no-fill\", \"fail\", \"offline\"");
+    }
+
+    template <std::size_t count>
+    void texts(std::string_view key, std::array<std::string, count>& out) {
+        const toml::node* node = find(key);
+        if (!node) return;
+        const std::string expected = "an array of " + std::to_string(count) + " texts";
+        const auto* array = node->as_array();
+        if (!array) wrongType(key, *node, expected);
+        if (array->size() != count) {
+            fail(file_, node->source(), dotted(key),
+                 "expected " + expected + ", found " + std::to_string(array->size()) +
+                     (array->size() == 1 ? " entry" : " entries"));
+        }
+        std::array<std::string, count> values;
+        for (std::size_t i = 0; i < count; ++i) {
+            const toml::node& entry = (*array)[i];
+            const auto* value = entry.as_string();
+            if (!value) {
+                fail(file_, entry.source(), dotted(key) + "[" + std::to_string(i) + "]",
+                     "expected a text, found " + std::string(describeType(entry.type())));
+            }
+            values[i] = value->get();
+        }
+        out = std::move(values);
+    }
+
+    // Called after every key was read: whatever is left over is a mistake in the file.
+    void rejectUnknownKeys() const {
+        for (auto&& [key, node] : table_) {
+            if (std::find(known_.begin(), known_.end(), key.str()) != known_.end()) continue;
+            fail(file_, key.source(), dotted(key.str()),
+                 "unknown key; [" + std::string(name_) + "] has " + joined(known_));
+        }
+    }
+
+  private:
+    const toml::node* find(std::string_view key) {
+        known_.push_back(key);
+        return table_.get(key);
+    }
+
+    std::string dotted(std::string_view key) const {
+        return std::string(name_) + "." + std::string(key);
+    }
+
+    [[noreturn]] void wrongType(std::string_view key, const toml::node& node,
+                                std::string_view expected) const {
+        fail(file_, node.source(), dotted(key),
+             "expected " + std::string(expected) + ", found " +
+                 std::string(describeType(node.type())));
+    }
+
+    const fs::path& file_;
+    std::string_view name_;
+    const toml::table& table_;
+    std::vector<std::string_view> known_;
+};
+
+void readWindow(Section& section, Config& config) {
+    auto& window = config.window;
+    section.integer("width", window.width, 1);
+    section.integer("height", window.height, 1);
+    section.boolean("fullscreen", window.fullscreen);
+    section.integer("target_fps", window.targetFps, 1);
+}
+
+void readAudio(Section& section, Config& config) {
+    section.number("master_volume", config.audio.masterVolume, 0.0, 1.0);
+}
+
+void readAds(Section& section, Config& config) {
+    auto& ads = config.ads;
+    section.text("network_app_id", ads.networkAppId);
+    section.text("banner_unit_id", ads.bannerUnitId);
+    section.text("interstitial_unit_id", ads.interstitialUnitId);
+    section.text("video_game_id", ads.videoGameId);
+    section.text("video_placement", ads.videoPlacement);
+    section.text("rewarded_placement", ads.rewardedPlacement);
+    section.boolean("test_mode", ads.testMode);
+    section.simResponse("sim_banner", ads.simBanner);
+    section.simResponse("sim_interstitial", ads.simInterstitial);
+    section.simResponse("sim_video", ads.simVideo);
+    section.simResponse("sim_rewarded", ads.simRewarded);
+    section.number("sim_load_seconds", ads.simLoadSeconds, 0.0, std::numeric_limits<double>::max());
+}
+
+void readLinks(Section& section, Config& config) {
+    auto& links = config.links;
+    section.text("store_page", links.storePage);
+    section.text("developer_page", links.developerPage);
+    section.text("privacy_page", links.privacyPage);
+    section.texts("other_games", links.otherGames);
+}
+
+void readShare(Section& section, Config& config) {
+    section.text("subject", config.share.subject);
+    section.text("text", config.share.text);
+}
+
+void readAnalytics(Section& section, Config& config) {
+    section.boolean("enabled", config.analytics.enabled);
+}
+
+struct SectionReader {
+    std::string_view name;
+    void (*read)(Section&, Config&);
+};
+constexpr std::array<SectionReader, 6> kSections{{
+    {"window", readWindow},
+    {"audio", readAudio},
+    {"ads", readAds},
+    {"links", readLinks},
+    {"share", readShare},
+    {"analytics", readAnalytics},
+}};
+
+std::string readFile(const fs::path& file) {
+    std::error_code error;
+    const auto status = fs::status(file, error);
+    if (!fs::exists(status)) {
+        throw ConfigError(file.string() + ": the config file does not exist");
+    }
+    if (fs::is_directory(status)) {
+        throw ConfigError(file.string() + ": the config file is a folder");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ConfigError(file.string() + ": cannot open the config file");
+    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw ConfigError(file.string() + ": cannot read the config file");
+    return content;
+}
+
+}  // namespace
+
+std::string Config::shareText() const {
+    constexpr std::string_view placeholder = "{store_page}";
+    std::string result = share.text;
+    for (auto at = result.find(placeholder); at != std::string::npos;
+         at = result.find(placeholder, at + links.storePage.size())) {
+        result.replace(at, placeholder.size(), links.storePage);
+    }
+    return result;
+}
+
+Config loadConfig(const fs::path& file) {
+    const std::string content = readFile(file);
+    toml::table root;
+    try {
+        root = toml::parse(content, file.string());
+    } catch (const toml::parse_error& error) {
+        const auto& where = error.source().begin;
+        throw ConfigError(file.string() + ":" + std::to_string(where.line) + ":" +
+                          std::to_string(where.column) + ": " + std::string(error.description()));
+    }
+
+    std::vector<std::string_view> sectionNames;
+    for (const auto& section : kSections) sectionNames.push_back(section.name);
+
+    Config config;
+    for (auto&& [key, node] : root) {
+        const auto* reader =
+            std::find_if(kSections.begin(), kSections.end(),
+                         [&](const SectionReader& r) { return r.name == key.str(); });
+        if (reader == kSections.end()) {
+            fail(file, key.source(), key.str(),
+                 "unknown section; the sections are " + joined(sectionNames));
+        }
+        const auto* table = node.as_table();
+        if (!table) {
+            fail(file, node.source(), key.str(),
+                 "expected a table, found " + std::string(describeType(node.type())));
+        }
+        Section section(file, reader->name, *table);
+        reader->read(section, config);
+        section.rejectUnknownKeys();
+    }
+    return config;
+}
+
+}  // namespace kv

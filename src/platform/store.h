@@ -22,4 +22,8 @@ class KeyStore {
     virtual void deleteKey(std::string_view key) = 0;
 };
 
+// The store of this run, installed by the app (or a test) with setStore().
+KeyStore& store();
+void setStore(KeyStore* store);
+
 }  // namespace kv

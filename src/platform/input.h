@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -81,11 +82,17 @@ class Input {
     const KeyState* keyState(std::string_view name) const;
 
     std::vector<Touch> touches_;
+    // Touches that began and ended within one frame: they end in the next frame, so every
+    // reader sees the began phase first.
+    std::map<int, std::pair<TouchPhase, Vec2>> pendingEnds_;
     std::map<std::string, KeyState> keys_;  // by lower-case name
     Vec3 acceleration_{0, 0, 0};
     ScreenOrientation orientation_ = ScreenOrientation::landscapeLeft;
     bool multiTouch_ = true;
 };
+
+// Whether `name` is a key name Input understands ("Left", "a", "F5"; not "Lft").
+bool isKnownKeyName(std::string_view name);
 
 // The current input. Before setInput() (and after setInput(nullptr)) a built-in
 // Input is current, so tests that feed nothing read nothing pressed.

@@ -40,8 +40,10 @@ class Button : public Component {
     Color tint() const;
 
     // The press path shared by pointers and keys (UiSystem and KeyBinding call these).
-    void press();
-    void release(bool overButton);
+    // press() returns a ticket the holder gives back to release(); tickets taken
+    // before a releaseAll() are void, so a holder that missed it cannot release twice.
+    int press();
+    void release(int ticket, bool overButton);
     // Drops every holder at once: onRelease if it was pressed, never onClick.
     void releaseAll();
 
@@ -49,7 +51,9 @@ class Button : public Component {
     void onDeactivated() override;
 
   private:
+    void call(const OperationBinding& binding, const char* event) const;
     int holders_ = 0;
+    int generation_ = 0;
 };
 
 }  // namespace kv::ui

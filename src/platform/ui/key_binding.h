@@ -28,9 +28,10 @@ class KeyBinding : public Component {
     void onDeactivated() override;
 
   private:
-    void letGo(bool click);
+    void letGo(Button& target);
     Button* button() const;
     bool holding_ = false;
+    int ticket_ = 0;
 };
 
 }  // namespace kv::ui

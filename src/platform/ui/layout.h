@@ -4,6 +4,7 @@
 // this order; pointer routing searches it back to front (the last drawn is on top).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -37,7 +38,7 @@ struct UiElement {
 
 std::vector<UiElement> layoutUi(const World& world, Vec2 windowSize);
 
-// The screen rectangle of one object under a canvas (empty when it is under none).
-ScreenRect screenRectOf(const GameObject& object, Vec2 windowSize);
+// The screen rectangle of one object under a canvas, active or not (none when under no canvas).
+std::optional<ScreenRect> screenRectOf(const GameObject& object, Vec2 windowSize);
 
 }  // namespace kv::ui

@@ -26,13 +26,16 @@ class UiSystem : public EngineSystem {
     Vec2 windowSize() const { return windowSize_; }
 
     void frameStart() override;
-    void sceneLoaded() override;
 
     // The button a press at `point` would reach now, or null (blocked, nothing there, disabled).
     Button* buttonAt(Vec2 point) const;
 
   private:
-    std::map<int, Ref<Button>> held_;  // touch id -> the button it pressed
+    struct Hold {
+        Ref<Button> button;
+        int ticket = 0;
+    };
+    std::map<int, Hold> held_;  // by touch id: the button it pressed
     Vec2 windowSize_{1280, 720};
 };
 

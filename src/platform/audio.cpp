@@ -1,0 +1,91 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/audio/null_audio.h"
+#include "platform/log.h"
+#include "platform/openal/openal_audio.h"
+
+namespace kv {
+namespace {
+
+// Decodes a WAV file into 16-bit samples, mono or stereo, at its own rate.
+std::unique_ptr<SoundClip> decodeWav(const std::string& file) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+        log(LogLevel::error, "{}: cannot read the sound: {}", file, SDL_GetError());
+        return nullptr;
+    }
+    const Uint8 channels = std::min<Uint8>(spec.channels, 2);
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels,
+                          spec.freq) < 0) {
+        log(LogLevel::error, "{}: unsupported sample format: {}", file, SDL_GetError());
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * std::max(convert.len_mult, 1));
+    std::memcpy(buffer.data(), data, length);
+    SDL_FreeWAV(data);
+    convert.buf = buffer.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) < 0) {
+        log(LogLevel::error, "{}: cannot convert the samples: {}", file, SDL_GetError());
+        return nullptr;
+    }
+    const int bytes = convert.needed ? convert.len_cvt : static_cast<int>(length);
+    auto clip = std::make_unique<SoundClip>();
+    clip->file = file;
+    clip->channels = channels;
+    clip->sampleRate = spec.freq;
+    clip->samples.resize(static_cast<size_t>(bytes) / sizeof(int16_t));
+    std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(int16_t));
+    return clip;
+}
+
+NullAudio builtInAudio;
+Audio* currentAudio = nullptr;
+
+}  // namespace
+
+void Audio::setMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    applyMasterVolume(masterVolume_);
+}
+
+void Audio::setListener(Vec3 position, Quat rotation) {
+    listenerPosition_ = position;
+    applyListener(position, rotation);
+}
+
+const SoundClip* Audio::clip(const std::string& file) {
+    const auto found = clips_.find(file);
+    if (found != clips_.end()) return found->second.get();
+    // A file that failed stays null, so it is reported once.
+    return clips_.emplace(file, decodeWav(file)).first->second.get();
+}
+
+std::unique_ptr<Audio> createAudio(bool withDevice) {
+    if (!withDevice) {
+        log(LogLevel::info, "audio: no sound device wanted, running silent");
+        return std::make_unique<NullAudio>();
+    }
+    if (auto openAl = OpenAlAudio::open()) return openAl;
+    log(LogLevel::warn, "audio: no sound device could be opened, running silent");
+    return std::make_unique<NullAudio>();
+}
+
+Audio& audio() {
+    return currentAudio ? *currentAudio : builtInAudio;
+}
+
+void setAudio(Audio* audio) {
+    currentAudio = audio;
+}
+
+}  // namespace kv

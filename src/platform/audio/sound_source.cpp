@@ -1,0 +1,79 @@
+#include "platform/audio/sound_source.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/world.h"
+
+namespace kv {
+namespace {
+
+std::vector<SoundSource*> activeSources;
+
+}  // namespace
+
+KV_TYPE(SoundSource) {
+    t.field("clip", &SoundSource::clip);
+    t.field("pitch", &SoundSource::pitch);
+    t.field("volume", &SoundSource::volume);
+    t.field("loop", &SoundSource::loop);
+    t.field("playOnCreate", &SoundSource::playOnCreate);
+    t.field("spatial", &SoundSource::spatial);
+    t.field("minDistance", &SoundSource::minDistance);
+    t.field("maxDistance", &SoundSource::maxDistance);
+}
+
+const std::vector<SoundSource*>& SoundSource::active() {
+    return activeSources;
+}
+
+VoiceSettings SoundSource::settings() const {
+    return {pitch, volume, loop, spatial, minDistance, maxDistance, gameObject().position()};
+}
+
+void SoundSource::play() {
+    if (clip.empty()) return;
+    const SoundClip* sound = audio().clip(gameObject().world().assetsRoot() + "/" + clip.path);
+    if (!sound) return;  // reported once by the loader of clips
+    if (!voice_) voice_ = audio().createVoice();
+    voice_->play(*sound, settings());
+}
+
+void SoundSource::stop() {
+    if (voice_) voice_->stop();
+}
+
+bool SoundSource::isPlaying() const {
+    return voice_ && voice_->isPlaying();
+}
+
+void SoundSource::setPitch(float newPitch) {
+    pitch = newPitch;
+    sync();
+}
+
+void SoundSource::setVolume(float newVolume) {
+    volume = newVolume;
+    sync();
+}
+
+void SoundSource::sync() {
+    if (voice_) voice_->apply(settings());
+}
+
+void SoundSource::onActivated() {
+    activeSources.push_back(this);
+    if (playOnCreate) play();
+}
+
+void SoundSource::onDeactivated() {
+    std::erase(activeSources, this);
+    stop();
+}
+
+void SoundSource::onDestroying() {
+    std::erase(activeSources, this);
+    voice_.reset();
+}
+
+}  // namespace kv

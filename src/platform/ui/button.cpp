@@ -1,0 +1,53 @@
+#include "platform/ui/button.h"
+
+#include "platform/ui/binding_call.h"
+
+namespace kv::ui {
+
+KV_TYPE(Button) {
+    t.field("interactable", &Button::interactable);
+    t.field("onClick", &Button::onClick);
+    t.field("onPress", &Button::onPress);
+    t.field("onRelease", &Button::onRelease);
+    t.field("normalColor", &Button::normalColor);
+    t.field("pressedColor", &Button::pressedColor);
+    t.field("disabledColor", &Button::disabledColor);
+}
+
+bool Button::acceptsPresses() const {
+    return interactable && isActiveAndEnabled();
+}
+
+Color Button::tint() const {
+    if (!interactable) return disabledColor;
+    return pressed() ? pressedColor : normalColor;
+}
+
+int Button::press() {
+    if (holders_++ == 0) call(onPress, "onPress");
+    return generation_;
+}
+
+void Button::release(int ticket, bool overButton) {
+    if (ticket != generation_ || holders_ == 0) return;
+    if (--holders_ == 0) call(onRelease, "onRelease");
+    if (overButton) call(onClick, "onClick");
+}
+
+void Button::releaseAll() {
+    ++generation_;
+    if (holders_ == 0) return;
+    holders_ = 0;
+    call(onRelease, "onRelease");
+}
+
+void Button::onDeactivated() {
+    releaseAll();
+}
+
+void Button::call(const OperationBinding& binding, const char* event) const {
+    if (binding.empty()) return;
+    callBinding(binding, describe() + "." + event);
+}
+
+}  // namespace kv::ui

@@ -1,0 +1,73 @@
+#include "platform/ui/layout.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "platform/world.h"
+
+namespace kv::ui {
+namespace {
+
+template <class T>
+T* enabledComponent(const GameObject& object) {
+    T* component = object.getComponent<T>();
+    return component && component->enabled() ? component : nullptr;
+}
+
+// A canvas (even one inside another) starts again from the whole window at its own scale.
+ScreenRect placeIn(const GameObject& object, const ScreenRect& parent, float& scale,
+                   Vec2 windowSize) {
+    if (const auto* canvas = enabledComponent<Canvas>(object)) {
+        scale = canvas->scaleFor(windowSize);
+        return {0, 0, windowSize.x, windowSize.y};
+    }
+    const auto* rect = enabledComponent<RectTransform>(object);
+    return rect ? rect->place(parent, scale) : parent;
+}
+
+void layOut(GameObject& object, const ScreenRect& parentRect, float scale, int depth,
+            Vec2 windowSize, std::vector<UiElement>& out) {
+    const ScreenRect rect = placeIn(object, parentRect, scale, windowSize);
+    out.push_back({&object, rect, scale, enabledComponent<Image>(object),
+                   enabledComponent<TextLabel>(object), enabledComponent<Button>(object), depth});
+    for (GameObject* child : object.children())
+        if (child->activeInHierarchy() && !child->destroyed())
+            layOut(*child, rect, scale, depth + 1, windowSize, out);
+}
+
+// Objects under the first canvas met on the way down from each root.
+void findCanvases(GameObject& object, Vec2 windowSize, std::vector<UiElement>& out) {
+    if (!object.activeInHierarchy() || object.destroyed()) return;
+    if (enabledComponent<Canvas>(object)) return layOut(object, {}, 1, 0, windowSize, out);
+    for (GameObject* child : object.children()) findCanvases(*child, windowSize, out);
+}
+
+}  // namespace
+
+bool UiElement::blocksPointers() const {
+    return (image && image->blocksPointers) || button;
+}
+
+std::vector<UiElement> layoutUi(const World& world, Vec2 windowSize) {
+    std::vector<UiElement> out;
+    for (GameObject* root : world.roots()) findCanvases(*root, windowSize, out);
+    return out;
+}
+
+std::optional<ScreenRect> screenRectOf(const GameObject& object, Vec2 windowSize) {
+    std::vector<const GameObject*> chain;  // from the object up to its nearest canvas
+    for (const GameObject* at = &object;; at = at->parent()) {
+        if (!at) return std::nullopt;
+        chain.push_back(at);
+        if (enabledComponent<Canvas>(*at)) break;
+    }
+    ScreenRect rect;
+    float scale = 1;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        rect = placeIn(**it, rect, scale, windowSize);
+    return rect;
+}
+
+}  // namespace kv::ui

@@ -1,0 +1,84 @@
+#include "platform/ui/ui_system.h"
+
+#include "platform/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/key_binding.h"
+
+namespace kv::ui {
+namespace {
+
+Button* enabledButton(const GameObject& object) {
+    Button* button = object.getComponent<Button>();
+    return button && button->enabled() ? button : nullptr;
+}
+
+// The button a press at `point` reaches in `layout`: the topmost element that blocks
+// pointers decides, and it reaches its own button or its nearest ancestor's.
+Button* buttonIn(const std::vector<UiElement>& layout, Vec2 point) {
+    for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
+        if (!it->blocksPointers() || !it->rect.contains(point)) continue;
+        for (const GameObject* at = it->object; at; at = at->parent())
+            if (Button* button = enabledButton(*at))
+                return button->acceptsPresses() ? button : nullptr;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Button* UiSystem::buttonAt(Vec2 point) const {
+    // Laid out afresh for each press: a handler earlier in the frame may have opened a panel.
+    return buttonIn(layoutUi(world(), windowSize_), point);
+}
+
+void UiSystem::frameStart() {
+    // Presses on buttons that went away or stopped taking presses have ended.
+    std::erase_if(held_, [](const auto& entry) {
+        Button* button = entry.second.button.get();
+        if (button && !button->acceptsPresses()) button->releaseAll();
+        return !button || !button->acceptsPresses();
+    });
+
+    for (const Touch& touch : input().touches()) {
+        const auto held = held_.find(touch.id);
+        switch (touch.phase) {
+            case TouchPhase::began:
+                if (held != held_.end()) break;
+                if (Button* button = buttonAt(touch.position))
+                    held_.emplace(touch.id, Hold{button, button->press()});
+                break;
+            case TouchPhase::ended:
+            case TouchPhase::cancelled:
+                if (held == held_.end()) break;
+                {
+                    const Hold hold = held->second;
+                    held_.erase(held);
+                    if (Button* button = hold.button.get()) {
+                        const bool over =
+                            touch.phase == TouchPhase::ended && buttonAt(touch.position) == button;
+                        button->release(hold.ticket, over);
+                    }
+                }
+                break;
+            case TouchPhase::moved:
+            case TouchPhase::stationary:
+                break;
+        }
+    }
+
+    for (const UiElement& element : layoutUi(world(), windowSize_))
+        for (KeyBinding* binding : element.object->getComponents<KeyBinding>()) binding->update();
+}
+
+Button* findButtonByClick(const World& world, std::string_view operation, const OpArg& argument) {
+    // Any window size gives the same objects in the same order.
+    const auto layout = layoutUi(world, {1280, 720});
+    for (auto it = layout.rbegin(); it != layout.rend(); ++it)
+        if (it->button && it->button->onClick.operation == operation &&
+            it->button->onClick.argument == argument)
+            return it->button;
+    return nullptr;
+}
+
+}  // namespace kv::ui

@@ -1,0 +1,103 @@
+#include "app/app.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/config.h"
+#include "app/data_folder.h"
+#include "app/platform_setup.h"
+#include "app/script.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_error.h"
+#include "platform/sqlite/sqlite_store.h"
+#include "platform/store.h"
+
+namespace kv {
+namespace {
+
+std::string defaultAssets() {
+    return std::string(KORVANE_SOURCE_DIR) + "/assets";
+}
+std::string defaultConfig() {
+    return std::string(KORVANE_SOURCE_DIR) + "/config/korvane.toml";
+}
+
+std::optional<ScriptRunner> loadScript(const Options& options,
+                                       const std::filesystem::path& dataFolder) {
+    if (!options.script) return std::nullopt;
+    std::ifstream in(*options.script);
+    if (!in) throw ScriptError("cannot read the script " + *options.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    return ScriptRunner(parseScript(text.str(), *options.script), *options.script, dataFolder);
+}
+
+int run(const Options& options) {
+    const Config config = loadConfig(options.config.value_or(defaultConfig()));
+    const auto dataFolder = resolveDataFolder(options.dataDir);
+    logToFolder(dataFolder.string());
+    auto script = loadScript(options, dataFolder);
+
+    auto savedKeys = SqliteStore::open(dataFolder / "saved-keys.db");
+    setStore(savedKeys.get());
+
+    Engine engine(options.assets.value_or(defaultAssets()), physicsFactory());
+    engine.time().targetFrameRate = config.window.targetFps;
+    auto platform = PlatformSetup::create(options, config, engine);
+
+    const std::string firstScene = options.scene.value_or(engine.world().sceneList().front());
+    try {
+        engine.world().loadSceneNow(firstScene);
+    } catch (const SceneError& e) {
+        platform->showFatalError(std::string("The scene could not be loaded.\n\n") + e.what());
+        throw;
+    }
+
+    long frames = 0;
+    int status = 0;
+    while (!platform->quitRequested()) {
+        if (script) {
+            const auto state = script->beforeFrame(engine);
+            if (state == ScriptRunner::State::finished) break;
+            if (state == ScriptRunner::State::failed) {
+                std::fprintf(stderr, "script failed: %s\n", script->failure().c_str());
+                status = 1;
+                break;
+            }
+        }
+        engine.runFrame(platform->nextFrameDuration(engine.time()));
+        if (options.frames && ++frames >= *options.frames) break;
+    }
+    setStore(nullptr);
+    return status;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+    if (parsed.exitNow) {
+        std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.message.c_str());
+        return parsed.exitCode;
+    }
+    try {
+        return run(parsed.options);
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "korvane: %s\n", e.what());
+        return 2;
+    } catch (const ConfigError& e) {
+        std::fprintf(stderr, "korvane: %s\n", e.what());
+        return 1;
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "korvane: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvane: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace kv

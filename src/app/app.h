@@ -1,0 +1,12 @@
+// The application: reads the command line and config, opens the data folder and
+// the saved keys, composes the engine with the platform (a window, or headless)
+// and runs the frame loop.
+#pragma once
+
+namespace kv {
+
+// Returns the process exit status: 0 when the game or script ended well, 1 on a
+// failed expectation or a bad scene or config, 2 on a bad command line or script.
+int runApp(int argc, char** argv);
+
+}  // namespace kv

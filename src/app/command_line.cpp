@@ -1,0 +1,36 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+namespace kv {
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine result;
+    Options& o = result.options;
+    CLI::App cli("Korvane: a motorbike stunt game.", "korvane");
+    cli.add_flag("--headless", o.headless, "Run with no window, no GL and no audio device");
+    cli.add_flag("--windowed", o.windowed, "Play in a window");
+    cli.add_flag("--fullscreen", o.fullscreen, "Play full screen")
+        ->excludes("--windowed")
+        ->excludes("--headless");
+    cli.add_option("--scene", o.scene, "Start in this scene (a name from the scene list)");
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", o.dataDir, "Keep saved keys, logs and screenshots here");
+    cli.add_option("--config", o.config, "Deployment values (default: config/korvane.toml)");
+    cli.add_option("--script", o.script, "Run an automation script against the game")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--assets", o.assets, "The assets folder")->check(CLI::ExistingDirectory);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.exitNow = true;
+        result.message = cli.help();
+    } catch (const CLI::ParseError& e) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.message = std::string("korvane: ") + e.what() + "\nRun with --help for the options.";
+    }
+    return result;
+}
+
+}  // namespace kv

@@ -1,0 +1,30 @@
+// The game's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kv {
+
+struct Options {
+    bool headless = false;
+    bool windowed = false;             // overrides a full-screen config
+    bool fullscreen = false;           // overrides the config
+    std::optional<std::string> scene;  // start scene (default: the first of the scene list)
+    std::optional<long> frames;        // stop after this many frames
+    std::optional<std::string> dataDir;
+    std::optional<std::string> config;
+    std::optional<std::string> script;  // an automation script to run against the game
+    std::optional<std::string> assets;  // the assets folder (default: the one beside the build)
+};
+
+struct ParsedCommandLine {
+    Options options;
+    bool exitNow = false;  // --help, or an error
+    int exitCode = 0;
+    std::string message;  // help text or the error, for the caller to print
+};
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+}  // namespace kv

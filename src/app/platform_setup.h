@@ -1,0 +1,34 @@
+// Composes the platform around the engine: a window with GL, sound and input, or
+// the headless set (no window, no GL, no audio device) for tests and benchmarks.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/physics.h"
+
+namespace kv {
+
+struct Options;
+struct Config;
+struct GameTime;
+class Engine;
+
+class PlatformSetup {
+  public:
+    static std::unique_ptr<PlatformSetup> create(const Options& options, const Config& config,
+                                                 Engine& engine);
+    virtual ~PlatformSetup() = default;
+
+    virtual bool quitRequested() const = 0;
+    // Waits out the frame cap (windowed) and returns the real duration of the frame to run;
+    // headless runs step a fixed 1/60 s as fast as they can.
+    virtual float nextFrameDuration(const GameTime& time) = 0;
+    // Headless: stderr only. Windowed: also shown to the player.
+    virtual void showFatalError(const std::string& message) = 0;
+};
+
+// The physics backend every engine of the game uses.
+PhysicsFactory physicsFactory();
+
+}  // namespace kv

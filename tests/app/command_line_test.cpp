@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace kv {
+namespace {
+
+ParsedCommandLine parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "korvane");
+    return parseCommandLine(int(args.size()), args.data());
+}
+
+TEST(CommandLine, OptionsAreRead) {
+    const auto p =
+        parse({"--headless", "--scene", "Main", "--frames", "600", "--data-dir", "/tmp/x"});
+    ASSERT_FALSE(p.exitNow) << p.message;
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.scene, "Main");
+    EXPECT_EQ(p.options.frames, 600);
+    EXPECT_EQ(p.options.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, BadInputIsAClearErrorAndHelpIsNot) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--speed", "3"}, "--speed"},
+        {{"--frames", "many"}, "--frames"},
+        {{"--frames", "-5"}, "--frames"},
+        {{"--script", "/no/such/script.txt"}, "/no/such/script.txt"},
+        {{"--headless", "--fullscreen"}, "--fullscreen"},
+    };
+    for (const Case& c : cases) {
+        const auto p = parse(c.args);
+        EXPECT_TRUE(p.exitNow);
+        EXPECT_EQ(p.exitCode, 2);
+        EXPECT_NE(p.message.find(c.mentions), std::string::npos) << p.message;
+    }
+    const auto help = parse({"--help"});
+    EXPECT_TRUE(help.exitNow);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.message.find("--scene"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,112 @@
+// Automation scripts: parsing errors, and runs against a live engine.
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+#include "platform/core/test_behaviours.h"
+#include "platform/input.h"
+#include "platform/memory_store.h"
+#include "platform/store.h"
+
+namespace kv {
+namespace {
+
+TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "demo.txt:2: unknown command \"jump\""},
+        {"wait\n", "demo.txt:1: expected \"wait SECONDS\""},
+        {"wait soon\n", "demo.txt:1: not a valid number"},
+        {"wait -1\n", "demo.txt:1: not a valid number"},
+        {"\n\nset-int TotalAmount lots\n", "demo.txt:3: not a valid number"},
+        {"expect-int A\n", "demo.txt:1: expected \"expect-int KEY VALUE\""},
+        {"screenshot ../../etc/x.png\n", "inside the data folder"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseScript(c.text, "demo.txt");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+    const auto ok =
+        parseScript("# a comment\n\n  wait 0.5   # half a second\nset-text Sound Off\n", "ok.txt");
+    ASSERT_EQ(ok.size(), 2u);
+    EXPECT_EQ(ok[0].line, 3);
+    EXPECT_EQ(ok[1].rest, "Sound Off");
+}
+
+class ScriptRun : public ::testing::Test {
+  protected:
+    ScriptRun() {
+        setStore(&store_);
+        setInput(&input_);
+    }
+    ~ScriptRun() override {
+        setStore(nullptr);
+        setInput(nullptr);
+    }
+    // Runs the script to its end (or failure), at most `maxFrames` frames.
+    ScriptRunner::State run(const std::string& text, int maxFrames = 10000) {
+        runner_.emplace(parseScript(text, "t.txt"), "t.txt", ".");
+        for (int i = 0; i < maxFrames; ++i) {
+            const auto state = runner_->beforeFrame(fixture_.engine);
+            if (state != ScriptRunner::State::running) return state;
+            fixture_.engine.runFrame(1.0f / 60);
+        }
+        return ScriptRunner::State::running;
+    }
+    MemoryStore store_;
+    Input input_;
+    test::CoreFixture fixture_;
+    std::optional<ScriptRunner> runner_;
+};
+
+TEST_F(ScriptRun, WaitsCountGameTimeAndFrames) {
+    EXPECT_EQ(run("wait 1\nwait-frames 30\n"), ScriptRunner::State::finished);
+    EXPECT_EQ(fixture_.engine.time().frame, 90u);
+}
+
+TEST_F(ScriptRun, SavedKeysAreSetAndExpected) {
+    EXPECT_EQ(run("set-int TotalAmount 500\nset-text Sound Off\nexpect-int TotalAmount "
+                  "500\nexpect-text Sound Off\n"
+                  "delete-key TotalAmount\nexpect-int TotalAmount 0\n"),
+              ScriptRunner::State::finished);
+    EXPECT_EQ(store_.getText("Sound"), "Off");
+}
+
+TEST_F(ScriptRun, AFalseExpectationFailsWithLineExpectedAndActual) {
+    EXPECT_EQ(run("set-int TotalAmount 5\nexpect-int TotalAmount 7\nset-int TotalAmount 9\n"),
+              ScriptRunner::State::failed);
+    EXPECT_NE(runner_->failure().find("t.txt:2: expect-int TotalAmount 7"), std::string::npos)
+        << runner_->failure();
+    EXPECT_NE(runner_->failure().find("= 7, actual 5"), std::string::npos) << runner_->failure();
+    EXPECT_EQ(store_.getInt("TotalAmount"), 5) << "nothing after the failure runs";
+}
+
+TEST_F(ScriptRun, ObjectsAndFieldsByPathAndByBehaviourField) {
+    fixture_.engine.world().loadSceneNow("First");
+    EXPECT_EQ(run("expect-active Walls/Left\nexpect-field TestRecorder.count 3\nexpect-field "
+                  "TestRecorder.speed 2.5\n"
+                  "expect-active TestRecorder.target\nexpect-time-scale 1\n"),
+              ScriptRunner::State::finished)
+        << runner_->failure();
+    EXPECT_EQ(run("expect-inactive TestRecorder.target\n"), ScriptRunner::State::failed);
+    EXPECT_NE(runner_->failure().find("expected inactive, actual active"), std::string::npos);
+    EXPECT_EQ(run("expect-active Walls/Middle\n"), ScriptRunner::State::failed);
+    EXPECT_NE(runner_->failure().find("no object \"Walls/Middle\""), std::string::npos);
+    EXPECT_EQ(run("expect-field TestRecorder.label second\n"), ScriptRunner::State::failed);
+    EXPECT_NE(runner_->failure().find("actual first"), std::string::npos);
+}
+
+TEST_F(ScriptRun, WaitingWhileTimeIsStoppedIsAnError) {
+    fixture_.engine.time().timeScale = 0;
+    EXPECT_EQ(run("wait 1\n"), ScriptRunner::State::failed);
+    EXPECT_NE(runner_->failure().find("time scale 0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kv

@@ -12,8 +12,8 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempFolder;
-using test::writeBytes;
+using test::temp::TempFolder;
+using test::temp::writeBytes;
 using ::testing::HasSubstr;
 
 class ConfigFile : public ::testing::Test {

@@ -12,8 +12,8 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempFolder;
-using test::writeBytes;
+using test::temp::TempFolder;
+using test::temp::writeBytes;
 using ::testing::HasSubstr;
 
 // Sets or clears one environment variable for the life of the object, then puts it back.

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-namespace kv::test {
+namespace kv::test::temp {
 
 class TempFolder {
   public:
@@ -47,4 +47,4 @@ inline std::string readBytes(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace kv::test
+}  // namespace kv::test::temp

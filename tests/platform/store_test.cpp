@@ -21,9 +21,9 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readBytes;
-using test::TempFolder;
-using test::writeBytes;
+using test::temp::readBytes;
+using test::temp::TempFolder;
+using test::temp::writeBytes;
 using ::testing::HasSubstr;
 
 // Collects what the log writes to stderr while it is alive.

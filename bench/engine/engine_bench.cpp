@@ -18,9 +18,10 @@ namespace {
 class Spinner : public Behaviour {
   public:
     float speed = 90;
+    float angle = 0;
     void tick() override {
-        gameObject().setRotation(gameObject().rotation() *
-                                 fromEulerDegrees({0, 0, speed * time().delta}));
+        angle += speed * time().delta;
+        gameObject().setLocalRotation(glm::angleAxis(glm::radians(angle), Vec3(0, 0, 1)));
     }
 };
 

@@ -112,7 +112,7 @@ void Engine::runFrame(float realDelta) {
         physicsAccumulator_ -= time_.fixedDelta;
         inPhysicsStep_ = true;
         time_.delta = time_.fixedDelta;
-        w.forEachTicking("physicsTick", [](Behaviour& b) { b.physicsTick(); });
+        w.forEachTicking("physicsTick", &Behaviour::physicsTick);
         inPhysicsStep_ = false;
         time_.delta = frameDelta;
         if (physics_) {
@@ -123,13 +123,13 @@ void Engine::runFrame(float realDelta) {
     }
 
     w.runPendingSetUps();
-    w.forEachTicking("tick", [](Behaviour& b) { b.tick(); });
+    w.forEachTicking("tick", &Behaviour::tick);
 
     scheduler_.runDue(time_.time, time_.frame);
 
-    w.forEachTicking("lateTick", [](Behaviour& b) { b.lateTick(); });
+    w.forEachTicking("lateTick", &Behaviour::lateTick);
 
-    w.forEachTicking("overlay", [](Behaviour& b) { b.overlay(); });
+    w.forEachTicking("overlay", &Behaviour::overlay);
     for (EngineSystem* s : systems_) s->render();
 
     scheduler_.runEndOfFrame(time_.time, time_.frame);

@@ -157,12 +157,12 @@ void World::runPendingSetUps() {
     }
 }
 
-void World::forEachTicking(const char* entryName, const std::function<void(Behaviour&)>& entry) {
+void World::forEachTicking(const char* entryName, void (Behaviour::*entry)()) {
     // Index loop: behaviours created meanwhile are appended and wait for their set-up.
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->setUpDone_ || !b->activeNow_ || b->gameObject().destroyed_) continue;
-        callEntry(*b, entryName, [&] { entry(*b); });
+        if (!b || !b->setUpDone_ || !b->activeNow_) continue;
+        callEntry(*b, entryName, [b, entry] { (b->*entry)(); });
     }
 }
 
@@ -180,20 +180,15 @@ void World::deliverTriggerEntry(GameObject& triggerObject, Collider& trigger,
     deliver(otherObject, trigger);
 }
 
-void World::callEntry(Behaviour& behaviour, const char* entryName,
-                      const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        // Logged once per behaviour and entry point; the rest of the entry point is skipped.
-        const ObjectCell* key = behaviour.cell().get();
-        const auto seen =
-            std::find_if(reportedFailures_.begin(), reportedFailures_.end(),
-                         [&](const auto& r) { return r.first == key && r.second == entryName; });
-        if (seen != reportedFailures_.end()) return;
-        reportedFailures_.emplace_back(key, entryName);
-        log(LogLevel::error, "{} {}: {}", behaviour.describe(), entryName, e.what());
-    }
+void World::reportFailure(Behaviour& behaviour, const char* entryName, const std::exception& e) {
+    // Logged once per behaviour and entry point; the rest of the entry point was skipped.
+    const ObjectCell* key = behaviour.cell().get();
+    const auto seen =
+        std::find_if(reportedFailures_.begin(), reportedFailures_.end(),
+                     [&](const auto& r) { return r.first == key && r.second == entryName; });
+    if (seen != reportedFailures_.end()) return;
+    reportedFailures_.emplace_back(key, entryName);
+    log(LogLevel::error, "{} {}: {}", behaviour.describe(), entryName, e.what());
 }
 
 void World::destroy(GameObject* object) {

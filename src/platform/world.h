@@ -73,7 +73,7 @@ class World {
     void commit(SceneBatch& batch);
     void runPendingSetUps();
     // Calls `entry` on every ticking behaviour (active, enabled, set up), in creation order.
-    void forEachTicking(const char* entryName, const std::function<void(Behaviour&)>& entry);
+    void forEachTicking(const char* entryName, void (Behaviour::*entry)());
     // A new overlap: onTriggerEntry on the behaviours of both objects, trigger's side first.
     void deliverTriggerEntry(GameObject& triggerObject, Collider& trigger, GameObject& otherObject,
                              Collider& other);
@@ -82,7 +82,15 @@ class World {
     void activationChanged(GameObject* object);
     bool isLive(const GameObject* object) const;
     // Runs one entry point of a behaviour; a failure skips the rest of it and is logged once.
-    void callEntry(Behaviour& behaviour, const char* entryName, const std::function<void()>& body);
+    template <class F>
+    void callEntry(Behaviour& behaviour, const char* entryName, F&& body) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            reportFailure(behaviour, entryName, e);
+        }
+    }
+    void reportFailure(Behaviour& behaviour, const char* entryName, const std::exception& e);
     std::unique_ptr<GameObject> makeObject(std::string name);
 
   private:

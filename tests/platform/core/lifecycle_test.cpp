@@ -76,16 +76,20 @@ TEST(Lifecycle, DestroyingOneComponentKeepsItsObject) {
     EXPECT_EQ(object->components().size(), 1u);
 }
 
-// One of each entry point, traced per frame step.
+// One of each entry point, traced per frame step. Everything is scheduled in the
+// first frame to happen in the second.
 class FrameOrderProbe : public Behaviour {
   public:
+    int ticks = 0;
     void setUp() override {
-        invoke("Delayed", 0);
-        startRoutine(EndOfFrame());
+        invoke("Delayed", 0.01f);
         startRoutine(NextFrame());
     }
     void physicsTick() override { trace().push_back("2 physics"); }
-    void tick() override { trace().push_back("3 tick"); }
+    void tick() override {
+        trace().push_back("3 tick");
+        if (++ticks == 2) startRoutine(EndOfFrame());
+    }
     void lateTick() override { trace().push_back("5 late"); }
     void overlay() override { trace().push_back("6 overlay"); }
     void Delayed() { trace().push_back("4 delayed call"); }
@@ -107,7 +111,7 @@ KV_TYPE(FrameOrderProbe) {
 TEST(FrameOrder, EveryStepRunsInItsPlace) {
     CoreFixture f;
     f.engine.world().createObject("Probe")->addComponent<FrameOrderProbe>();
-    f.frames(1, 0.02f);  // set-up schedules; its first waits last until the next frame
+    f.frames(1, 0.02f);
     trace().clear();
     f.frames(1, 0.02f);
     EXPECT_EQ(trace(), (Trace{"2 physics", "3 tick", "4 delayed call", "4 routine", "5 late",

@@ -1,0 +1,16 @@
+#include "camera/camera_follow_2d.h"
+
+#include "platform/reflection.h"
+
+KV_TYPE(CameraFollow2D) {
+    t.field("target", &CameraFollow2D::target);
+}
+
+void CameraFollow2D::setUp() {
+    cam = &gameObject();
+}
+
+void CameraFollow2D::tick() {
+    const kv::Vec3 followed = target->position();
+    cam->setPosition({followed.x, followed.y, cam->position().z});
+}

@@ -1,0 +1,19 @@
+// The bike's follow camera in 2D mode: copies the target's x and y at every
+// frame tick and keeps its own z and orientation.
+#pragma once
+
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+
+class CameraFollow2D : public kv::Behaviour {
+  public:
+    // Written by the bike controller; it must be set before the first frame tick.
+    kv::Ref<kv::GameObject> target;
+
+    void setUp() override;
+    void tick() override;
+
+  private:
+    kv::Ref<kv::GameObject> cam;  // the camera's own object
+};

@@ -1,0 +1,30 @@
+#include "camera/smooth_follow.h"
+
+#include "camera/camera_math.h"
+#include "platform/engine.h"
+#include "platform/reflection.h"
+
+KV_TYPE(SmoothFollow) {
+    t.field("target", &SmoothFollow::target);
+    t.field("distance", &SmoothFollow::distance);
+    t.field("height", &SmoothFollow::height);
+    t.field("heightDamping", &SmoothFollow::heightDamping);
+    t.field("MinLeft", &SmoothFollow::MinLeft);
+    t.field("MaxRight", &SmoothFollow::MaxRight);
+    t.field("firstValue", &SmoothFollow::firstValue);
+    t.field("secondValue", &SmoothFollow::secondValue);
+    t.field("angleValue", &SmoothFollow::angleValue);
+    t.field("fourthValue", &SmoothFollow::fourthValue);
+}
+
+void SmoothFollow::lateTick() {
+    if (!target) return;
+    const float dt = kv::time().delta;
+    const kv::Vec3 targetPosition = target->position();
+    kv::GameObject& self = gameObject();
+    const float y =
+        camera::lerpClamped(self.position().y, targetPosition.y + height, heightDamping * dt);
+    const float x = camera::lerpClamped(targetPosition.x, MaxRight, MinLeft);
+    self.setPosition({x, y, distance});
+    self.setRotation(camera::orientationFrom(firstValue, secondValue, angleValue, fourthValue));
+}

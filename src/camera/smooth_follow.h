@@ -1,0 +1,22 @@
+// The bike's follow camera in 3D mode: follows the target's x exactly (or
+// pulled towards a fixed x), lets its height catch up smoothly, and holds a
+// fixed world z and a fixed orientation. Runs after all frame ticks.
+#pragma once
+
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+
+class SmoothFollow : public kv::Behaviour {
+  public:
+    kv::Ref<kv::GameObject> target;  // written by the bike controller
+    float distance = 10;             // the camera's world z
+    float height = 5;                // how far above the target the camera settles
+    float heightDamping = 2;         // rate of the height blend, per second
+    float MinLeft = 0;               // pull of the camera's x towards MaxRight, 0..1
+    float MaxRight = 0;
+    // The camera's orientation as a quaternion (x, y, z, w).
+    float firstValue = 0, secondValue = 0, angleValue = 0, fourthValue = 0;
+
+    void lateTick() override;
+};

@@ -1,0 +1,90 @@
+// The in-level interface: holds the level's panels, routes every panel button
+// through one dispatcher keyed by an id text (OnButtonPress), runs the
+// start-of-level push on the rear wheel, keeps the sound setting, and turns the
+// on-screen driving buttons into the bike controller's input flags.
+//
+// Set-up and button dispatch: gui_controller.cpp. The hooks into the advert,
+// analytics and continue-offer services: gui_controller_hooks.cpp.
+#pragma once
+
+#include <string>
+
+#include "platform/audio/sound_source.h"
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "platform/reflection.h"
+#include "platform/widgets.h"
+
+class GUIController : public kv::Behaviour {
+  public:
+    // ---- class-wide flags ----
+    static kv::Ref<GUIController> instance;  // the controller of the current level scene
+    static bool levelSelect;                 // the menu opens directly on its level selection
+    static bool homebtn;                     // the menu is entered through "Next"
+    static int lifess;      // lives left after the last crash of the attempt: 2, 1, 0
+    static int flipAmount;  // coins earned by flips in the current attempt
+
+    // ---- scene references ----
+    kv::Ref<kv::GameObject> dashBoard_Panel;  // the driving dashboard (lives and coins)
+    kv::Ref<kv::GameObject> dummyPanel;       // a full-screen cover while the menu loads
+    kv::Ref<kv::GameObject> DashboardPanel;   // pause button and driving buttons
+    kv::Ref<kv::GameObject> LevelCompletePanel;
+    kv::Ref<kv::GameObject> LevelFailPanel;
+    kv::Ref<kv::GameObject> PausePanel;
+    kv::Ref<kv::GameObject> SettingsPanel;
+    kv::Ref<kv::GameObject> RewardVideoPanel;   // the continue offer
+    kv::Ref<kv::GameObject> VideoNotAvailable;  // notice: no video advert can be shown
+    kv::Ref<kv::ui::Image> rewardTimer;         // the continue offer's countdown bar
+    kv::Ref<kv::ui::TextLabel> WinAmount;       // coins won, on the complete panel
+    kv::Ref<kv::ui::Image> SoundImage;          // the sound button's picture
+    kv::TextureAsset SoundOn, SoundOff;
+    kv::Ref<kv::SoundSource> winSound;
+    kv::Ref<kv::ui::TextLabel> lifecount;                        // remaining lives as a digit
+    kv::Ref<kv::GameObject> img1, img2, img3;                    // icons of remaining lives
+    kv::Ref<kv::GameObject> lifeminus1, lifeminus2, lifeminus3;  // icons of lost lives
+    kv::Ref<kv::GameObject> controlBtn;                          // the group of driving buttons
+    kv::Ref<kv::GameObject> congratulationPanel;
+    float time = 5;  // remaining time of the start-of-level sequence, seconds
+
+    // ---- state ----
+    kv::Ref<kv::GameObject> Bike1;  // the current bike-and-rider object
+    bool Sound = true;
+    bool anim = false;    // the start-of-level sequence is running
+    bool isFall = false;  // the rider is down and not yet put back
+
+    // ---- entry points ----
+    void onCreate() override;
+    void setUp() override;
+    void tick() override;
+
+    // ---- operations ----
+    // The panel buttons: "Restart", "Pause", "Resume", "Settings", "Home", "No",
+    // "Reward", "Sound", "Next". Ids are compared exactly; others do nothing.
+    void OnButtonPress(std::string Button);
+    void showCongratsPanel();
+    // Driving buttons: set and clear the bike controller's input flags.
+    void OnPointerDown();
+    void OnPointerUp();
+    void OnPointerDownBrake();
+    void OnPointerUpBrake();
+    void OnPointerDownLEFT();
+    void OnPointerUpLEft();
+    void OnPointerDownRight();
+    void OnPointerUpRight();
+    // Requests the rewarded video of the continue offer.
+    void rewardAd();
+
+  private:
+    static constexpr float pauseTimeScale = 0.0005f;
+    static constexpr int frameRate = 60;
+
+    void runStartOfLevelSequence();
+    void toggleSound();
+    void showSound(bool on);
+
+    // Hooks into services that arrive with the advert and analytics work.
+    void showPauseAdvert();
+    void stopContinueCountdown();
+    void sendLevelRespawnEvent(int level);
+};

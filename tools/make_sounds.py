@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Writes the game's sound effects as small mono 16-bit WAV files.
+
+    python3 tools/make_sounds.py [assets/sounds]
+
+Every sound is synthesised from a fixed random seed, so running the script again
+gives the same files byte for byte.
+"""
+import math
+import random
+import struct
+import sys
+import wave
+from pathlib import Path
+
+RATE = 22050
+
+
+def write_wav(path, samples):
+    peak = max(1e-9, max(abs(s) for s in samples))
+    scale = 0.89 / peak if peak > 0.89 else 1.0
+    frames = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s * scale)) * 32767)) for s in samples)
+    with wave.open(str(path), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(frames)
+
+
+def one_pole_lowpass(samples, cutoff, looped=False):
+    a = math.exp(-2 * math.pi * cutoff / RATE)
+    y, out = 0.0, []
+    if looped:  # start from the filter's state at the loop's end, so the seam is smooth
+        for s in samples:
+            y = (1 - a) * s + a * y
+    for s in samples:
+        y = (1 - a) * s + a * y
+        out.append(y)
+    return out
+
+
+def engine_loop():
+    """A single-cylinder motor at idle: 50 firings a second, each a decaying
+    burst of low harmonics with a little roughness. One second long, made of
+    whole cycles of every component, so it loops without a click."""
+    rng = random.Random(7)
+    firing = 50
+    period = RATE // firing  # 441 samples
+    out = []
+    for cycle in range(firing):
+        loudness = 0.85 + 0.15 * rng.random()
+        for i in range(period):
+            t = i / RATE
+            env = math.exp(-t * 160)
+            tone = (math.sin(2 * math.pi * 100 * t) * 0.6 + math.sin(2 * math.pi * 150 * t) * 0.3 +
+                    math.sin(2 * math.pi * 250 * t) * 0.15)
+            hum = 0.25 * math.sin(2 * math.pi * firing * (cycle * period + i) / RATE)
+            out.append(loudness * env * tone + hum + 0.04 * (rng.random() * 2 - 1) * env)
+    return one_pole_lowpass(out, 1800, looped=True)
+
+
+def bones_crack():
+    """Three sharp cracks close together."""
+    rng = random.Random(11)
+    out = [0.0] * int(RATE * 0.35)
+    for start, strength in ((0.0, 1.0), (0.06, 0.7), (0.13, 0.5)):
+        first = int(start * RATE)
+        for i in range(int(RATE * 0.05)):
+            t = i / RATE
+            out[first + i] += strength * math.exp(-t * 120) * (rng.random() * 2 - 1)
+    return out
+
+
+def hit():
+    """A low thud with a short noisy attack."""
+    rng = random.Random(13)
+    out = []
+    for i in range(int(RATE * 0.5)):
+        t = i / RATE
+        freq = 70 + 90 * math.exp(-t * 25)
+        thud = math.sin(2 * math.pi * freq * t) * math.exp(-t * 9)
+        noise = (rng.random() * 2 - 1) * math.exp(-t * 40) * 0.6
+        out.append(thud + noise)
+    return one_pole_lowpass(out, 2500)
+
+
+def ooh_crowd():
+    """A crowd's groan: many voices on a vowel, each sliding down in pitch."""
+    rng = random.Random(17)
+    length = int(RATE * 1.4)
+    out = [0.0] * length
+    for _ in range(14):
+        base = rng.uniform(140, 260)
+        phase = rng.random() * 2 * math.pi
+        onset = rng.uniform(0, 0.12)
+        vibrato = rng.uniform(4, 7)
+        for i in range(length):
+            t = i / RATE - onset
+            if t < 0:
+                continue
+            env = min(1.0, t / 0.15) * math.exp(-max(0.0, t - 0.3) * 2.2)
+            f = base * (1 - 0.18 * min(1.0, t / 1.1)) * (1 + 0.01 * math.sin(2 * math.pi * vibrato * t))
+            phase += 2 * math.pi * f / RATE
+            # An "oo" vowel: strong fundamental, a weak second harmonic.
+            out[i] += env * (math.sin(phase) + 0.3 * math.sin(2 * phase) + 0.08 * math.sin(3 * phase))
+    return one_pole_lowpass(out, 900)
+
+
+def win():
+    """A bright rising arpeggio ending on a held chord."""
+    notes = [523.25, 659.25, 783.99, 1046.5]
+    out = [0.0] * int(RATE * 1.3)
+    for n, freq in enumerate(notes):
+        start = int(n * 0.12 * RATE)
+        held = n == len(notes) - 1
+        duration = 0.9 if held else 0.3
+        for i in range(int(duration * RATE)):
+            t = i / RATE
+            env = min(1.0, t / 0.01) * math.exp(-t * (2.5 if held else 8))
+            tone = math.sin(2 * math.pi * freq * t) + 0.35 * math.sin(4 * math.pi * freq * t)
+            out[start + i] += 0.5 * env * tone
+    chord = int(0.36 * RATE)
+    for freq in (523.25, 659.25, 783.99):
+        for i in range(int(0.9 * RATE)):
+            t = i / RATE
+            out[chord + i] += 0.18 * min(1.0, t / 0.02) * math.exp(-t * 2.5) * math.sin(2 * math.pi * freq * t)
+    return out
+
+
+SOUNDS = {
+    "engine_loop.wav": engine_loop,
+    "crash_bones.wav": bones_crack,
+    "crash_hit.wav": hit,
+    "crash_ooh.wav": ooh_crowd,
+    "win.wav": win,
+}
+
+
+def main():
+    folder = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets" / "sounds")
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, make in SOUNDS.items():
+        write_wav(folder / name, make())
+        print(folder / name)
+
+
+if __name__ == "__main__":
+    main()

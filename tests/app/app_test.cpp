@@ -1,0 +1,104 @@
+// The game as a process: the command line, scene errors and automation scripts
+// end in the right exit status with a clear message.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace kv {
+namespace {
+
+struct ProcessResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+class GameProcess : public ::testing::Test {
+  protected:
+    GameProcess()
+        : data_(std::filesystem::temp_directory_path() /
+                ("korvane-app-test-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::create_directories(data_);
+    }
+    ~GameProcess() override { std::filesystem::remove_all(data_); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const auto path = (data_ / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    ProcessResult run(const std::string& arguments) {
+        const std::string command = std::string(KORVANE_BINARY) + " --headless --data-dir " +
+                                    data_.string() + " --assets " + KORVANE_SOURCE_DIR +
+                                    "/tests/fixtures/core/assets " + arguments + " 2>&1";
+        ProcessResult result;
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer;
+        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+            result.output.append(buffer.data(), n);
+        const int raw = pclose(pipe);
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return result;
+    }
+
+    std::filesystem::path data_;
+};
+
+TEST_F(GameProcess, RunsAFixedNumberOfFramesAndKeepsItsFilesInTheDataFolder) {
+    const ProcessResult r = run("--scene Plain --frames 600");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(data_ / "saved-keys.db"));
+    EXPECT_TRUE(std::filesystem::exists(data_ / "korvane.log"));
+}
+
+TEST_F(GameProcess, AScriptThatHoldsEndsWithZeroAndAFalseExpectationWithOne) {
+    const ProcessResult good =
+        run("--scene Plain --script " +
+            write("good.txt", "set-int TotalAmount 300\nwait 0.5\nexpect-int TotalAmount 300\n"));
+    EXPECT_EQ(good.status, 0) << good.output;
+
+    const ProcessResult bad =
+        run("--scene Plain --script " +
+            write("bad.txt", "wait 0.1\nexpect-active Walls/Left\n"));
+    EXPECT_EQ(bad.status, 1) << bad.output;
+    EXPECT_NE(bad.output.find("bad.txt:2: expect-active Walls/Left"), std::string::npos)
+        << bad.output;
+    EXPECT_NE(bad.output.find("expected active, actual inactive"), std::string::npos)
+        << bad.output;
+}
+
+TEST_F(GameProcess, TheSavedKeysOutliveTheProcess) {
+    ASSERT_EQ(run("--scene Plain --script " + write("a.txt", "set-text Sound Off\n")).status, 0);
+    const ProcessResult second =
+        run("--scene Plain --script " + write("b.txt", "expect-text Sound Off\n"));
+    EXPECT_EQ(second.status, 0) << second.output;
+}
+
+TEST_F(GameProcess, BadInputIsReportedWithWhereAndWhat) {
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"--scene Nowhere", 1, "no scene named \"Nowhere\""},
+        {"--bogus", 2, "--bogus"},
+        {"--scene Plain --script " + write("broken.txt", "wait 1\nfly away\n"), 2,
+         "broken.txt:2: unknown command"},
+        {"--config " + write("bad.toml", "[window]\nwidth = \"wide\"\n"), 1, "window.width"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = run(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.arguments << "\n" << r.output;
+    }
+}
+
+}  // namespace
+}  // namespace kv

@@ -44,9 +44,10 @@ int run(const Options& options) {
     auto savedKeys = SqliteStore::open(dataFolder / "saved-keys.db");
     setStore(savedKeys.get());
 
+    auto platform = PlatformSetup::create(options, config);
     Engine engine(options.assets.value_or(defaultAssets()), physicsFactory());
     engine.time().targetFrameRate = config.window.targetFps;
-    auto platform = PlatformSetup::create(options, config, engine);
+    platform->attach(engine);
 
     const std::string firstScene = options.scene.value_or(engine.world().sceneList().front());
     try {

@@ -1,41 +1,58 @@
 #include "app/platform_setup.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "app/command_line.h"
 #include "app/config.h"
+#include "platform/audio.h"
+#include "platform/audio/audio_system.h"
 #include "platform/engine.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/input.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_platform.h"
 #include "platform/ui/ui_system.h"
 
 namespace kv {
 namespace {
 
-// Services shared by both set-ups, in the order they take their turns.
-class CommonServices {
+// What both set-ups share. Systems take their turns in this order: the platform
+// (events in, then drawing), pointer routing, the listener, and input ageing last.
+// The platform outlives the engine, so the scene's sound sources and meshes are
+// released while audio and GL still exist.
+class Services {
   public:
-    explicit CommonServices(Engine& engine) : engine_(engine) {
+    Services(bool withSoundDevice, float masterVolume) : audio_(createAudio(withSoundDevice)) {
         setInput(&input_);
-        engine.addSystem(&ui_);
+        setAudio(audio_.get());
+        audio_->setMasterVolume(masterVolume);
     }
-    ~CommonServices() {
-        engine_.removeSystem(&ui_);
-        engine_.removeSystem(&inputSystem_);
+    ~Services() {
+        setAudio(nullptr);
         setInput(nullptr);
     }
-    // Input ages its touches and keys after the frame is drawn.
-    void addLateSystems() { engine_.addSystem(&inputSystem_); }
+    void addSystems(Engine& engine, EngineSystem& platform) {
+        for (EngineSystem* s :
+             std::initializer_list<EngineSystem*>{&platform, &ui_, &audioSystem_, &inputSystem_})
+            engine.addSystem(s);
+    }
+    ui::UiSystem& ui() { return ui_; }
 
   private:
-    Engine& engine_;
     Input input_;
+    std::unique_ptr<Audio> audio_;
     ui::UiSystem ui_;
+    AudioSystem audioSystem_;
     InputSystem inputSystem_;
 };
 
 class HeadlessSetup : public PlatformSetup {
   public:
-    explicit HeadlessSetup(Engine& engine) : common_(engine) { common_.addLateSystems(); }
+    explicit HeadlessSetup(const Config& config)
+        : services_(false, float(config.audio.masterVolume)) {}
+    void attach(Engine& engine) override { services_.addSystems(engine, platform_); }
     bool quitRequested() const override { return false; }
     float nextFrameDuration(const GameTime&) override { return 1.0f / 60; }
     void showFatalError(const std::string& message) override {
@@ -43,19 +60,56 @@ class HeadlessSetup : public PlatformSetup {
     }
 
   private:
-    CommonServices common_;
+    HeadlessPlatform platform_;
+    Services services_;
+};
+
+class WindowedSetup : public PlatformSetup {
+  public:
+    WindowedSetup(const Options& options, const Config& config)
+        : platform_(windowSettings(options, config)),
+          services_(true, float(config.audio.masterVolume)) {
+        platform_.setUiSystem(&services_.ui());
+    }
+    void attach(Engine& engine) override {
+        services_.addSystems(engine, platform_);
+        last_ = SDL_GetPerformanceCounter();
+    }
+    bool quitRequested() const override { return platform_.quitRequested(); }
+    // The platform sleeps out the frame cap after drawing; this measures the whole frame.
+    float nextFrameDuration(const GameTime&) override {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float elapsed = float(double(now - last_) / double(SDL_GetPerformanceFrequency()));
+        last_ = now;
+        return elapsed;
+    }
+    void showFatalError(const std::string& message) override {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvane", message.c_str(), nullptr);
+    }
+
+  private:
+    static WindowSettings windowSettings(const Options& options, const Config& config) {
+        WindowSettings settings;
+        settings.width = config.window.width;
+        settings.height = config.window.height;
+        settings.fullScreen = (config.window.fullscreen || options.fullscreen) && !options.windowed;
+        return settings;
+    }
+    SdlPlatform platform_;
+    Services services_;
+    Uint64 last_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<PlatformSetup> PlatformSetup::create(const Options& options, const Config&,
-                                                     Engine& engine) {
-    (void)options;
-    return std::make_unique<HeadlessSetup>(engine);
+std::unique_ptr<PlatformSetup> PlatformSetup::create(const Options& options, const Config& config) {
+    if (options.headless) return std::make_unique<HeadlessSetup>(config);
+    return std::make_unique<WindowedSetup>(options, config);
 }
 
 PhysicsFactory physicsFactory() {
-    return nullptr;
+    return &createBulletWorld;
 }
 
 }  // namespace kv

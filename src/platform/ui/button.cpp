@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/game_object.h"
 #include "platform/ui/binding_call.h"
 
 namespace kv::ui {
@@ -42,7 +43,10 @@ void Button::releaseAll() {
 }
 
 void Button::onDeactivated() {
-    releaseAll();
+    if (!gameObject().destroyed()) return releaseAll();
+    // Going with its scene: the handlers' objects are going too, so nothing is called.
+    ++generation_;
+    holders_ = 0;
 }
 
 void Button::call(const OperationBinding& binding, const char* event) const {

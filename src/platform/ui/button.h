@@ -13,7 +13,8 @@
 // Several pointers may hold one button: it stays pressed until the last leaves.
 // A button that is not interactable, disabled or on an inactive object takes no
 // new presses; if that happens while it is held, it is released (onRelease, no
-// click) so a driving flag is never left set.
+// click) so a driving flag is never left set. A button destroyed while held (its
+// scene unloading) calls nothing.
 #pragma once
 
 #include "platform/component.h"

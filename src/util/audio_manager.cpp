@@ -1,0 +1,25 @@
+#include "util/audio_manager.h"
+
+#include "platform/engine.h"
+#include "platform/reflection.h"
+
+KV_TYPE(AudioManager) {}
+
+kv::Ref<AudioManager> AudioManager::_instance;
+
+AudioManager* AudioManager::instance() {
+    if (!_instance) {
+        _instance = kv::world().findFirst<AudioManager>();
+        if (_instance) kv::world().keepAcrossLoads(&_instance->gameObject());
+    }
+    return _instance.get();
+}
+
+void AudioManager::onCreate() {
+    if (!_instance) {
+        _instance = this;
+        kv::world().keepAcrossLoads(&gameObject());
+    } else if (_instance.get() != this) {
+        kv::world().destroy(&gameObject());
+    }
+}

@@ -1,0 +1,18 @@
+#include "util/full_screen_option.h"
+
+#include "platform/input.h"
+#include "platform/reflection.h"
+#include "platform/screen.h"
+
+KV_TYPE(FullScreenOption) {}
+
+void FullScreenOption::tick() {
+    if (!kv::input().keyDown("F5")) return;
+    kv::Screen& screen = kv::screen();
+    if (screen.fullScreen()) {
+        screen.setResolution(1280, 720, false);
+    } else {
+        const kv::Resolution display = screen.displayResolution();
+        screen.setResolution(display.width, display.height, true);
+    }
+}

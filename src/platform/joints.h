@@ -1,0 +1,89 @@
+// Joints: hold the rigid body on their own object to a connected body (or, with
+// none, to its place in the world). The joint's frame is taken from the poses the
+// bodies have when the joint enters the physics world: that relative pose is the
+// joint's rest. Jointed bodies do not collide with each other. A joint can be
+// destroyed at run time; its bodies then move freely.
+#pragma once
+
+#include <memory>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace kv {
+
+namespace bullet {
+class BulletWorld;
+struct JointState;
+}  // namespace bullet
+
+class RigidBody;
+
+class Joint : public Component {
+  public:
+    Joint();
+    ~Joint() override;
+
+    // Scene fields, read when the joint enters the physics world.
+    Ref<RigidBody> connectedBody;
+    Vec3 anchor{0};  // the joint's point, in this object's space
+
+    // The physics backend's data for this joint.
+    bullet::JointState* backend() const { return state_.get(); }
+
+  private:
+    friend class bullet::BulletWorld;
+    // Makes the backend's constraint from the scene fields.
+    virtual void buildConstraint(bullet::JointState& state) const = 0;
+
+    int buildOrder() const override { return 30; }
+    void onBuilt() override;
+    void onActivated() override;
+    void onDeactivated() override;
+    void onDestroying() override;
+
+    std::unique_ptr<bullet::JointState> state_;
+};
+
+// Lets the bodies turn about one axis through the anchor.
+class HingeJoint final : public Joint {
+  public:
+    Vec3 axis{0, 0, 1};  // in this object's space
+    bool useLimits = false;
+    float minAngle = -90;  // degrees from the rest pose, about `axis`
+    float maxAngle = 90;
+
+  private:
+    void buildConstraint(bullet::JointState& state) const override;
+};
+
+enum class JointMotion { locked, free };
+
+// Six degrees of freedom, each locked or free, with springs on the free ones. The
+// linear springs pull the connected body's anchor point towards this body's anchor
+// plus `targetPosition` (in this body's axes); the angular springs pull towards
+// the rest orientation.
+class ConfigurableJoint final : public Joint {
+  public:
+    // Live: read at every physics step.
+    Vec3 targetPosition{0};
+
+    JointMotion xMotion = JointMotion::free;
+    JointMotion yMotion = JointMotion::free;
+    JointMotion zMotion = JointMotion::free;
+    JointMotion angularXMotion = JointMotion::free;
+    JointMotion angularYMotion = JointMotion::free;
+    JointMotion angularZMotion = JointMotion::free;
+    // Per axis: stiffness (newtons per metre, newton metres per radian) and damping
+    // (per metre per second, per radian per second). Zero on both: no spring.
+    Vec3 positionSpring{0};
+    Vec3 positionDamper{0};
+    Vec3 angularSpring{0};
+    Vec3 angularDamper{0};
+
+  private:
+    void buildConstraint(bullet::JointState& state) const override;
+};
+
+}  // namespace kv

@@ -21,7 +21,6 @@ class KeyBinding : public Component {
 
     // Called once per frame by UiSystem with this frame's keyboard state.
     void update();
-    bool holding() const { return holding_; }
 
   protected:
     void onBuilt() override;

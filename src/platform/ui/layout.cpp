@@ -27,20 +27,20 @@ ScreenRect placeIn(const GameObject& object, const ScreenRect& parent, float& sc
     return rect ? rect->place(parent, scale) : parent;
 }
 
-void layOut(GameObject& object, const ScreenRect& parentRect, float scale, int depth,
-            Vec2 windowSize, std::vector<UiElement>& out) {
+void layOut(GameObject& object, const ScreenRect& parentRect, float scale, Vec2 windowSize,
+            std::vector<UiElement>& out) {
     const ScreenRect rect = placeIn(object, parentRect, scale, windowSize);
     out.push_back({&object, rect, scale, enabledComponent<Image>(object),
-                   enabledComponent<TextLabel>(object), enabledComponent<Button>(object), depth});
+                   enabledComponent<TextLabel>(object), enabledComponent<Button>(object)});
     for (GameObject* child : object.children())
         if (child->activeInHierarchy() && !child->destroyed())
-            layOut(*child, rect, scale, depth + 1, windowSize, out);
+            layOut(*child, rect, scale, windowSize, out);
 }
 
 // Objects under the first canvas met on the way down from each root.
 void findCanvases(GameObject& object, Vec2 windowSize, std::vector<UiElement>& out) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
-    if (enabledComponent<Canvas>(object)) return layOut(object, {}, 1, 0, windowSize, out);
+    if (enabledComponent<Canvas>(object)) return layOut(object, {}, 1, windowSize, out);
     for (GameObject* child : object.children()) findCanvases(*child, windowSize, out);
 }
 

@@ -30,7 +30,6 @@ struct UiElement {
     Image* image = nullptr;  // enabled widgets on the object, or null
     TextLabel* label = nullptr;
     Button* button = nullptr;
-    int depth = 0;  // 0 for the canvas object itself
 
     // Takes pointer presses over its rectangle (a blocking Image or a Button).
     bool blocksPointers() const;

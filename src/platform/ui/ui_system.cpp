@@ -71,14 +71,4 @@ void UiSystem::frameStart() {
         for (KeyBinding* binding : element.object->getComponents<KeyBinding>()) binding->update();
 }
 
-Button* findButtonByClick(const World& world, std::string_view operation, const OpArg& argument) {
-    // Any window size gives the same objects in the same order.
-    const auto layout = layoutUi(world, {1280, 720});
-    for (auto it = layout.rbegin(); it != layout.rend(); ++it)
-        if (it->button && it->button->onClick.operation == operation &&
-            it->button->onClick.argument == argument)
-            return it->button;
-    return nullptr;
-}
-
 }  // namespace kv::ui

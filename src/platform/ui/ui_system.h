@@ -12,7 +12,6 @@
 
 #include "platform/engine.h"
 #include "platform/object.h"
-#include "platform/reflection.h"
 #include "platform/ui/layout.h"
 
 namespace kv::ui {
@@ -38,9 +37,5 @@ class UiSystem : public EngineSystem {
     std::map<int, Hold> held_;  // by touch id: the button it pressed
     Vec2 windowSize_{1280, 720};
 };
-
-// The topmost active button whose onClick calls `operation` with `argument`
-// (monostate: no argument), for automation scripts; null when none is shown.
-Button* findButtonByClick(const World& world, std::string_view operation, const OpArg& argument);
 
 }  // namespace kv::ui

@@ -118,7 +118,6 @@ TEST(UiLayout, ElementsCarryTheirRectanglesAndWidgets) {
     EXPECT_FLOAT_EQ(left.scale, 2);
     EXPECT_NE(left.image, nullptr);
     EXPECT_NE(left.button, nullptr);
-    EXPECT_EQ(left.depth, 1);
     const auto caption = find("Canvas/Left/Caption");
     EXPECT_EQ(caption.rect, left.rect) << "an object without a RectTransform fills its parent";
     ASSERT_NE(caption.label, nullptr);

@@ -221,24 +221,19 @@ TEST(UiRouting, ButtonsOfAnUnloadedSceneAreLetGoSilently) {
     EXPECT_EQ(f.calls(), (Calls{"press Left"})) << "nothing is called on objects going away";
 }
 
-TEST(UiRouting, AutomationFindsTheShownButtonByItsClickBinding) {
+TEST(UiRouting, ButtonsArePressedAtTheCentreOfTheirRectangles) {
+    // How automation scripts click: through the pointer path, so covers and states count.
     UiFixture f("levels.json");
-    World& world = f.engine.world();
-    EXPECT_EQ(ui::findButtonByClick(world, "Level", 2), &f.button("Canvas/Levels/Two"));
-    EXPECT_EQ(ui::findButtonByClick(world, "Level", 1), &f.button("Canvas/Levels/One"));
-    EXPECT_EQ(ui::findButtonByClick(world, "Level", 3), nullptr) << "its panel is closed";
-    EXPECT_EQ(ui::findButtonByClick(world, "Level", std::string("2")), nullptr)
-        << "a text is not an int";
-    EXPECT_EQ(ui::findButtonByClick(world, "Click", std::string("Pause")),
-              &f.button("Canvas/Pause"));
+    for (const char* path : {"Canvas/Levels/One", "Canvas/Levels/Two", "Canvas/Closed/Three"}) {
+        const auto rect = ui::screenRectOf(f.object(path), f.ui.windowSize());
+        ASSERT_TRUE(rect) << path;
+        f.tap(0, rect->center());
+    }
+    EXPECT_EQ(f.calls(), (Calls{"level 1", "level 2"}))
+        << "the closed panel's button takes nothing";
     f.object("Canvas/Closed").setActive(true);
-    EXPECT_EQ(ui::findButtonByClick(world, "Level", 3), &f.button("Canvas/Closed/Three"));
-
-    // The automation clicks through the pointer path, so covers and states count.
-    const auto rect = ui::screenRectOf(f.object("Canvas/Levels/Two"), f.ui.windowSize());
-    ASSERT_TRUE(rect);
-    f.tap(0, rect->center());
-    EXPECT_EQ(f.calls(), (Calls{"level 2"}));
+    f.tap(0, ui::screenRectOf(f.object("Canvas/Closed/Three"), f.ui.windowSize())->center());
+    EXPECT_EQ(f.calls().back(), "level 3");
 }
 
 TEST(UiRouting, BindingsReadBackAsText) {

@@ -32,7 +32,7 @@ VoiceSettings SoundSource::settings() const {
 }
 
 void SoundSource::play() {
-    if (clip.empty()) return;
+    if (clip.empty() || !isActiveAndEnabled()) return;  // a hidden source stays silent
     const SoundClip* sound = audio().clip(gameObject().world().assetsRoot() + "/" + clip.path);
     if (!sound) return;  // reported once by the loader of clips
     if (!voice_) voice_ = audio().createVoice();

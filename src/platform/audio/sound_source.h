@@ -5,9 +5,10 @@
 //    "volume": 0.8, "playOnCreate": false, "minDistance": 2, "maxDistance": 60}
 //
 // playOnCreate plays the clip each time the source becomes active. A source
-// stops when its object is hidden or destroyed. Its voice follows the object's
-// position and the fields below each frame (AudioSystem), so game code may set
-// them directly; setPitch and setVolume apply at once.
+// stops when its object is hidden or destroyed, and plays nothing while hidden.
+// Its voice follows the object's position and the fields below each frame
+// (AudioSystem), so game code may set them directly; setPitch and setVolume
+// apply at once.
 #pragma once
 
 #include <memory>

@@ -208,6 +208,8 @@ TEST(SoundSources, PlayOnCreateAndHiding) {
     EXPECT_TRUE(s->isPlaying()) << "plays as it becomes active";
     object->setActive(false);
     EXPECT_FALSE(s->isPlaying()) << "hiding stops it";
+    s->play();
+    EXPECT_FALSE(s->isPlaying()) << "a hidden source does not play";
 
     SoundSource* quiet = f.source();
     EXPECT_FALSE(quiet->isPlaying()) << "the game's sources do not play by themselves";

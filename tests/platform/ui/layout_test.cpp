@@ -123,7 +123,15 @@ TEST(UiLayout, ElementsCarryTheirRectanglesAndWidgets) {
     ASSERT_NE(caption.label, nullptr);
     EXPECT_EQ(caption.label->text, "Lean back");
     EXPECT_FALSE(caption.blocksPointers());
-    EXPECT_EQ(find("Canvas/Left/Icon").rect, (ScreenRect{176, 1136, 128, 128}));
+    const auto icon = find("Canvas/Left/Icon");
+    EXPECT_EQ(icon.rect, (ScreenRect{176, 1136, 128, 128}));
+    ASSERT_NE(icon.image, nullptr);
+    EXPECT_EQ(icon.image->picture.path, "textures/ui_ring.png");
+    EXPECT_EQ(icon.image->fillMethod, ui::FillMethod::radial);
+    EXPECT_FLOAT_EQ(icon.image->fillAmount, 0.25f);
+    EXPECT_EQ(icon.image->fillOrigin, 2);
+    EXPECT_EQ(find("Canvas/Left").image->color,
+              (Color{0x30 / 255.0f, 0x60 / 255.0f, 0xc0 / 255.0f, 1}));
     EXPECT_FALSE(find("Canvas/Glass").blocksPointers());
 
     EXPECT_EQ(ui::screenRectOf(f.object("Canvas/Left/Icon"), {2560, 1440}),

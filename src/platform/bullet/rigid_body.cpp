@@ -81,7 +81,10 @@ void RigidBody::onDestroying() {
 
 namespace {
 
+// Before a push, pending structure changes are carried out: the body's mass comes
+// with its colliders.
 void wake(bullet::BodyState& state) {
+    if (state.world) state.world->flush();
     state.sleepPending = false;
     state.body.activate(true);
 }

@@ -16,9 +16,10 @@ class Engine;
 
 class PlatformSetup {
   public:
-    static std::unique_ptr<PlatformSetup> create(const Options& options, const Config& config,
-                                                 Engine& engine);
+    // Made before the engine and outliving it; attach() gives the engine its systems.
+    static std::unique_ptr<PlatformSetup> create(const Options& options, const Config& config);
     virtual ~PlatformSetup() = default;
+    virtual void attach(Engine& engine) = 0;
 
     virtual bool quitRequested() const = 0;
     // Waits out the frame cap (windowed) and returns the real duration of the frame to run;

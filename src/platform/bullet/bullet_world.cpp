@@ -422,6 +422,7 @@ void BulletWorld::rebuild(BodyState& b) {
         poseOf(object) * btTransform(btMatrix3x3::getIdentity(), b.centerOfMass);
     b.body.setWorldTransform(pose);
     b.body.setInterpolationWorldTransform(pose);
+    b.body.updateInertiaTensor();  // torques before the first step need it
     dynamics_->addRigidBody(&b.body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     b.body.forceActivationState(rb.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     b.inWorld = true;

@@ -1,0 +1,150 @@
+// Headless rides on the first level's course with the game's own forces and the
+// bike-and-rider template as shipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "bike/game_harness.h"
+
+namespace {
+
+// The body's turn as a signed angle, -180..180.
+float pitchOf(Motorcycle_Controller& bike) {
+    const float z = kv::eulerDegrees(bike.body->rotation()).z;
+    return z > 180 ? z - 360 : z;
+}
+
+// The fastest any part of the bike or rider moves, to catch a joint that blows up.
+float fastestPart(gameplay::Game& game) {
+    float fastest = 0;
+    for (const auto& object : game.world().objects())
+        if (!object->destroyed())
+            if (auto* body = object->getComponent<kv::RigidBody>())
+                fastest = std::max(fastest, glm::length(body->velocity()));
+    return fastest;
+}
+
+class RideTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game.store().setInt("LevelNumber", 1);
+        game.loadScene("Main");
+        game.frames(1);
+    }
+    gameplay::Game game;
+};
+
+TEST_F(RideTest, FullThrottleReachesRidingSpeedAndCrossesTheFlat) {
+    Motorcycle_Controller& bike = game.bike();
+    bike.accelerate = true;
+    game.seconds(3);
+    const float speed = bike.body->velocity().x;
+    EXPECT_GE(speed, 12);
+    EXPECT_LE(speed, 20);
+    // The flat start ends at x = 55.
+    float steepest = 0, fastest = 0;
+    while (bike.body->position().x < 55 && kv::time().time < 8) {
+        game.frames(1);
+        steepest = std::max(steepest, std::fabs(pitchOf(bike)));
+        fastest = std::max(fastest, fastestPart(game));
+    }
+    EXPECT_GE(bike.body->position().x, 55);
+    EXPECT_LT(steepest, 15);
+    EXPECT_LT(fastest, 25);
+    EXPECT_TRUE(bike.onGround);
+    EXPECT_FALSE(Motorcycle_Controller::crashed);
+}
+
+TEST(WheelieTest, LeaningBackBrieflyAtSpeedLiftsTheFrontWheelAndItComesDown) {
+    gameplay::Game game;
+    game.loadFixture("bike/flat_ride.json");  // flat all the way
+    Motorcycle_Controller& bike = game.bike();
+    bike.accelerate = true;
+    game.seconds(4);  // near top speed, where the lift is strong
+    bike.left = true;
+    game.seconds(0.1f);
+    bike.left = false;
+    float highest = 0;
+    for (int i = 0; i < 120; ++i) {
+        game.frames(1);
+        highest = std::max(highest, pitchOf(bike));
+    }
+    EXPECT_GT(highest, 15);
+    EXPECT_LT(highest, 60);
+    EXPECT_LT(std::fabs(pitchOf(bike)), 10);
+    EXPECT_TRUE(bike.onGround);
+}
+
+// Full throttle all the way; leaning back from the moment the bike leaves the
+// kicker (x 156..165) and stopping on the flat after the landing (x 220..232) for `leanSeconds`,
+// leaning forward for `forwardSeconds`.
+struct JumpResult {
+    int score = 0;
+    int flipCoins = 0;
+    float scoredAt = -1, paidAt = -1;
+    float landedPitch = 0;
+    float speedAfter = 0;
+};
+
+JumpResult jump(gameplay::Game& game, float leanSeconds, float forwardSeconds) {
+    Motorcycle_Controller& bike = game.bike();
+    bike.accelerate = true;
+    JumpResult result;
+    double leftKickerAt = -1;
+    while (kv::time().time < 16) {
+        const double now = kv::time().time;
+        if (leftKickerAt < 0 && bike.body->position().x > 160 && bike.inAir) leftKickerAt = now;
+        const double since = leftKickerAt < 0 ? -1 : now - leftKickerAt;
+        bike.left = since >= 0 && since < leanSeconds;
+        bike.right = since >= 0 && since < forwardSeconds;
+        game.frames(1);
+        if (result.scoredAt < 0 && Motorcycle_Controller::score > 0) result.scoredAt = float(now);
+        if (result.paidAt < 0 && GUIController::flipAmount > 0) result.paidAt = float(now);
+        if (bike.body->position().x > 226) break;  // on the flat after the landing
+    }
+    result.score = Motorcycle_Controller::score;
+    result.flipCoins = GUIController::flipAmount;
+    result.landedPitch = pitchOf(bike);
+    result.speedAfter = bike.body->velocity().x;
+    return result;
+}
+
+TEST_F(RideTest, TheKickerFlownStraightLandsUpright) {
+    const JumpResult r = jump(game, 0, 0);
+    EXPECT_EQ(r.score, 0);
+    EXPECT_LT(std::fabs(r.landedPitch), 20);
+    EXPECT_GT(r.speedAfter, 12);
+}
+
+TEST_F(RideTest, ABackFlipOffTheKickerLandsAndPays) {
+    const JumpResult r = jump(game, 0.95f, 0);
+    EXPECT_EQ(r.score, 100);
+    EXPECT_EQ(r.flipCoins, 100);
+    EXPECT_NEAR(r.paidAt - r.scoredAt, 0.5f, 1.5f / 60);
+    EXPECT_LT(std::fabs(r.landedPitch), 20);
+    EXPECT_GT(r.speedAfter, 12);
+}
+
+TEST_F(RideTest, AFrontFlipOffTheKickerLandsAndPays) {
+    const JumpResult r = jump(game, 0, 0.35f);
+    EXPECT_EQ(r.score, 150);
+    EXPECT_EQ(r.flipCoins, 150);
+    EXPECT_LT(std::fabs(r.landedPitch), 20);
+    EXPECT_GT(r.speedAfter, 12);
+}
+
+TEST_F(RideTest, NoPartPassesThroughTheTrack) {
+    Motorcycle_Controller& bike = game.bike();
+    bike.accelerate = true;
+    float lowest = 10;
+    while (kv::time().time < 14) {
+        game.frames(1);
+        for (const char* part : {"Motor/Rear Wheel", "Motor/Front Wheel"})
+            lowest = std::min(lowest, game.object(part).position().y);
+    }
+    // The course never dips below y = 0; a wheel's centre stays a radius above it.
+    EXPECT_GT(lowest, 0.25f);
+}
+
+}  // namespace

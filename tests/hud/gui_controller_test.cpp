@@ -1,0 +1,311 @@
+// The in-level controller on the real level scene: set-up, the button ids, the
+// pause and settings time scales, the sound switch across app runs, the
+// start-of-level push and the driving buttons.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/temp_folder.h"
+#include "bike/game_harness.h"
+#include "menu/main_menu.h"
+#include "menu/stand_in_menu.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/sqlite/sqlite_store.h"
+#include "platform/widgets.h"
+
+namespace {
+
+class GuiTest : public ::testing::Test {
+  protected:
+    void SetUp() override { start(); }
+    void start() {
+        game.store().setInt("LevelNumber", 1);
+        game.loadScene("Main");
+        game.frames(1);
+    }
+    bool shown(const kv::Ref<kv::GameObject>& panel) { return panel->activeSelf(); }
+    void press(const std::string& id) { game.gui().OnButtonPress(id); }
+
+    gameplay::Game game;
+};
+
+TEST_F(GuiTest, SetUpStartsAFreshAttempt) {
+    GUIController& gui = game.gui();
+    EXPECT_EQ(gui.lifecount->text, "3");
+    EXPECT_TRUE(gui.anim);
+    EXPECT_FALSE(gui.isFall);
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
+    EXPECT_EQ(kv::time().targetFrameRate, 60);
+    EXPECT_TRUE(MainMenu::menuClicked);
+    EXPECT_FALSE(GUIController::levelSelect);
+    EXPECT_FALSE(GUIController::homebtn);
+    EXPECT_EQ(gui.Bike1.get(), game.world().findWithTag("Motor"));
+    EXPECT_TRUE(gui.Sound);
+    EXPECT_EQ(game.store().getText("Sound"), "On");
+    EXPECT_EQ(gui.SoundImage->picture.path, "textures/ui_sound_on.png");
+    EXPECT_TRUE(shown(gui.dashBoard_Panel));  // shown by the bike's set-up
+    for (const auto* panel : {&gui.PausePanel, &gui.SettingsPanel, &gui.LevelCompletePanel,
+                              &gui.LevelFailPanel, &gui.RewardVideoPanel, &gui.dummyPanel})
+        EXPECT_FALSE(shown(*panel)) << (*panel)->name();
+}
+
+TEST(GuiReloadTest, AReloadWithinAnAttemptShowsTheLivesLeftAndKeepsTheFlipCoins) {
+    gameplay::Game game;
+    game.store().setInt("crashed", 2);
+    GUIController::lifess = 1;
+    GUIController::flipAmount = 250;
+    game.loadScene("Main");
+    game.frames(1);
+    EXPECT_EQ(game.gui().lifecount->text, "1");
+    EXPECT_EQ(GUIController::flipAmount, 250);
+}
+
+TEST_F(GuiTest, IdsAreComparedExactly) {
+    GUIController* before = &game.gui();
+    for (const char* id : {"restart", "PAUSE", "pause", "Pause ", "", "home", "Continue"})
+        press(id);
+    game.frames(2);
+    EXPECT_EQ(&game.gui(), before);  // no reload
+    EXPECT_EQ(game.world().activeSceneName(), "Main");
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
+    EXPECT_FALSE(shown(game.gui().PausePanel));
+    EXPECT_FALSE(shown(game.gui().dummyPanel));
+}
+
+TEST_F(GuiTest, PauseCrawlsAtAFractionOfNormalSpeed) {
+    const float before = game.gui().time;
+    press("Pause");
+    EXPECT_TRUE(shown(game.gui().PausePanel));
+    EXPECT_FALSE(shown(game.gui().DashboardPanel));
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 0.0005f);
+    game.seconds(1);
+    // The start-of-level sequence still advances, 2000 times slower.
+    EXPECT_NEAR(before - game.gui().time, 0.0005f, 5e-5f);  // at float precision near 5
+}
+
+TEST_F(GuiTest, SettingsStopsTimeAndKeepsAnOpenPausePanel) {
+    press("Pause");
+    press("Settings");
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 0);
+    EXPECT_TRUE(shown(game.gui().SettingsPanel));
+    EXPECT_TRUE(shown(game.gui().PausePanel));
+    const float before = game.gui().time;
+    const kv::Vec3 bikeAt = game.bike().body->position();
+    game.seconds(1);
+    EXPECT_EQ(game.gui().time, before);
+    EXPECT_EQ(game.bike().body->position(), bikeAt);
+}
+
+TEST_F(GuiTest, ResumeClosesBothPanelsFromEither) {
+    const std::vector<std::vector<std::string>> openings = {
+        {"Pause"}, {"Settings"}, {"Pause", "Settings"}};
+    for (const auto& opening : openings) {
+        for (const auto& id : opening) press(id);
+        press("Resume");
+        EXPECT_FLOAT_EQ(kv::time().timeScale, 1) << opening.back();
+        EXPECT_FALSE(shown(game.gui().PausePanel)) << opening.back();
+        EXPECT_FALSE(shown(game.gui().SettingsPanel)) << opening.back();
+        EXPECT_TRUE(shown(game.gui().DashboardPanel)) << opening.back();
+    }
+}
+
+TEST_F(GuiTest, RestartReloadsTheLevelAsAFreshAttempt) {
+    game.store().setInt("crashed", 2);
+    Motorcycle_Controller::score = 400;
+    GUIController::flipAmount = 250;
+    GUIController* before = &game.gui();
+    press("Restart");
+    EXPECT_EQ(Motorcycle_Controller::score, 0);
+    EXPECT_EQ(game.store().getInt("crashed"), 0);
+    game.frames(2);
+    EXPECT_NE(&game.gui(), before);
+    EXPECT_EQ(game.world().activeSceneName(), "Main");
+    EXPECT_EQ(game.gui().lifecount->text, "3");
+    EXPECT_EQ(GUIController::flipAmount, 0);
+}
+
+TEST_F(GuiTest, HomeLoadsTheMenuNormally) {
+    GUIController::levelSelect = true;
+    press("Home");
+    EXPECT_TRUE(shown(game.gui().dummyPanel));
+    EXPECT_TRUE(MainMenu::menuClicked);
+    EXPECT_FALSE(GUIController::levelSelect);
+    game.frames(1);
+    EXPECT_EQ(game.world().activeSceneName(), "LevelSelection");
+}
+
+TEST_F(GuiTest, NextOpensTheMenusLevelSelection) {
+    MainMenu::totalLevels = 30;
+    press("Next");
+    EXPECT_TRUE(shown(game.gui().dummyPanel));
+    EXPECT_TRUE(GUIController::homebtn);
+    EXPECT_TRUE(GUIController::levelSelect);
+    EXPECT_FALSE(MainMenu::menuClicked);
+    game.frames(1);
+    EXPECT_EQ(game.world().activeSceneName(), "LevelSelection");
+}
+
+TEST_F(GuiTest, NextOnTheLastLevelOnlyCongratulates) {
+    MainMenu::totalLevels = 30;
+    game.store().setInt("LevelNumber", 30);
+    press("Next");
+    EXPECT_TRUE(shown(game.gui().congratulationPanel));
+    EXPECT_FALSE(shown(game.gui().dummyPanel));
+    EXPECT_FALSE(GUIController::homebtn);
+    EXPECT_FALSE(GUIController::levelSelect);
+    EXPECT_TRUE(MainMenu::menuClicked);
+    game.frames(2);
+    EXPECT_EQ(game.world().activeSceneName(), "Main");
+}
+
+TEST_F(GuiTest, NoDeclinesTheContinue) {
+    game.store().setInt("crashed", 3);
+    Motorcycle_Controller::score = 250;
+    game.gui().RewardVideoPanel->setActive(true);
+    press("No");
+    EXPECT_EQ(game.store().getInt("crashed"), 0);
+    EXPECT_TRUE(shown(game.gui().LevelFailPanel));
+    EXPECT_FALSE(shown(game.gui().RewardVideoPanel));
+    EXPECT_EQ(Motorcycle_Controller::score, 0);
+}
+
+TEST_F(GuiTest, RewardLeavesTheLevelAsItIs) {
+    game.gui().RewardVideoPanel->setActive(true);
+    press("Reward");
+    game.frames(1);
+    EXPECT_EQ(game.world().activeSceneName(), "Main");
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
+}
+
+TEST_F(GuiTest, SoundTogglesVolumePictureAndKey) {
+    press("Sound");
+    EXPECT_FALSE(game.gui().Sound);
+    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 0);
+    EXPECT_EQ(game.gui().SoundImage->picture.path, "textures/ui_sound_off.png");
+    EXPECT_EQ(game.store().getText("Sound"), "Off");
+    press("Sound");
+    EXPECT_TRUE(game.gui().Sound);
+    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 1);
+    EXPECT_EQ(game.gui().SoundImage->picture.path, "textures/ui_sound_on.png");
+    EXPECT_EQ(game.store().getText("Sound"), "On");
+}
+
+TEST(GuiSoundTest, SoundOffSurvivesARestartOfTheApp) {
+    kv::test::temp::TempFolder folder;
+    const auto file = folder.path() / "keys.db";
+    {
+        auto store = kv::SqliteStore::open(file);
+        gameplay::Game game(store.get());
+        game.loadScene("Main");
+        game.frames(1);
+        game.gui().OnButtonPress("Sound");
+    }
+    kv::audio().setMasterVolume(1);  // a new run of the app starts at full volume
+    auto store = kv::SqliteStore::open(file);
+    gameplay::Game game(store.get());
+    game.loadScene("Main");
+    game.frames(1);
+    EXPECT_FALSE(game.gui().Sound);
+    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 0);
+    EXPECT_EQ(game.gui().SoundImage->picture.path, "textures/ui_sound_off.png");
+    EXPECT_EQ(store->getText("Sound"), "Off");
+    kv::audio().setMasterVolume(1);
+}
+
+TEST_F(GuiTest, TheStartOfLevelPushDrivesTheRearWheelThenEnds) {
+    kv::RigidBody& wheel = *game.bike().rearWheel;
+    game.seconds(1);
+    EXPECT_LT(wheel.angularVelocity().z, -1);  // pushed towards +x
+    EXPECT_GT(game.bike().body->position().x, 0.05f);
+    game.seconds(2.95f);  // the lock from 3 s on holds until the next physics step
+    EXPECT_TRUE(game.gui().anim);
+    game.seconds(0.1f);
+    EXPECT_FALSE(game.gui().anim);
+    EXPECT_TRUE(Motorcycle_Controller::isControllable);
+    EXPECT_FALSE(wheel.rotationLocked());
+}
+
+// Presses the on-screen driving buttons from the keyboard, through the same path as fingers.
+class DrivingButtonsTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        game.engine().addSystem(&ui);
+        game.engine().addSystem(&inputFrames);
+        start();
+    }
+    void TearDown() override {
+        game.engine().removeSystem(&inputFrames);
+        game.engine().removeSystem(&ui);
+    }
+    struct Flags {
+        bool accelerate, brake, left, right;
+        bool operator==(const Flags&) const = default;
+    };
+    Flags flags() {
+        Motorcycle_Controller& b = game.bike();
+        return {b.accelerate, b.brake, b.left, b.right};
+    }
+
+    kv::ui::UiSystem ui;
+    kv::InputSystem inputFrames;
+};
+
+TEST_F(DrivingButtonsTest, EachButtonSetsAndClearsOnlyItsFlag) {
+    struct KeyCase {
+        const char* key;
+        Flags held;
+    };
+    for (const KeyCase& c :
+         {KeyCase{"Up", {true, false, false, false}}, KeyCase{"S", {false, true, false, false}},
+          KeyCase{"Left", {false, false, true, false}},
+          KeyCase{"D", {false, false, false, true}}}) {
+        kv::input().pressKey(c.key);
+        game.frames(1);
+        EXPECT_EQ(flags(), c.held) << c.key;
+        kv::input().releaseKey(c.key);
+        game.frames(1);
+        EXPECT_EQ(flags(), (Flags{false, false, false, false})) << c.key;
+    }
+}
+
+TEST_F(DrivingButtonsTest, TwoButtonsHeldTogetherSetBothFlags) {
+    kv::input().pressKey("W");
+    kv::input().pressKey("A");
+    game.frames(1);
+    EXPECT_EQ(flags(), (Flags{true, false, true, false}));
+    kv::input().releaseKey("W");
+    game.frames(1);
+    EXPECT_EQ(flags(), (Flags{false, false, true, false}));
+    kv::input().releaseKey("A");
+    game.frames(1);
+}
+
+TEST_F(DrivingButtonsTest, EscapePausesThroughThePauseButton) {
+    kv::input().pressKey("Escape");
+    game.frames(1);
+    kv::input().releaseKey("Escape");
+    game.frames(1);
+    EXPECT_TRUE(shown(game.gui().PausePanel));
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 0.0005f);
+}
+
+TEST(StandInMenuTest, PlayStartsLevelOneAsAFreshAttempt) {
+    gameplay::Game game;
+    game.store().setInt("crashed", 2);
+    kv::time().timeScale = 0.0005f;  // left paused by "Home"
+    game.loadScene("LevelSelection");
+    game.frames(1);
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
+    EXPECT_EQ(MainMenu::totalLevels, 30);
+    EXPECT_EQ(game.store().getInt("crashed"), 0);
+    game.world().findFirst<StandInMenu>()->Play();
+    game.frames(1);
+    EXPECT_EQ(game.world().activeSceneName(), "Main");
+    EXPECT_EQ(game.store().getInt("LevelNumber"), 1);
+    EXPECT_EQ(game.store().getInt("Prize"), 100);
+}
+
+}  // namespace

@@ -72,7 +72,7 @@ void GUIController::setUp() {
     if (kv::store().getInt(kv::keys::crashed) != 0) {
         lifecount->text = std::to_string(lifess);  // a reload within the attempt
     } else {
-        lifecount->text = "3";
+        lifecount->text = std::to_string(livesPerAttempt);
         flipAmount = 0;
     }
     homebtn = false;

@@ -78,6 +78,7 @@ class GUIController : public kv::Behaviour {
   private:
     static constexpr float pauseTimeScale = 0.0005f;
     static constexpr int frameRate = 60;
+    static constexpr int livesPerAttempt = 3;
 
     void runStartOfLevelSequence();
     void toggleSound();

@@ -35,7 +35,8 @@ class Collider : public Component {
     Collider();
     ~Collider() override;
 
-    // Scene fields, read when the collider enters the physics world.
+    // Scene fields, read when the collider enters the physics world (at the next
+    // step or query, so values set just after addComponent count).
     bool isTrigger = false;
     float friction = 0.6f;
     float restitution = 0;  // 0: no bounce, 1: keeps all its speed
@@ -49,6 +50,7 @@ class Collider : public Component {
     bullet::ColliderState* backend() const { return state_.get(); }
 
   private:
+    friend struct bullet::ColliderState;
     // Makes the backend's shape from the scene fields.
     virtual void buildShape(bullet::ColliderState& state) const = 0;
 

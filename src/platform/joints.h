@@ -25,7 +25,8 @@ class Joint : public Component {
     Joint();
     ~Joint() override;
 
-    // Scene fields, read when the joint enters the physics world.
+    // Scene fields, read when the joint enters the physics world (at the next
+    // step, so values set just after addComponent count).
     Ref<RigidBody> connectedBody;
     Vec3 anchor{0};  // the joint's point, in this object's space
 

@@ -37,7 +37,8 @@ class RigidBody final : public Component {
     RigidBody();
     ~RigidBody() override;
 
-    // Scene fields, read when the body enters the physics world.
+    // Scene fields, read when the body enters the physics world (at the next step
+    // or query, so values set just after addComponent count).
     float mass = 1;             // kilograms
     float drag = 0;             // the velocity decays as exp(-drag * seconds)
     float angularDrag = 0.05f;  // the same for the angular velocity

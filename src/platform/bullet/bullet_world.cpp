@@ -152,6 +152,10 @@ BulletWorld::BulletWorld(const LayerTable& layers)
     btContactSolverInfo& solverInfo = dynamics_->getSolverInfo();
     solverInfo.m_numIterations = solverIterations;
     solverInfo.m_splitImpulse = 1;
+    // Only active objects get their boxes updated: refreshing a static object's box
+    // moves it into the broadphase's tree of moving objects. Objects moved by game
+    // code are updated where they are moved.
+    dynamics_->setForceUpdateAllAabbs(false);
     filter_.world = this;
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     gContactAddedCallback = &onContactAdded;
@@ -311,7 +315,7 @@ BodyState* BulletWorld::findOwner(const ColliderState& collider) const {
 }
 
 void BulletWorld::place(ColliderState& c) {
-    if (!c.shape) return;  // it could not be built; that was reported
+    if (!c.ensureShape()) return;  // it could not be built; that was reported
     const GameObject& object = c.component.gameObject();
     c.owner = findOwner(c);
     c.placed = true;
@@ -443,6 +447,7 @@ void BulletWorld::reconcile(JointState& j) {
     dynamics_->addConstraint(j.constraint.get(), true);
     j.a->body.activate(true);
     if (j.b) j.b->body.activate(true);
+    refilterTriggersOf(j);
 }
 
 void BulletWorld::destroyConstraint(JointState& j) {
@@ -452,6 +457,7 @@ void BulletWorld::destroyConstraint(JointState& j) {
     j.springs = nullptr;
     for (BodyState* side : {j.a, j.b})
         if (side) side->body.activate(true);
+    refilterTriggersOf(j);
 }
 
 // ---- the step ----
@@ -481,6 +487,7 @@ void BulletWorld::synchroniseBeforeStep() {
                 b->body.setInterpolationWorldTransform(pose);
                 if (!b->sleepPending) b->body.activate(true);
             }
+            dynamics_->updateSingleAabb(&b->body);
         }
         if (b->sleepPending) {
             b->sleepPending = false;
@@ -495,6 +502,7 @@ void BulletWorld::synchroniseBeforeStep() {
         } else if (object.poseVersion() != c->poseVersion) {
             c->poseVersion = object.poseVersion();
             c->object->setWorldTransform(c->worldTransform());
+            dynamics_->updateSingleAabb(c->object.get());
         }
     }
     for (JointState* j : joints_) {
@@ -690,6 +698,9 @@ bool BulletWorld::shouldCollide(const btCollisionObject& a, const btCollisionObj
     const BodyState* movingA = la->body ? la->body : la->collider->owner;
     const BodyState* movingB = lb->body ? lb->body : lb->collider->owner;
     if (movingA && movingA == movingB) return false;  // parts of one body
+    // Jointed bodies pass through each other, their triggers included (Bullet
+    // itself keeps the two bodies apart).
+    if (movingA && movingB && jointed(*movingA, *movingB)) return false;
     const bool triggers = (la->collider && la->collider->component.isTrigger) ||
                           (lb->collider && lb->collider->component.isTrigger);
     if (triggers) {
@@ -707,6 +718,19 @@ bool BulletWorld::shouldCollide(const btCollisionObject& a, const btCollisionObj
         for (const ColliderState* cb : collidersOf(*lb))
             if (!collidersIgnored(*ca, *cb)) return true;
     return false;
+}
+
+bool BulletWorld::jointed(const BodyState& a, const BodyState& b) {
+    return std::any_of(a.joints.begin(), a.joints.end(), [&](const JointState* j) {
+        return j->constraint && (j->a == &b || j->b == &b);
+    });
+}
+
+void BulletWorld::refilterTriggersOf(const JointState& joint) {
+    for (const BodyState* side : {joint.a, joint.b})
+        if (side)
+            for (ColliderState* trigger : side->triggers)
+                if (trigger->object) refilter(*trigger->object);
 }
 
 bool BulletWorld::collidersIgnored(const ColliderState& a, const ColliderState& b) const {

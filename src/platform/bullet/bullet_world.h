@@ -76,6 +76,9 @@ struct ColliderState {
     ColliderState(const ColliderState&) = delete;
     ColliderState& operator=(const ColliderState&) = delete;
 
+    // The shape, made from the collider's fields the first time it is needed
+    // (fields set just after addComponent still count). Null when it cannot be made.
+    btCollisionShape* ensureShape();
     // Builders used by the collider types.
     void setShape(std::unique_ptr<btCollisionShape> newShape, const Vec3& center, float volume);
     void setMesh(const TrackMesh& mesh, const Vec3& scale);
@@ -84,7 +87,8 @@ struct ColliderState {
     BulletWorld* world = nullptr;
     uint64_t serial = 0;
     ObjectLink link;
-    std::unique_ptr<btCollisionShape> shape;          // null when the collider cannot be built
+    std::unique_ptr<btCollisionShape> shape;
+    bool shapeTried = false;
     btTransform offset = btTransform::getIdentity();  // the shape in its object's space
     float volume = 0;
     bool isMesh = false;
@@ -199,6 +203,9 @@ class BulletWorld final : public PhysicsWorld {
     void reconcile(JointState& joint);
     void destroyConstraint(JointState& joint);
     BodyState* findOwner(const ColliderState& collider) const;
+    static bool jointed(const BodyState& a, const BodyState& b);
+    // A joint came or went: its bodies' triggers are filtered again.
+    void refilterTriggersOf(const JointState& joint);
     void refilter(btCollisionObject& object);
 
     static SerialPair serialPair(const ColliderState& a, const ColliderState& b);

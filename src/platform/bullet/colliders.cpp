@@ -61,6 +61,14 @@ ColliderState::~ColliderState() {
     if (world) world->remove(*this);
 }
 
+btCollisionShape* ColliderState::ensureShape() {
+    if (!shapeTried) {
+        shapeTried = true;
+        component.buildShape(*this);
+    }
+    return shape.get();
+}
+
 void ColliderState::setShape(std::unique_ptr<btCollisionShape> newShape, const Vec3& center,
                              float shapeVolume) {
     shape = std::move(newShape);
@@ -122,7 +130,6 @@ Collider::~Collider() = default;
 
 void Collider::onBuilt() {
     state_ = std::make_unique<bullet::ColliderState>(*this);
-    buildShape(*state_);
     if (auto* world = bullet::BulletWorld::current()) world->add(*state_);
 }
 
@@ -139,9 +146,10 @@ void Collider::onDestroying() {
 }
 
 Bounds Collider::bounds() const {
-    if (!state_ || !state_->shape) return {gameObject().position(), gameObject().position()};
+    const btCollisionShape* shape = state_ ? state_->ensureShape() : nullptr;
+    if (!shape) return {gameObject().position(), gameObject().position()};
     btVector3 low, high;
-    state_->shape->getAabb(state_->worldTransform(), low, high);
+    shape->getAabb(state_->worldTransform(), low, high);
     return {toVec3(low), toVec3(high)};
 }
 

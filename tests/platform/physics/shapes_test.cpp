@@ -23,6 +23,23 @@ TEST(PhysicsShapes, ChildCollidersMoveWithTheNearestBodyUpTheirParents) {
     EXPECT_NEAR(f.object("Dumbbell/Left").position().x, -1, 0.01f);
 }
 
+TEST(PhysicsShapes, ComponentsAddedInCodeUseTheFieldsSetRightAfter) {
+    PhysicsFixture f("shapes.json");
+    GameObject* ball = f.engine.world().createObject("Added");
+    ball->setPosition({40, 5, 0});
+    auto* collider = ball->addComponent<SphereCollider>();
+    collider->radius = 0.25f;
+    auto* body = ball->addComponent<RigidBody>();
+    body->mass = 4;
+    EXPECT_EQ(collider->bounds().size(), Vec3(0.5f));
+    EXPECT_EQ(collider->attachedBody(), body) << "a collider added before its body joins it";
+    body->addForce({4, 0, 0}, ForceMode::impulse);
+    EXPECT_NEAR(body->velocity().x, 1, 1e-5f);
+    body->setVelocity({0, 0, 0});
+    f.steps(100);
+    EXPECT_NEAR(ball->position().y, 0.25f, 0.01f) << "lands on the ground";
+}
+
 TEST(PhysicsShapes, TheCentreOfMassIsTheCentreOfTheColliders) {
     PhysicsFixture f("shapes.json");
     auto& body = f.component<RigidBody>("Lopsided");

@@ -44,6 +44,17 @@ TEST(PhysicsTriggers, EachNewOverlapIsReportedOnceToBothObjects) {
         << "solid pairs and a body's own trigger report nothing";
 }
 
+TEST(PhysicsTriggers, ATriggerOnAJointedBodyMissesItsNeighbourUntilTheJointGoes) {
+    PhysicsFixture f("triggers.json");
+    f.steps(10);
+    EXPECT_EQ(countOf("Skin<-Arm"), 0) << "jointed bodies pass through each other, triggers too";
+    f.engine.world().destroy(&f.component<HingeJoint>("Arm"));
+    f.steps(2);
+    EXPECT_EQ(countOf("Skin<-Arm"), 1) << "a new overlap once the joint is gone";
+    f.steps(10);
+    EXPECT_EQ(countOf("Skin<-Arm"), 1);
+}
+
 TEST(PhysicsTriggers, LeavingAndComingBackIsANewEntry) {
     PhysicsFixture f("triggers.json");
     f.steps(100);

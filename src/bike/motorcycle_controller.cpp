@@ -78,8 +78,8 @@ T& componentOn(kv::GameObject& object) {
     T* component = object.getComponent<T>();
     if (!component) {
         const kv::TypeInfo* type = kv::TypeRegistry::instance().find(typeid(T));
-        throw kv::MissingReference("no " + (type ? type->name : std::string("collider")) + " on " +
-                                   object.path());
+        const std::string kind = type ? type->name : "collider";  // Collider itself is abstract
+        throw kv::MissingReference("no " + kind + " on " + object.path());
     }
     return *component;
 }

@@ -1,0 +1,44 @@
+// The GPU meshes renderers draw: one per built-in shape, and one per track
+// profile, rebuilt when the profile changes.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/gl/culling.h"
+#include "platform/gl/gpu_mesh.h"
+#include "platform/object.h"
+#include "platform/render.h"
+
+namespace kv::gl {
+
+struct MeshEntry {
+    std::unique_ptr<GpuMesh> mesh;
+    Aabb bounds;  // in the mesh's own space, before the object's scale
+};
+
+class MeshLibrary {
+public:
+    // The mesh a renderer draws, or null (a "track" renderer whose object has no
+    // TrackProfile, or an empty profile; logged once per renderer).
+    const MeshEntry* meshFor(const MeshRenderer& renderer);
+    // Frees the meshes of track profiles that are gone (called once a frame).
+    void dropUnused();
+
+private:
+    struct TrackEntry {
+        Ref<Component> profile;  // reads absent once the profile is gone
+        size_t signature = 0;
+        MeshEntry entry;
+    };
+    const MeshEntry* trackMeshFor(const MeshRenderer& renderer);
+
+    std::map<MeshShape, MeshEntry> shapes_;
+    std::map<const Component*, TrackEntry> tracks_;
+    std::map<const MeshRenderer*, Ref<Component>> reportedMissing_;
+};
+
+// The bounds of a mesh's vertices.
+Aabb boundsOf(const MeshData& data);
+
+}  // namespace kv::gl

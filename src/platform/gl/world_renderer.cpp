@@ -1,0 +1,437 @@
+#include "platform/gl/world_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/game_object.h"
+
+namespace kv::gl {
+
+namespace {
+
+// Shared by the lit and depth-only programs: the instance's pose applied to a vertex.
+#define KV_INSTANCE_TRANSFORM                                                      \
+    "layout(location = 0) in vec3 aPosition;\n"                                    \
+    "layout(location = 1) in vec3 aNormal;\n"                                      \
+    "layout(location = 2) in vec2 aUv;\n"                                          \
+    "layout(location = 3) in vec3 iPosition;\n"                                    \
+    "layout(location = 4) in vec4 iRotation;\n"                                    \
+    "layout(location = 5) in vec3 iScale;\n"                                       \
+    "layout(location = 6) in vec4 iColor;\n"                                       \
+    "vec3 rotate(vec4 q, vec3 v) {\n"                                              \
+    "    vec3 t = 2.0 * cross(q.xyz, v);\n"                                        \
+    "    return v + q.w * t + cross(q.xyz, t);\n"                                  \
+    "}\n"
+
+// The fragment work is what a software rasteriser pays for, so everything that
+// varies smoothly (fog, the view direction, the shadow lookup position) is worked
+// out per vertex, and powers are exp2 approximations.
+constexpr const char* litVertex = "#version 300 es\n" KV_INSTANCE_TRANSFORM R"(
+uniform mat4 uViewProjection;
+uniform mat4 uShadowLookup;
+uniform float uShadowNormalOffset;
+uniform vec2 uTiling;
+uniform vec3 uEye;
+uniform vec3 uFog; // start, 1 / (end - start), on
+out vec3 vNormal;
+out vec3 vToEye;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vShadow;
+out float vFog;
+void main() {
+    vec3 world = iPosition + rotate(iRotation, aPosition * iScale);
+    // Normals scale inversely to keep them perpendicular to a stretched surface.
+    vec3 safeScale = sign(iScale) * max(abs(iScale), vec3(1e-6));
+    vec3 normal = normalize(rotate(iRotation, aNormal / safeScale));
+    vNormal = normal;
+    vToEye = uEye - world;
+    vUv = aUv * uTiling;
+    vColor = iColor;
+    vShadow = (uShadowLookup * vec4(world + normal * uShadowNormalOffset, 1.0)).xyz;
+    float fog = uFog.z * clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    vFog = fog * fog;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* litFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec3 vToEye;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vShadow;
+in float vFog;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uTowardsLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uSpecular;
+uniform float uShininess;
+uniform float uShadowStrength;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    float diffuse = max(dot(n, uTowardsLight), 0.0);
+    // One filtered lookup: the hardware compares four texels and blends them.
+#ifdef NOLOOKUP
+    float lit = 1.0;
+#else
+    float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
+#endif
+    vec3 h = normalize(uTowardsLight + normalize(vToEye));
+    // x^n for the highlight, as exp2(n (x - 1) / ln 2): exact at 1, close enough below.
+    float highlight = uSpecular * exp2(uShininess * 1.442695 * (max(dot(n, h), 0.0) - 1.0));
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 sun = uLightColor * (diffuse * lit);
+    vec3 colour = base.rgb * (ambient + sun) + sun * highlight;
+    fragColor = vec4(mix(colour, uFogColor, vFog), base.a);
+}
+)";
+
+constexpr const char* depthVertex = "#version 300 es\n" KV_INSTANCE_TRANSFORM R"(
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * vec4(iPosition + rotate(iRotation, aPosition * iScale), 1.0);
+}
+)";
+
+constexpr const char* depthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// The sky is a grid over the screen whose corners carry the gradient's colour, so
+// the fragments only pass a colour on.
+constexpr int skyColumns = 32, skyRows = 18;
+
+constexpr const char* skyVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner; // clip x, y
+uniform mat3 uRays;                   // clip x, y -> world view direction
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uTowardsSun;
+uniform vec3 uSunColor;
+out vec3 vColour;
+void main() {
+    vec3 d = normalize(uRays * vec3(aCorner, 1.0));
+    vec3 colour = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uBottom, sqrt(-d.y));
+    float sun = max(dot(d, uTowardsSun), 0.0);
+    vColour = colour + uSunColor * (pow(sun, 24.0) * 0.35);
+    gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* skyFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColour;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColour, 1.0);
+}
+)";
+
+#undef KV_INSTANCE_TRANSFORM
+
+constexpr int shadowMapSize = 1024;
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+void setVec3(ShaderProgram& p, const char* name, const Vec3& v) { glUniform3f(p.uniform(name), v.x, v.y, v.z); }
+
+void setMat4(ShaderProgram& p, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// Items that may share one instanced draw: same mesh and the same material look.
+auto lookKey(const void* mesh, const Material& m, const Texture& t, bool receiveShadows) {
+    return std::make_tuple(mesh, t.id, m.specular, m.shininess, m.tiling.x, m.tiling.y, receiveShadows);
+}
+
+}  // namespace
+
+WorldRenderer::WorldRenderer(TextureCache& textures)
+    : textures_(textures),
+      shadowMap_(shadowMapSize),
+      lit_("lit", litVertex, (std::string("#version 300 es\n") + (getenv("KV_NOLOOKUP") ? "#define NOLOOKUP 1\n" : "") + (litFragment + 16)).c_str()),
+      depthOnly_("depth", depthVertex, depthFragment),
+      sky_("sky", skyVertex, skyFragment) {
+    glGenBuffers(1, &instanceBuffer_);
+    makeSkyGrid();
+}
+
+void WorldRenderer::makeSkyGrid() {
+    std::vector<Vec2> corners;
+    for (int r = 0; r <= skyRows; ++r)
+        for (int c = 0; c <= skyColumns; ++c)
+            corners.emplace_back(-1.0f + 2.0f * float(c) / skyColumns, -1.0f + 2.0f * float(r) / skyRows);
+    std::vector<uint16_t> indices;
+    for (int r = 0; r < skyRows; ++r)
+        for (int c = 0; c < skyColumns; ++c) {
+            const auto a = uint16_t(r * (skyColumns + 1) + c), b = uint16_t(a + skyColumns + 1);
+            indices.insert(indices.end(), {a, uint16_t(a + 1), b, uint16_t(a + 1), uint16_t(b + 1), b});
+        }
+    skyIndexCount_ = GLsizei(indices.size());
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &skyVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVertices_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(Vec2)), corners.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+    glGenBuffers(1, &skyIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+WorldRenderer::~WorldRenderer() {
+    glDeleteBuffers(1, &skyIndices_);
+    glDeleteBuffers(1, &skyVertices_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void WorldRenderer::gather(const RenderScene& scene) {
+    items_.clear();
+    meshes_.dropUnused();
+    for (const MeshRenderer* renderer : scene.renderers()) {
+        const MeshEntry* entry = meshes_.meshFor(*renderer);
+        if (!entry) continue;
+        const GameObject& object = renderer->gameObject();
+        const Material& material = renderer->drawnMaterial();
+        DrawItem item;
+        item.mesh = entry->mesh.get();
+        item.material = &material;
+        item.texture = &textures_.get(material.mainTexture.path);
+        item.instance = {object.position(), glm::normalize(object.rotation()), object.scale(), material.color};
+        item.bounds = entry->bounds.transformed(item.instance.scale, item.instance.rotation, item.instance.position);
+        item.castShadows = renderer->castShadows;
+        item.receiveShadows = renderer->receiveShadows;
+        item.transparent = material.color.a < 0.999f || item.texture->hasAlpha;
+        items_.push_back(item);
+    }
+}
+
+void WorldRenderer::beginFrame(const RenderScene& scene, const Camera* shadowCamera, float aspect) {
+    counts_ = {};
+    gather(scene);
+    shadowsDrawn_ = false;
+    const DirectionalLight* light = scene.light();
+    if (shadowCamera && light && light->shadows && light->shadowStrength > 0) drawShadows(scene, *shadowCamera, aspect);
+}
+
+void WorldRenderer::drawShadows(const RenderScene& scene, const Camera& camera, float aspect) {
+    const Frustum view(camera.projectionMatrix(aspect) * camera.viewMatrix());
+    Aabb receivers{Vec3(1e30f), Vec3(-1e30f)}, casters = receivers;
+    bool anyReceiver = false, anyCaster = false;
+    for (const DrawItem& item : items_) {
+        if (item.castShadows) {
+            casters.min = glm::min(casters.min, item.bounds.min);
+            casters.max = glm::max(casters.max, item.bounds.max);
+            anyCaster = true;
+        }
+        if (item.receiveShadows && view.intersects(item.bounds)) {
+            receivers.min = glm::min(receivers.min, item.bounds.min);
+            receivers.max = glm::max(receivers.max, item.bounds.max);
+            anyReceiver = true;
+        }
+    }
+    if (!anyCaster || !anyReceiver) return;
+    shadowMap_.fit(*scene.light(), camera, aspect, receivers, casters);
+
+    const Frustum lightVolume(shadowMap_.lightViewProjection());
+    std::vector<const DrawItem*> visible;
+    for (const DrawItem& item : items_)
+        if (item.castShadows && lightVolume.intersects(item.bounds)) visible.push_back(&item);
+    const std::vector<Batch> batches = batchesFor(visible, false);
+
+    if (getenv("KV_NOBEGIN")) { shadowsDrawn_ = true; return; }
+    shadowMap_.beginPass();
+    if (getenv("KV_NOPASS")) { shadowsDrawn_ = true; return; }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // planes and open meshes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depthOnly_.use();
+    setMat4(depthOnly_, "uViewProjection", shadowMap_.lightViewProjection());
+    for (const Batch& b : batches) {
+        b.look->mesh->drawInstances(instanceBuffer_, b.first, b.count);
+        ++counts_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowsDrawn_ = true;
+}
+
+std::vector<WorldRenderer::Batch> WorldRenderer::batchesFor(const std::vector<const DrawItem*>& items, bool byLook) {
+    std::vector<const DrawItem*> sorted = items;
+    if (byLook) {
+        std::stable_sort(sorted.begin(), sorted.end(), [](const DrawItem* a, const DrawItem* b) {
+            return lookKey(a->mesh, *a->material, *a->texture, a->receiveShadows) <
+                   lookKey(b->mesh, *b->material, *b->texture, b->receiveShadows);
+        });
+    } else {
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+    }
+    std::vector<Batch> batches;
+    instanceScratch_.clear();
+    for (const DrawItem* item : sorted) {
+        const bool joins = !batches.empty() &&
+                           (byLook ? lookKey(item->mesh, *item->material, *item->texture, item->receiveShadows) ==
+                                         lookKey(batches.back().look->mesh, *batches.back().look->material,
+                                                 *batches.back().look->texture, batches.back().look->receiveShadows)
+                                   : item->mesh == batches.back().look->mesh);
+        if (joins)
+            ++batches.back().count;
+        else
+            batches.push_back({instanceScratch_.size(), 1, item});
+        instanceScratch_.push_back(item->instance);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = instanceScratch_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old contents so a draw still reading them never stalls this upload.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceScratch_.data());
+    counts_.instances += int(instanceScratch_.size());
+    return batches;
+}
+
+void WorldRenderer::setLightUniforms(const RenderScene& scene, const Camera& camera, const Mat4& viewProjection) {
+    const Environment& environment = scene.environment();
+    const DirectionalLight* light = scene.light();
+    lit_.use();
+    setMat4(lit_, "uViewProjection", viewProjection);
+    setVec3(lit_, "uEye", camera.eyePosition());
+    setVec3(lit_, "uTowardsLight", light ? -light->direction() : Vec3(0, 1, 0));
+    setVec3(lit_, "uLightColor", light ? rgb(light->color) * light->intensity : Vec3(0));
+    setVec3(lit_, "uAmbientSky", rgb(environment.ambientSky));
+    setVec3(lit_, "uAmbientGround", rgb(environment.ambientGround));
+    setVec3(lit_, "uFogColor", rgb(environment.skyHorizon));
+    const float fogSpan = std::max(environment.fogEnd - environment.fogStart, 0.01f);
+    glUniform3f(lit_.uniform("uFog"), environment.fogStart, 1.0f / fogSpan, environment.fog ? 1.0f : 0.0f);
+    setMat4(lit_, "uShadowLookup", shadowMap_.lookupMatrix());
+    glUniform1f(lit_.uniform("uShadowNormalOffset"), shadowMap_.texelSize() * 1.5f);
+    glUniform1i(lit_.uniform("uTexture"), 0);
+    glUniform1i(lit_.uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void WorldRenderer::drawLit(const std::vector<Batch>& batches) {
+    for (const Batch& b : batches) {
+        const DrawItem& look = *b.look;
+        glBindTexture(GL_TEXTURE_2D, look.texture->id);
+        glUniform1f(lit_.uniform("uSpecular"), look.material->specular);
+        glUniform1f(lit_.uniform("uShininess"), std::max(look.material->shininess, 1.0f));
+        glUniform2f(lit_.uniform("uTiling"), look.material->tiling.x, look.material->tiling.y);
+        glUniform1f(lit_.uniform("uShadowStrength"), look.receiveShadows ? shadowStrength_ : 0.0f);
+        look.mesh->drawInstances(instanceBuffer_, b.first, b.count);
+        ++counts_.drawCalls;
+    }
+}
+
+void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Resolution target) {
+    const float aspect = float(target.width) / float(std::max(target.height, 1));
+    const Environment& environment = scene.environment();
+    switch (camera.clear) {
+        case CameraClear::sky:
+            glClearColor(environment.skyHorizon.r, environment.skyHorizon.g, environment.skyHorizon.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::color:
+            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::nothing:
+            break;
+    }
+    const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    const Frustum frustum(viewProjection);
+    std::vector<const DrawItem*> opaque, transparent;
+    for (const DrawItem& item : items_)
+        if (frustum.intersects(item.bounds)) (item.transparent ? transparent : opaque).push_back(&item);
+
+    const DirectionalLight* light = scene.light();
+    shadowStrength_ = light && shadowsDrawn_ ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    const std::vector<Batch> batches = batchesFor(opaque, true);
+    setLightUniforms(scene, camera, viewProjection);
+    drawLit(batches);
+
+    if (camera.clear == CameraClear::sky)
+        drawSky(camera, aspect, environment, light ? -light->direction() : Vec3(0, 1, 0),
+                light ? light->color : Color{0, 0, 0, 1});
+
+    if (!transparent.empty()) {
+        const Vec3 eye = camera.eyePosition();
+        std::sort(transparent.begin(), transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
+            return glm::distance(a->bounds.centre(), eye) > glm::distance(b->bounds.centre(), eye);
+        });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        // One draw each, far to near, so overlapping glass blends in the right order.
+        for (const DrawItem* item : transparent) {
+            const std::vector<Batch> single = batchesFor({item}, true);
+            setLightUniforms(scene, camera, viewProjection);
+            drawLit(single);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    particles_.draw(scene, camera, viewProjection);
+    counts_.drawCalls += particles_.drawCalls();
+}
+
+void WorldRenderer::drawSky(const Camera& camera, float aspect, const Environment& environment,
+                            const Vec3& towardsSun, const Color& sunColour) {
+    const glm::mat3 rotation = glm::mat3_cast(camera.viewRotation());
+    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const glm::mat3 rays(rotation[0] * (tanY * aspect), rotation[1] * tanY, -rotation[2]);
+    sky_.use();
+    glUniformMatrix3fv(sky_.uniform("uRays"), 1, GL_FALSE, glm::value_ptr(rays));
+    setVec3(sky_, "uTop", rgb(environment.skyTop));
+    setVec3(sky_, "uHorizon", rgb(environment.skyHorizon));
+    setVec3(sky_, "uBottom", rgb(environment.skyBottom));
+    setVec3(sky_, "uTowardsSun", towardsSun);
+    setVec3(sky_, "uSunColor", rgb(sunColour));
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    ++counts_.drawCalls;
+}
+
+}  // namespace kv::gl

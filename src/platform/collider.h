@@ -7,6 +7,9 @@
 //
 // Sizes are in the object's space and scaled by the object's own scale. Each
 // contact mixes the two colliders' friction and restitution by their average.
+// For layer filtering, a solid collider that is part of a body's shape counts on
+// the body's object's layer; triggers and static colliders on their own object's.
+// An object's layer changed at run time applies to pairs that meet afterwards.
 #pragma once
 
 #include <memory>

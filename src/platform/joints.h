@@ -52,7 +52,9 @@ class HingeJoint final : public Joint {
   public:
     Vec3 axis{0, 0, 1};  // in this object's space
     bool useLimits = false;
-    float minAngle = -90;  // degrees from the rest pose, about `axis`
+    // How far this body may turn about `axis` from the rest pose, relative to the
+    // connected body, in degrees (right-handed: positive turns +x towards +y about +z).
+    float minAngle = -90;
     float maxAngle = 90;
 
   private:

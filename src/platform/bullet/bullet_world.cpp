@@ -351,8 +351,10 @@ void BulletWorld::place(ColliderState& c) {
 void BulletWorld::unplace(ColliderState& c) {
     if (!c.placed) return;
     c.placed = false;
-    if (c.object && c.object->getBroadphaseHandle())
+    if (c.object && c.object->getBroadphaseHandle()) {
+        wakeTouching(*c.object);
         dynamics_->removeCollisionObject(c.object.get());
+    }
     if (c.owner) {
         std::erase(c.owner->triggers, &c);
         if (std::erase(c.owner->solids, &c) > 0) removeFromWorld(*c.owner);
@@ -364,9 +366,22 @@ void BulletWorld::unplace(ColliderState& c) {
 void BulletWorld::removeFromWorld(BodyState& body) {
     if (!body.inWorld) return;
     for (JointState* j : body.joints) destroyConstraint(*j);
+    wakeTouching(body.body);
     dynamics_->removeRigidBody(&body.body);
     body.inWorld = false;
     structureDirty_ = true;
+}
+
+// Bodies resting on an object that leaves must not stay asleep in the air.
+void BulletWorld::wakeTouching(const btCollisionObject& leaving) {
+    for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == &leaving   ? m->getBody1()
+                                         : m->getBody1() == &leaving ? m->getBody0()
+                                                                     : nullptr;
+        if (other && m->getNumContacts() > 0 && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
+    }
 }
 
 void BulletWorld::rebuild(BodyState& b) {
@@ -428,7 +443,10 @@ void BulletWorld::rebuild(BodyState& b) {
     b.body.setInterpolationWorldTransform(pose);
     b.body.updateInertiaTensor();  // torques before the first step need it
     dynamics_->addRigidBody(&b.body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-    b.body.forceActivationState(rb.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    if (rb.isKinematic)
+        b.body.forceActivationState(DISABLE_DEACTIVATION);
+    else
+        b.body.activate(true);
     b.inWorld = true;
     b.poseVersion = object.poseVersion();
     b.depth = depthOf(object);

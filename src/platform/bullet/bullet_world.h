@@ -197,6 +197,7 @@ class BulletWorld final : public PhysicsWorld {
     };
 
     void removeFromWorld(BodyState& body);
+    void wakeTouching(const btCollisionObject& leaving);
     void rebuild(BodyState& body);
     void place(ColliderState& collider);
     void unplace(ColliderState& collider);

@@ -27,13 +27,15 @@ TEST(PhysicsJoints, HingeHoldsItsAnchorWhileTheBodySwings) {
 }
 
 TEST(PhysicsJoints, HingeLimitsStopTheSwing) {
+    // Limited: -20..60 degrees about +z; its free end falls, turning it the negative way.
     PhysicsFixture f("joints.json");
+    float angle = 0;
     for (int i = 0; i < 100; ++i) {
         f.steps(1);
-        const float angle = glm::degrees(glm::roll(f.object("Limited").rotation()));
-        ASSERT_GT(angle, -33) << "step " << i;
-        ASSERT_LT(angle, 33) << "step " << i;
+        angle = glm::degrees(glm::roll(f.object("Limited").rotation()));
+        ASSERT_GT(angle, -23) << "step " << i;
     }
+    EXPECT_NEAR(angle, -20, 1.5f) << "it rests on its lower limit";
 }
 
 TEST(PhysicsJoints, HingeToABodyHoldsUntilDestroyed) {

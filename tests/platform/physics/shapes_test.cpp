@@ -6,6 +6,7 @@
 #include "platform/physics/physics_fixture.h"
 #include "platform/reflection.h"
 #include "platform/track_profile.h"
+#include "platform/world.h"
 
 namespace kv::test {
 namespace {
@@ -100,6 +101,30 @@ TEST(PhysicsShapes, HiddenObjectsLeaveThePhysicsWorldAndComeBack) {
     EXPECT_NEAR(f.object("Puck").position().y, 0.5f, 0.01f) << "lands on the ground again";
 }
 
+TEST(PhysicsShapes, PhysicsComponentsCanBeDestroyedAtRunTime) {
+    PhysicsFixture f("shapes.json");
+    f.steps(100);
+    World& world = f.engine.world();
+    world.destroy(&f.component<Collider>("Dumbbell/Left"));
+    world.destroy(&f.component<RigidBody>("Puck"));
+    f.steps(1);
+    auto& dumbbell = f.component<RigidBody>("Dumbbell");
+    const Vec3 spin = dumbbell.angularVelocity();
+    dumbbell.addForceAtPosition({0, 1, 0}, f.object("Dumbbell/Right").position(),
+                                ForceMode::impulse);
+    EXPECT_LT(glm::distance(dumbbell.angularVelocity(), spin), 1e-5f)
+        << "the body goes on with the collider it has left, its centre of mass there";
+    dumbbell.setVelocity(Vec3(0));
+    auto& puck = f.component<Collider>("Puck");
+    EXPECT_EQ(puck.attachedBody(), nullptr) << "a collider whose body is gone is static";
+    const Vec3 held = f.object("Puck").position();
+    f.steps(10);
+    EXPECT_EQ(f.object("Puck").position(), held);
+    world.destroy(&f.component<Collider>("Ground"));
+    f.steps(25);
+    EXPECT_LT(f.object("Dumbbell").position().y, -0.5f) << "nothing holds it up";
+}
+
 TEST(PhysicsTrack, AWheelRollsDownTheTrackAndOverItsSeamsWithoutHopping) {
     PhysicsFixture f("track.json");
     auto& wheel = f.component<RigidBody>("Wheel");
@@ -187,7 +212,7 @@ TEST(PhysicsComponents, SceneFilesSetEveryPhysicsField) {
     EXPECT_EQ(joint.xMotion, JointMotion::free);
     EXPECT_EQ(joint.positionDamper, Vec3(20));
     EXPECT_TRUE(f.component<HingeJoint>("Limited").useLimits);
-    EXPECT_EQ(f.component<HingeJoint>("Limited").minAngle, -30);
+    EXPECT_EQ(f.component<HingeJoint>("Limited").minAngle, -20);
     EXPECT_TRUE(f.component<RigidBody>("Base").isKinematic);
 }
 

@@ -78,6 +78,7 @@ void Input::pressKey(std::string_view name) {
     if (k.held) return;
     k.held = true;
     k.down = true;
+    keysChanged_ = true;
 }
 
 void Input::releaseKey(std::string_view name) {
@@ -85,6 +86,7 @@ void Input::releaseKey(std::string_view name) {
     if (found == keys_.end() || !found->second.held) return;
     found->second.held = false;
     found->second.up = true;
+    keysChanged_ = true;
 }
 
 void Input::releaseAll() {
@@ -110,6 +112,7 @@ void Input::endFrame() {
     }
     pendingEnds_.clear();
     for (auto& [name, k] : keys_) k.down = k.up = false;
+    keysChanged_ = false;
 }
 
 const Input::KeyState* Input::keyState(std::string_view name) const {

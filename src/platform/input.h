@@ -64,6 +64,8 @@ class Input {
     bool key(std::string_view name) const;      // held
     bool keyDown(std::string_view name) const;  // went down this frame
     bool keyUp(std::string_view name) const;    // went up this frame
+    // Some key went down or up this frame.
+    bool keysChanged() const { return keysChanged_; }
     // The back key (Escape on desktop) went down this frame.
     bool backPressed() const { return keyDown("Escape"); }
     // -1, 0 or 1: Left/A and Right/D, Down/S and Up/W.
@@ -86,6 +88,7 @@ class Input {
     // reader sees the began phase first.
     std::map<int, std::pair<TouchPhase, Vec2>> pendingEnds_;
     std::map<std::string, KeyState> keys_;  // by lower-case name
+    bool keysChanged_ = false;
     Vec3 acceleration_{0, 0, 0};
     ScreenOrientation orientation_ = ScreenOrientation::landscapeLeft;
     bool multiTouch_ = true;

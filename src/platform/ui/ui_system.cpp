@@ -67,8 +67,14 @@ void UiSystem::frameStart() {
         }
     }
 
+    // Key bindings only have work when a key changed or one of them holds its button.
+    if (!input().keysChanged() && !keysHolding_) return;
+    keysHolding_ = false;
     for (const UiElement& element : layoutUi(world(), windowSize_))
-        for (KeyBinding* binding : element.object->getComponents<KeyBinding>()) binding->update();
+        for (KeyBinding* binding : element.object->getComponents<KeyBinding>()) {
+            binding->update();
+            keysHolding_ = keysHolding_ || binding->holding();
+        }
 }
 
 }  // namespace kv::ui

@@ -35,6 +35,7 @@ class UiSystem : public EngineSystem {
         int ticket = 0;
     };
     std::map<int, Hold> held_;  // by touch id: the button it pressed
+    bool keysHolding_ = false;  // some key binding held its button after the last pass
     Vec2 windowSize_{1280, 720};
 };
 

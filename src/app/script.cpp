@@ -173,8 +173,8 @@ GameObject* ScriptRunner::object(const ScriptCommand& c, const std::string& name
     // "GUIController.PausePanel": the object that field of the live behaviour holds.
     if (auto [type, member] = typeMember(name); type) {
         const FieldInfo* field = type->field(member);
-        if (!field || field->kind != FieldKind::object) {
-            fail(c, type->name + " has no object field \"" + member + "\"");
+        if (!field || (field->kind != FieldKind::object && field->kind != FieldKind::component)) {
+            fail(c, type->name + " has no object or component field \"" + member + "\"");
             return nullptr;
         }
         Component* live = liveOf(*type, engine);
@@ -182,7 +182,10 @@ GameObject* ScriptRunner::object(const ScriptCommand& c, const std::string& name
             fail(c, "no live " + type->name + " in the scene");
             return nullptr;
         }
-        auto* held = dynamic_cast<GameObject*>(std::get<Object*>(field->get(live)));
+        // A component field names the object the component is on.
+        Object* value = std::get<Object*>(field->get(live));
+        auto* held = dynamic_cast<GameObject*>(value);
+        if (auto* component = dynamic_cast<Component*>(value)) held = &component->gameObject();
         if (!held) fail(c, name + " holds no object");
         return held;
     }
@@ -260,6 +263,12 @@ bool ScriptRunner::run(const ScriptCommand& c, Engine& engine) {
         }
         return false;
     }
+    // Pointer and key commands feed input before the next frame and finish once that
+    // frame has run, so the line after them sees what they did.
+    if (inputSent_) {
+        inputSent_ = false;
+        return true;
+    }
     if (verb == "click") {
         // Down before one frame, up before the next: the path a finger takes.
         if (pointerStep_ == 0) {
@@ -277,8 +286,8 @@ bool ScriptRunner::run(const ScriptCommand& c, Engine& engine) {
         }
         input().touchUp(clickPointer, clickPoint_);
         pointerStep_ = 0;
-        // The release runs in the next frame's pointer pass.
-        return true;
+        inputSent_ = true;
+        return false;
     }
     if (verb == "press" || verb == "release") {
         GameObject* target = button(c, c.args, verb == "press" ? "press" : "release", engine);
@@ -305,15 +314,16 @@ bool ScriptRunner::run(const ScriptCommand& c, Engine& engine) {
             input().touchUp(held->second, rect->center());
             heldPointers_.erase(held);
         }
-        return true;
+        inputSent_ = true;
+        return false;
     }
-    if (verb == "key-down") {
-        input().pressKey(c.args[0]);
-        return true;
-    }
-    if (verb == "key-up") {
-        input().releaseKey(c.args[0]);
-        return true;
+    if (verb == "key-down" || verb == "key-up") {
+        if (verb == "key-down")
+            input().pressKey(c.args[0]);
+        else
+            input().releaseKey(c.args[0]);
+        inputSent_ = true;
+        return false;
     }
     if (verb == "set-int") {
         store().setInt(c.args[0], int(std::stol(c.args[1])));

@@ -61,7 +61,8 @@ class ScriptRunner {
     bool waiting_ = false;
     double waitUntil_ = 0;
     long framesLeft_ = 0;
-    int pointerStep_ = 0;  // a click: 0 not started, 1 pointer down (up before the next frame)
+    bool inputSent_ = false;  // the command fed input and waits for one frame to run
+    int pointerStep_ = 0;     // a click: 0 not started, 1 pointer down (up before the next frame)
     std::map<std::string, int> heldPointers_;  // press/release: button name -> touch id
     Vec2 clickPoint_{0, 0};
     int nextPointer_ = 10;

@@ -9,10 +9,15 @@
 namespace kv::test {
 namespace {
 
-// The layer matrix outlives every world: each test puts it back.
+// The layer matrix outlives every world: each test starts from and leaves the
+// layers it uses colliding.
 struct FilteringFixture : PhysicsFixture {
-    FilteringFixture() : PhysicsFixture("filtering.json") { steps(150); }  // all asleep
-    ~FilteringFixture() {
+    FilteringFixture() : PhysicsFixture("filtering.json") {
+        collideAgain();
+        steps(150);  // all asleep
+    }
+    ~FilteringFixture() { collideAgain(); }
+    void collideAgain() {
         for (const char* a : {"Track", "Ragdoll", "Motorcycle"})
             for (const char* b : {"Track", "Ragdoll", "Motorcycle"})
                 ignoreLayerCollision(layer(a), layer(b), false);

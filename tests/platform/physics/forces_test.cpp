@@ -179,6 +179,9 @@ TEST(PhysicsLocks, MaxAngularVelocityHoldsUnderALargeTorque) {
     PhysicsFixture f("free_bodies.json");
     auto& body = f.component<RigidBody>("Spinner");
     body.addTorque({0, 0, 100}, ForceMode::impulse);
+    f.steps(1);
+    EXPECT_NEAR(glm::roll(f.object("Spinner").rotation()), 5 * dt, 1e-4f)
+        << "an impulse over the cap is clamped before the step turns the body";
     for (int i = 0; i < 50; ++i) {
         body.addTorque({0, 0, 1000});
         f.steps(1);

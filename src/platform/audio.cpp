@@ -14,17 +14,17 @@ namespace {
 
 // Decodes a WAV file into 16-bit samples, mono or stereo, at its own rate.
 std::unique_ptr<SoundClip> decodeWav(const std::string& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &format, &data, &length)) {
         log(LogLevel::error, "{}: cannot read the sound: {}", file, SDL_GetError());
         return nullptr;
     }
-    const Uint8 channels = std::min<Uint8>(spec.channels, 2);
+    const Uint8 channels = std::min<Uint8>(format.channels, 2);
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                          channels, format.freq) < 0) {
         log(LogLevel::error, "{}: unsupported sample format: {}", file, SDL_GetError());
         SDL_FreeWAV(data);
         return nullptr;
@@ -42,7 +42,7 @@ std::unique_ptr<SoundClip> decodeWav(const std::string& file) {
     auto clip = std::make_unique<SoundClip>();
     clip->file = file;
     clip->channels = channels;
-    clip->sampleRate = spec.freq;
+    clip->sampleRate = format.freq;
     clip->samples.resize(static_cast<size_t>(bytes) / sizeof(int16_t));
     std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(int16_t));
     return clip;

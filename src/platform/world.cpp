@@ -188,7 +188,17 @@ void World::reportFailure(Behaviour& behaviour, const char* entryName, const std
                      [&](const auto& r) { return r.first == key && r.second == entryName; });
     if (seen != reportedFailures_.end()) return;
     reportedFailures_.emplace_back(key, entryName);
-    log(LogLevel::error, "{} {}: {}", behaviour.describe(), entryName, e.what());
+    // A missing reference names the behaviour's reference fields that are absent now.
+    std::string absent;
+    if (dynamic_cast<const MissingReference*>(&e)) {
+        for (const FieldInfo& field : behaviour.typeInfo().fields) {
+            if (field.kind != FieldKind::object && field.kind != FieldKind::component) continue;
+            if (!std::get<Object*>(field.get(&behaviour)))
+                absent += (absent.empty() ? "" : ", ") + field.name;
+        }
+    }
+    log(LogLevel::error, "{} {}: {}{}", behaviour.describe(), entryName, e.what(),
+        absent.empty() ? "" : " (absent: " + absent + ")");
 }
 
 void World::destroy(GameObject* object) {

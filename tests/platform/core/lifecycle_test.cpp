@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/test_behaviours.h"
+#include "platform/log.h"
 
 namespace kv::test {
 namespace {
@@ -141,10 +142,20 @@ TEST(FrameOrder, AFailingEntryPointSkipsOnlyItsRestAndTheGameGoesOn) {
     CoreFixture f;
     auto* recorder = f.engine.world().createObject("R")->addComponent<TestRecorder>();
     recorder->invoke("UseTarget", 0.1f);
+    recorder->invoke("UseTarget", 0.15f);
     recorder->invoke("Mark", 0.2f);
+    setLogLevel(LogLevel::info);
+    ::testing::internal::CaptureStderr();
     f.frames(30);
-    EXPECT_EQ(trace(), (Trace{"recorder create", "recorder enable", "recorder setUp",
-                              "recorder UseTarget start", "recorder Mark"}));
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(trace(),
+              (Trace{"recorder create", "recorder enable", "recorder setUp",
+                     "recorder UseTarget start", "recorder UseTarget start", "recorder Mark"}));
+    EXPECT_NE(logged.find("R:TestRecorder UseTarget: reference not set (absent: target, self)"),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(logged.find("UseTarget", logged.find("UseTarget") + 1), std::string::npos)
+        << "logged once: " << logged;
 }
 
 }  // namespace

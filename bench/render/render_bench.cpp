@@ -27,12 +27,15 @@ constexpr float trackLength = 300;
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 float trackHeight(float x) {
-    return 1.5f * std::sin(x * 0.05f) + 0.8f * std::sin(x * 0.17f + 1.0f) + 0.3f * std::sin(x * 0.61f);
+    return 1.5f * std::sin(x * 0.05f) + 0.8f * std::sin(x * 0.17f + 1.0f) +
+           0.3f * std::sin(x * 0.61f);
 }
 
 // The course as a scene file: everything a level draws, in the sizes a level has.
@@ -40,11 +43,12 @@ std::string courseScene() {
     std::ostringstream s;
     s << R"({"format": 1, "objects": [
   {"name": "Camera", "position": [0, 4, 14], "euler": [-8, 0, 0], "components": [{"type": "Camera", "fieldOfView": 55}]},
-  {"name": "Sun", "euler": [-42, -50, 0], "components": [{"type": "DirectionalLight", "shadows": )" << (getenv("NOSHADOW") ? "false" : "true") << R"(}]},
+  {"name": "Sun", "euler": [-42, -50, 0], "components": [{"type": "DirectionalLight"}]},
   {"name": "Environment", "components": [{"type": "Environment"}]},
-  {"name": "Track", "components": [{"type": "MeshRenderer", "mesh": "track", "material": "materials/Dirt.json"},
+  {"name": "Track", "components": [{"type": "MeshRenderer", "mesh": "track", "material": "materials/Dirt.json", "castShadows": false},
     {"type": "TrackProfile", "depth": 6, "thickness": 3, "points": [)";
-    for (float x = -10; x <= trackLength + 10; x += 1.0f) s << (x > -10 ? ", " : "") << "[" << x << ", " << trackHeight(x) << "]";
+    for (float x = -10; x <= trackLength + 10; x += 1.0f)
+        s << (x > -10 ? ", " : "") << "[" << x << ", " << trackHeight(x) << "]";
     s << "]}]},\n";
     const char* shapes[] = {"box", "cylinder", "sphere", "box", "capsule"};
     const char* materials[] = {"Crate", "Barrel", "Rock", "Barrier", "Barrel"};
@@ -53,14 +57,15 @@ std::string courseScene() {
         const float x = 1.5f * float(i);
         const float z = float((i * 7) % 5) - 2.0f;
         const int kind = (i * 3) % 5;
-        s << (i ? ",\n" : "\n") << R"(    {"name": "Prop )" << i << R"(", "position": [)" << x << ", " << trackHeight(x) + 0.5f
-          << ", " << z << R"(], "euler": [0, )" << (i * 37) % 90 << R"(, 0], "components": [{"type": "MeshRenderer", "mesh": ")"
-          << shapes[kind] << R"(", "material": "materials/)" << materials[kind] << R"(.json"}]})";
+        s << (i ? ",\n" : "\n") << R"(    {"name": "Prop )" << i << R"(", "position": [)" << x
+          << ", " << trackHeight(x) + 0.5f << ", " << z << R"(], "euler": [0, )" << (i * 37) % 90
+          << R"(, 0], "components": [{"type": "MeshRenderer", "mesh": ")" << shapes[kind]
+          << R"(", "material": "materials/)" << materials[kind] << R"(.json"}]})";
     }
     s << R"(]},
   {"name": "Dust", "position": [0, 0.5, 1], "components": [{"type": "ParticleEffect", "rate": 60, "lifetime": 2,
     "speed": 1.5, "spread": 40, "size": 0.4, "endSize": 1.2, "startColor": "#d8c0a0c0", "endColor": "#d8c0a000"}]},
-  {"name": "Canvas", "active": )" << (getenv("NOUI") ? "false" : "true") << R"(, "components": [{"type": "Canvas"}], "children": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Coins", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
       "offset": [-24, 24], "size": [220, 64]}, {"type": "Image", "color": "#14202ecc"}], "children": [
       {"name": "Coin", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
@@ -75,11 +80,14 @@ std::string courseScene() {
     const char* buttons[] = {"ui_brake", "ui_lean_back", "ui_lean_forward", "ui_throttle"};
     for (int i = 0; i < 4; ++i)
         s << R"(,
-    {"name": "Drive )" << i << R"(", "components": [{"type": "RectTransform", "anchorMin": [)" << (i < 2 ? 0 : 1) << R"(, 1], "anchorMax": [)"
-          << (i < 2 ? 0 : 1) << R"(, 1], "pivot": [)" << (i < 2 ? 0 : 1) << R"(, 1], "offset": [)" << (i < 2 ? 30 + i * 170 : -30 - (3 - i) * 170)
+    {"name": "Drive )"
+          << i << R"(", "components": [{"type": "RectTransform", "anchorMin": [)" << (i < 2 ? 0 : 1)
+          << R"(, 1], "anchorMax": [)" << (i < 2 ? 0 : 1) << R"(, 1], "pivot": [)"
+          << (i < 2 ? 0 : 1) << R"(, 1], "offset": [)"
+          << (i < 2 ? 30 + i * 170 : -30 - (3 - i) * 170)
           << R"(, -30], "size": [150, 150]}, {"type": "Image", "color": "#ffffff60"}, {"type": "Button"}], "children": [
-      {"name": "Icon", "components": [{"type": "RectTransform", "size": [90, 90]}, {"type": "Image", "picture": "textures/)" << buttons[i]
-          << R"(.png"}]}]})";
+      {"name": "Icon", "components": [{"type": "RectTransform", "size": [90, 90]}, {"type": "Image", "picture": "textures/)"
+          << buttons[i] << R"(.png"}]}]})";
     s << "]}\n]}\n";
     return s.str();
 }
@@ -122,13 +130,14 @@ int main(int argc, char** argv) {
     const double cpuBefore = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) samples.time(ride);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpuPerFrame = (cpuSeconds() - cpuBefore) / frames;
 
-    if (getenv("KV_SHOT")) writePng(*platform.captureAll(), getenv("KV_SHOT"));
     const auto& counts = platform.lastFrameCounts();
-    std::printf("render: 1280x720, %d frames, %d draw calls and %d instances a frame, %d UI elements\n", frames,
-                counts.drawCalls, counts.instances, counts.uiElements);
+    std::printf(
+        "render: 1280x720, %d frames, %d draw calls and %d instances a frame, %d UI elements\n",
+        frames, counts.drawCalls, counts.instances, counts.uiElements);
     std::printf("%-48s %10.1f fps\n", "frames per second", double(frames) / seconds);
     samples.print("frame time", "ms", 0.001);
     std::printf("%-48s %10.3f ms (all threads)\n", "processor time per frame", cpuPerFrame * 1000);

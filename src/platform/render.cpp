@@ -36,9 +36,12 @@ Color parseColor(const Json& value, const std::string& file, const std::string& 
     }
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
-        const bool hexDigits = text.size() > 1 && text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        const bool hexDigits = text.size() > 1 && text.find_first_not_of("0123456789abcdefABCDEF",
+                                                                         1) == std::string::npos;
         if (text[0] == '#' && hexDigits && (text.size() == 7 || text.size() == 9)) {
-            auto channel = [&](size_t i) { return float(std::stoi(text.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f; };
+            auto channel = [&](size_t i) {
+                return float(std::stoi(text.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
+            };
             return {channel(0), channel(1), channel(2), text.size() == 9 ? channel(3) : 1.0f};
         }
     }
@@ -70,20 +73,24 @@ Material readMaterialFile(const std::string& assetsRoot, const std::string& path
         if (key == "color") {
             m.color = parseColor(value, path, field);
         } else if (key == "texture") {
-            if (!value.is_string()) throw SceneError(path, field, "expected a texture path under assets/");
+            if (!value.is_string())
+                throw SceneError(path, field, "expected a texture path under assets/");
             m.mainTexture.path = value.get<std::string>();
             if (!std::filesystem::exists(assetsRoot + "/" + m.mainTexture.path))
-                throw SceneError(path, field, "no texture \"" + m.mainTexture.path + "\" under assets/");
+                throw SceneError(path, field,
+                                 "no texture \"" + m.mainTexture.path + "\" under assets/");
         } else if (key == "specular") {
             m.specular = parseNumber(value, path, field);
         } else if (key == "shininess") {
             m.shininess = parseNumber(value, path, field);
         } else if (key == "tiling") {
-            if (!value.is_array() || value.size() != 2) throw SceneError(path, field, "expected [x, y]");
+            if (!value.is_array() || value.size() != 2)
+                throw SceneError(path, field, "expected [x, y]");
             m.tiling = {parseNumber(value[0], path, field), parseNumber(value[1], path, field)};
         } else {
-            throw SceneError(path, field,
-                             "unknown material field (expected color, texture, specular, shininess, tiling)");
+            throw SceneError(
+                path, field,
+                "unknown material field (expected color, texture, specular, shininess, tiling)");
         }
     }
     return m;
@@ -113,9 +120,13 @@ std::shared_ptr<Material> materialPtrOf(const std::string& assetsRoot, const Mat
     return material;
 }
 
-Material& materialOf(const MaterialAsset& asset) { return *materialPtrOf(world().assetsRoot(), asset); }
+Material& materialOf(const MaterialAsset& asset) {
+    return *materialPtrOf(world().assetsRoot(), asset);
+}
 
-void clearMaterialLibrary() { materialLibrary().clear(); }
+void clearMaterialLibrary() {
+    materialLibrary().clear();
+}
 
 // ---- RenderScene --------------------------------------------------------------------------
 
@@ -165,8 +176,8 @@ Quat Camera::viewRotation() const {
     if (lengthSquared < 1e-12f || !std::isfinite(lengthSquared)) {
         if (!warnedZeroRotation_) {
             warnedZeroRotation_ = true;
-            log(LogLevel::warn, "{}: the rotation is all zero (unset?); the camera uses no rotation",
-                describe());
+            log(LogLevel::warn,
+                "{}: the rotation is all zero (unset?); the camera uses no rotation", describe());
         }
         return identityQuat();
     }
@@ -182,15 +193,20 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
-void Camera::onActivated() { addOnce(RenderScene::current().cameras_, this); }
-void Camera::onDeactivated() { std::erase(RenderScene::current().cameras_, this); }
+void Camera::onActivated() {
+    addOnce(RenderScene::current().cameras_, this);
+}
+void Camera::onDeactivated() {
+    std::erase(RenderScene::current().cameras_, this);
+}
 
 // ---- MeshRenderer -------------------------------------------------------------------------
 
 void MeshRenderer::onBuilt() {
     if (!material.empty()) {
         if (color != Color{} || !texture.empty())
-            log(LogLevel::warn, "{}: names the material {} and its own color/texture; the material wins",
+            log(LogLevel::warn,
+                "{}: names the material {} and its own color/texture; the material wins",
                 describe(), material.path);
         material_ = materialPtrOf(gameObject().world().assetsRoot(), material);
         return;
@@ -202,7 +218,9 @@ void MeshRenderer::onBuilt() {
     ownsMaterial_ = true;
 }
 
-Material& MeshRenderer::sharedMaterial() { return *material_; }
+Material& MeshRenderer::sharedMaterial() {
+    return *material_;
+}
 
 Material& MeshRenderer::ownMaterial() {
     if (!ownsMaterial_) {
@@ -218,20 +236,34 @@ void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> shared) {
     ownsMaterial_ = false;
 }
 
-void MeshRenderer::onActivated() { addOnce(RenderScene::current().renderers_, this); }
-void MeshRenderer::onDeactivated() { std::erase(RenderScene::current().renderers_, this); }
+void MeshRenderer::onActivated() {
+    addOnce(RenderScene::current().renderers_, this);
+}
+void MeshRenderer::onDeactivated() {
+    std::erase(RenderScene::current().renderers_, this);
+}
 
 // ---- DirectionalLight ---------------------------------------------------------------------
 
-Vec3 DirectionalLight::direction() const { return glm::normalize(gameObject().rotation() * Vec3(0, 0, -1)); }
+Vec3 DirectionalLight::direction() const {
+    return glm::normalize(gameObject().rotation() * Vec3(0, 0, -1));
+}
 
-void DirectionalLight::onActivated() { addOnce(RenderScene::current().lights_, this); }
-void DirectionalLight::onDeactivated() { std::erase(RenderScene::current().lights_, this); }
+void DirectionalLight::onActivated() {
+    addOnce(RenderScene::current().lights_, this);
+}
+void DirectionalLight::onDeactivated() {
+    std::erase(RenderScene::current().lights_, this);
+}
 
 // ---- Environment --------------------------------------------------------------------------
 
-void Environment::onActivated() { addOnce(RenderScene::current().environments_, this); }
-void Environment::onDeactivated() { std::erase(RenderScene::current().environments_, this); }
+void Environment::onActivated() {
+    addOnce(RenderScene::current().environments_, this);
+}
+void Environment::onDeactivated() {
+    std::erase(RenderScene::current().environments_, this);
+}
 
 // ---- ParticleEffect -----------------------------------------------------------------------
 
@@ -271,7 +303,8 @@ void ParticleEffect::emit(int count) {
     const Quat rotation = object.rotation();
     const Vec3 origin = object.position();
     const float lengthSquared = glm::dot(direction, direction);
-    const Vec3 axis = rotation * (lengthSquared > 0 ? direction / std::sqrt(lengthSquared) : Vec3(0, 1, 0));
+    const Vec3 axis =
+        rotation * (lengthSquared > 0 ? direction / std::sqrt(lengthSquared) : Vec3(0, 1, 0));
     // Two directions across the axis, to tilt particles within the spread cone.
     const Vec3 helper = std::fabs(axis.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
     const Vec3 across1 = glm::normalize(glm::cross(axis, helper));
@@ -283,7 +316,8 @@ void ParticleEffect::emit(int count) {
         const float cosTilt = 1.0f - unit(random_) * (1.0f - std::cos(maxTilt));
         const float sinTilt = std::sqrt(std::max(0.0f, 1.0f - cosTilt * cosTilt));
         const float turn = unit(random_) * glm::two_pi<float>();
-        const Vec3 heading = axis * cosTilt + (across1 * std::cos(turn) + across2 * std::sin(turn)) * sinTilt;
+        const Vec3 heading =
+            axis * cosTilt + (across1 * std::cos(turn) + across2 * std::sin(turn)) * sinTilt;
         Particle p;
         p.position = origin + heading * (emitRadius * unit(random_));
         p.velocity = heading * speed;
@@ -344,7 +378,8 @@ KV_TYPE(Camera) {
 }
 
 KV_TYPE(MeshRenderer) {
-    t.field("mesh", &MeshRenderer::mesh, {"box", "sphere", "capsule", "cylinder", "plane", "track"});
+    t.field("mesh", &MeshRenderer::mesh,
+            {"box", "sphere", "capsule", "cylinder", "plane", "track"});
     t.field("material", &MeshRenderer::material);
     t.field("color", &MeshRenderer::color);
     t.field("texture", &MeshRenderer::texture);

@@ -22,8 +22,12 @@ Screen& screen() {
     return *currentScreen;
 }
 
-void setScreen(Screen* screen) { currentScreen = screen; }
-bool hasScreen() { return currentScreen != nullptr; }
+void setScreen(Screen* screen) {
+    currentScreen = screen;
+}
+bool hasScreen() {
+    return currentScreen != nullptr;
+}
 
 std::vector<uint8_t> encodePng(const Image& image) {
     std::vector<uint8_t> out;
@@ -46,7 +50,8 @@ bool writePng(const Image& image, const std::string& path) {
         return false;
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) {
         log(LogLevel::error, "PNG {}: the file could not be written", path);

@@ -18,13 +18,15 @@ KV_TYPE(DemoPanel) {
 
 namespace {
 
-const std::array<kv::Color, 4> paints = {
-    kv::Color{0.35f, 0.6f, 1.0f, 1}, kv::Color{0.4f, 0.9f, 0.4f, 1}, kv::Color{1.0f, 0.85f, 0.3f, 1},
-    kv::Color{1, 1, 1, 1}};
+const std::array<kv::Color, 4> paints = {kv::Color{0.35f, 0.6f, 1.0f, 1},
+                                         kv::Color{0.4f, 0.9f, 0.4f, 1},
+                                         kv::Color{1.0f, 0.85f, 0.3f, 1}, kv::Color{1, 1, 1, 1}};
 
 }  // namespace
 
-void DemoPanel::say(const std::string& line) { status->text = line; }
+void DemoPanel::say(const std::string& line) {
+    status->text = line;
+}
 
 void DemoPanel::ToggleSunset() {
     sunset_ = !sunset_;
@@ -45,7 +47,8 @@ void DemoPanel::PaintCrate() {
 }
 
 void DemoPanel::TintBarrels() {
-    static const std::array<kv::Color, 3> tints = {kv::Color{0.2f, 0.45f, 0.8f, 1}, kv::Color{0.2f, 0.7f, 0.3f, 1},
+    static const std::array<kv::Color, 3> tints = {kv::Color{0.2f, 0.45f, 0.8f, 1},
+                                                   kv::Color{0.2f, 0.7f, 0.3f, 1},
                                                    kv::Color{0.75f, 0.22f, 0.17f, 1}};
     barrel->sharedMaterial().color = tints[size_t(barrelColour_)];
     barrelColour_ = (barrelColour_ + 1) % int(tints.size());

@@ -22,11 +22,11 @@ struct Aabb {
 
 // The six planes of a view-projection volume; a box wholly outside one is culled.
 class Frustum {
-public:
+  public:
     explicit Frustum(const Mat4& viewProjection);
     bool intersects(const Aabb& box) const;
 
-private:
+  private:
     std::array<glm::vec4, 6> planes_;
 };
 

@@ -74,8 +74,8 @@ const Glyph& FontAtlas::glyph(uint32_t codepoint) {
             shelfHeight_ = 0;
         }
         while (shelfY_ + h + glyphPadding > height_) grow();
-        stbtt_MakeGlyphBitmap(&font_, &pixels_[size_t(shelfY_) * width_ + shelfX_], w, h, width_, scale_, scale_,
-                              g.index);
+        stbtt_MakeGlyphBitmap(&font_, &pixels_[size_t(shelfY_) * width_ + shelfX_], w, h, width_,
+                              scale_, scale_, g.index);
         g.left = float(x0);
         g.top = float(y0);
         g.right = float(x1);
@@ -116,12 +116,19 @@ GLuint FontAtlas::texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Read as white with the coverage as alpha, like any picture.
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
         dirty_ = true;
     }
     if (dirty_) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     pixels_.data());
         dirty_ = false;
     }
     return texture_;
@@ -141,9 +148,11 @@ FontAtlas* FontLibrary::atlas(const std::string& path, int pixelHeight) {
     auto& data = files_[file];
     if (!data) {
         std::ifstream in(assetsRoot_ + "/" + file, std::ios::binary);
-        auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
-                                                                  std::istreambuf_iterator<char>());
-        if (bytes->empty()) log(LogLevel::error, "font {}/{}: cannot be read; its labels are not drawn", assetsRoot_, file);
+        auto bytes = std::make_shared<std::vector<unsigned char>>(
+            std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (bytes->empty())
+            log(LogLevel::error, "font {}/{}: cannot be read; its labels are not drawn",
+                assetsRoot_, file);
         data = std::move(bytes);
     }
     std::unique_ptr<FontAtlas> atlas;
@@ -151,7 +160,8 @@ FontAtlas* FontLibrary::atlas(const std::string& path, int pixelHeight) {
         try {
             atlas = std::make_unique<FontAtlas>(data, pixelHeight);
         } catch (const std::runtime_error& e) {
-            log(LogLevel::error, "font {}/{}: {}; its labels are not drawn", assetsRoot_, file, e.what());
+            log(LogLevel::error, "font {}/{}: {}; its labels are not drawn", assetsRoot_, file,
+                e.what());
         }
     }
     return atlases_.emplace(key, std::move(atlas)).first->second.get();

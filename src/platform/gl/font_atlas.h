@@ -23,7 +23,7 @@ struct Glyph {
 };
 
 class FontAtlas {
-public:
+  public:
     FontAtlas(std::shared_ptr<const std::vector<unsigned char>> fontFile, int pixelHeight);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
@@ -37,7 +37,7 @@ public:
     // The texture with every glyph asked for so far.
     GLuint texture();
 
-private:
+  private:
     void grow();
 
     std::shared_ptr<const std::vector<unsigned char>> file_;
@@ -55,7 +55,7 @@ private:
 
 // Every font file read once, every (file, size) atlas made once.
 class FontLibrary {
-public:
+  public:
     // The atlas of a font under assets/ (empty: the default font) at a pixel size;
     // null when the file cannot be read (logged once).
     FontAtlas* atlas(const std::string& path, int pixelHeight);
@@ -64,7 +64,7 @@ public:
 
     static constexpr const char* defaultFont = "fonts/DejaVuSans.ttf";
 
-private:
+  private:
     std::string assetsRoot_;
     std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> files_;
     std::map<std::pair<std::string, int>, std::unique_ptr<FontAtlas>> atlases_;

@@ -17,7 +17,7 @@ struct Instance {
 };
 
 class GpuMesh {
-public:
+  public:
     explicit GpuMesh(const MeshData& data);
     ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
@@ -28,7 +28,7 @@ public:
     float boundingRadius() const { return radius_; }
     size_t triangleCount() const { return size_t(indexCount_) / 3; }
 
-private:
+  private:
     GLuint vao_ = 0;
     GLuint vertices_ = 0;
     GLuint indices_ = 0;

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cmath>
+#include <map>
 
 namespace kv::gl {
 
 namespace {
 
-// A point of a profile turned around the y axis: distance from the axis, height, normal in the x-y plane.
+// A point of a profile turned around the y axis: distance from the axis, height, normal in the x-y
+// plane.
 struct ProfilePoint {
     float radius;
     float y;
@@ -25,18 +26,21 @@ MeshData lathe(const std::vector<std::vector<ProfilePoint>>& strips, int segment
     float totalLength = 0;
     for (const auto& strip : strips)
         for (size_t i = 1; i < strip.size(); ++i)
-            totalLength += glm::length(Vec2(strip[i].radius - strip[i - 1].radius, strip[i].y - strip[i - 1].y));
+            totalLength += glm::length(
+                Vec2(strip[i].radius - strip[i - 1].radius, strip[i].y - strip[i - 1].y));
     float along = 0;
     for (const auto& strip : strips) {
         for (size_t i = 0; i < strip.size(); ++i) {
             if (i > 0)
-                along += glm::length(Vec2(strip[i].radius - strip[i - 1].radius, strip[i].y - strip[i - 1].y));
+                along += glm::length(
+                    Vec2(strip[i].radius - strip[i - 1].radius, strip[i].y - strip[i - 1].y));
             const ProfilePoint& p = strip[i];
             for (int s = 0; s <= segments; ++s) {
                 const float angle = glm::two_pi<float>() * float(s) / float(segments);
                 const float c = std::cos(angle), sn = std::sin(angle);
                 mesh.positions.emplace_back(p.radius * sn, p.y, p.radius * c);
-                mesh.normals.push_back(glm::normalize(Vec3(p.normal.x * sn, p.normal.y, p.normal.x * c)));
+                mesh.normals.push_back(
+                    glm::normalize(Vec3(p.normal.x * sn, p.normal.y, p.normal.x * c)));
                 mesh.uvs.emplace_back(float(s) / float(segments), 1.0f - along / totalLength);
             }
         }
@@ -67,19 +71,21 @@ MeshData box() {
     MeshData mesh;
     // Each face: its normal and two in-plane axes (u to the right, v up, seen from outside).
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& face : faces) {
         const uint32_t first = uint32_t(mesh.positions.size());
         const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (const Vec2& c : corners) {
-            mesh.positions.push_back(face[0] * 0.5f + face[1] * (c.x - 0.5f) + face[2] * (c.y - 0.5f));
+            mesh.positions.push_back(face[0] * 0.5f + face[1] * (c.x - 0.5f) +
+                                     face[2] * (c.y - 0.5f));
             mesh.normals.push_back(face[0]);
             mesh.uvs.push_back({c.x, 1.0f - c.y});
         }
-        mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        mesh.indices.insert(mesh.indices.end(),
+                            {first, first + 1, first + 2, first, first + 2, first + 3});
     }
     return mesh;
 }
@@ -110,20 +116,20 @@ MeshData makeShape(MeshShape shape) {
             return plane();
         case MeshShape::sphere: {
             std::vector<ProfilePoint> strip;
-            arc(strip, 0, 0, pi, 16);
-            return lathe({strip}, 32);
+            arc(strip, 0, 0, pi, 12);
+            return lathe({strip}, 24);
         }
         case MeshShape::capsule: {
             std::vector<ProfilePoint> strip;
-            arc(strip, 0.5f, 0, pi / 2, 8);
-            arc(strip, -0.5f, pi / 2, pi, 8);
-            return lathe({strip}, 32);
+            arc(strip, 0.5f, 0, pi / 2, 6);
+            arc(strip, -0.5f, pi / 2, pi, 6);
+            return lathe({strip}, 24);
         }
         case MeshShape::cylinder: {
             const std::vector<ProfilePoint> top = {{0, 1, {0, 1}}, {0.5f, 1, {0, 1}}};
             const std::vector<ProfilePoint> side = {{0.5f, 1, {1, 0}}, {0.5f, -1, {1, 0}}};
             const std::vector<ProfilePoint> bottom = {{0.5f, -1, {0, -1}}, {0, -1, {0, -1}}};
-            return lathe({top, side, bottom}, 32);
+            return lathe({top, side, bottom}, 24);
         }
         case MeshShape::track:
             break;
@@ -151,7 +157,8 @@ void smoothNormals(MeshData& mesh, float creaseDegrees) {
     const float cosCrease = std::cos(glm::radians(creaseDegrees));
     auto key = [](const Vec3& p) { return std::array<float, 3>{p.x, p.y, p.z}; };
     std::map<std::array<float, 3>, std::vector<uint32_t>> sharing;
-    for (uint32_t i = 0; i < mesh.positions.size(); ++i) sharing[key(mesh.positions[i])].push_back(i);
+    for (uint32_t i = 0; i < mesh.positions.size(); ++i)
+        sharing[key(mesh.positions[i])].push_back(i);
     std::vector<Vec3> smoothed = mesh.normals;
     for (const auto& [position, group] : sharing) {
         if (group.size() < 2) continue;

@@ -1,5 +1,6 @@
 #include "platform/gl/mesh_library.h"
 
+#include <cmath>
 #include <functional>
 
 #include "platform/game_object.h"
@@ -17,11 +18,35 @@ constexpr float trackCreaseDegrees = 35;
 
 size_t signatureOf(const TrackProfile& track) {
     size_t h = std::hash<float>{}(track.depth) ^ (std::hash<float>{}(track.thickness) << 1);
-    for (const Vec2& p : track.points) h = h * 1000003u ^ std::hash<float>{}(p.x) ^ (std::hash<float>{}(p.y) << 7);
+    for (const Vec2& p : track.points)
+        h = h * 1000003u ^ std::hash<float>{}(p.x) ^ (std::hash<float>{}(p.y) << 7);
     return h;
 }
 
-MeshEntry upload(const MeshData& data) { return {std::make_unique<GpuMesh>(data), boundsOf(data)}; }
+MeshEntry upload(const MeshData& data) {
+    MeshEntry entry;
+    entry.parts.push_back({std::make_unique<GpuMesh>(data), true});
+    entry.bounds = boundsOf(data);
+    return entry;
+}
+
+// The track's top surface, and its front and back walls (faces along z).
+MeshEntry uploadTrack(const MeshData& data) {
+    MeshData surface = data, walls = data;
+    surface.indices.clear();
+    walls.indices.clear();
+    for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+        const bool wall = std::fabs(data.normals[data.indices[i]].z) > 0.7f;
+        (wall ? walls : surface)
+            .indices.insert((wall ? walls : surface).indices.end(), data.indices.begin() + long(i),
+                            data.indices.begin() + long(i) + 3);
+    }
+    MeshEntry entry;
+    entry.parts.push_back({std::make_unique<GpuMesh>(surface), true});
+    entry.parts.push_back({std::make_unique<GpuMesh>(walls), false});
+    entry.bounds = boundsOf(data);
+    return entry;
+}
 
 }  // namespace
 
@@ -38,7 +63,8 @@ Aabb boundsOf(const MeshData& data) {
 const MeshEntry* MeshLibrary::meshFor(const MeshRenderer& renderer) {
     if (renderer.mesh == MeshShape::track) return trackMeshFor(renderer);
     auto it = shapes_.find(renderer.mesh);
-    if (it == shapes_.end()) it = shapes_.emplace(renderer.mesh, upload(makeShape(renderer.mesh))).first;
+    if (it == shapes_.end())
+        it = shapes_.emplace(renderer.mesh, upload(makeShape(renderer.mesh))).first;
     return &it->second;
 }
 
@@ -53,7 +79,8 @@ const MeshEntry* MeshLibrary::trackMeshFor(const MeshRenderer& renderer) {
         auto& reported = reportedMissing_[&renderer];
         if (!reported) {
             reported = Ref<Component>(const_cast<MeshRenderer*>(&renderer));
-            log(LogLevel::warn, "{}: mesh \"track\" needs a TrackProfile with two or more points on its object",
+            log(LogLevel::warn,
+                "{}: mesh \"track\" needs a TrackProfile with two or more points on its object",
                 renderer.describe());
         }
         return nullptr;
@@ -70,7 +97,7 @@ const MeshEntry* MeshLibrary::trackMeshFor(const MeshRenderer& renderer) {
         data.uvs = boxProjectedUvs(data, trackTextureMetres);
         cached.profile = Ref<Component>(const_cast<TrackProfile*>(track));
         cached.signature = signature;
-        cached.entry = upload(data);
+        cached.entry = uploadTrack(data);
     }
     return &cached.entry;
 }

@@ -12,20 +12,27 @@
 
 namespace kv::gl {
 
-struct MeshEntry {
+// A mesh in parts drawn separately: a track's walls take no shadows (nothing stands
+// in front of them), which spares the shadow lookup over a large part of the screen.
+struct MeshPart {
     std::unique_ptr<GpuMesh> mesh;
+    bool takesShadows = true;
+};
+
+struct MeshEntry {
+    std::vector<MeshPart> parts;
     Aabb bounds;  // in the mesh's own space, before the object's scale
 };
 
 class MeshLibrary {
-public:
+  public:
     // The mesh a renderer draws, or null (a "track" renderer whose object has no
     // TrackProfile, or an empty profile; logged once per renderer).
     const MeshEntry* meshFor(const MeshRenderer& renderer);
     // Frees the meshes of track profiles that are gone (called once a frame).
     void dropUnused();
 
-private:
+  private:
     struct TrackEntry {
         Ref<Component> profile;  // reads absent once the profile is gone
         size_t signature = 0;

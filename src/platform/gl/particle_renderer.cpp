@@ -43,7 +43,8 @@ void main() {
 )";
 
 Color mix(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 }  // namespace
@@ -69,7 +70,8 @@ ParticleRenderer::~ParticleRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void ParticleRenderer::draw(const RenderScene& scene, const Camera& camera, const Mat4& viewProjection) {
+void ParticleRenderer::draw(const RenderScene& scene, const Camera& camera,
+                            const Mat4& viewProjection) {
     drawCalls_ = 0;
     blended_.clear();
     additive_.clear();
@@ -87,10 +89,12 @@ void ParticleRenderer::draw(const RenderScene& scene, const Camera& camera, cons
     const glm::mat3 rotation = glm::mat3_cast(camera.viewRotation());
     const Vec3 eye = camera.eyePosition();
     std::sort(blended_.begin(), blended_.end(), [&](const Sprite& a, const Sprite& b) {
-        return glm::dot(a.position - eye, a.position - eye) > glm::dot(b.position - eye, b.position - eye);
+        return glm::dot(a.position - eye, a.position - eye) >
+               glm::dot(b.position - eye, b.position - eye);
     });
     program_.use();
-    glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
     glUniform3f(program_.uniform("uRight"), rotation[0].x, rotation[0].y, rotation[0].z);
     glUniform3f(program_.uniform("uUp"), rotation[1].x, rotation[1].y, rotation[1].z);
     glEnable(GL_BLEND);
@@ -110,7 +114,8 @@ void ParticleRenderer::drawSprites(std::vector<Sprite>& sprites) {
     if (sprites.empty()) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sprites.size() * sizeof(Sprite)), sprites.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sprites.size() * sizeof(Sprite)), sprites.data(),
+                 GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(sprites.size()));
     ++drawCalls_;
 }

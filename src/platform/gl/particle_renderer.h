@@ -12,7 +12,7 @@
 namespace kv::gl {
 
 class ParticleRenderer {
-public:
+  public:
     ParticleRenderer();
     ~ParticleRenderer();
     ParticleRenderer(const ParticleRenderer&) = delete;
@@ -21,7 +21,7 @@ public:
     void draw(const RenderScene& scene, const Camera& camera, const Mat4& viewProjection);
     int drawCalls() const { return drawCalls_; }
 
-private:
+  private:
     struct Sprite {
         Vec3 position;
         float size;

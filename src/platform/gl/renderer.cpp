@@ -26,14 +26,15 @@ void Renderer::drawFrame(const World& world, Resolution size, Vec2 uiLayoutSize)
                        float(size.height) / std::max(uiLayoutSize.y, 1.0f));
     if (density != Vec2(1)) {
         for (ui::UiElement& e : elements) {
-            e.rect = {e.rect.x * density.x, e.rect.y * density.y, e.rect.width * density.x, e.rect.height * density.y};
+            e.rect = {e.rect.x * density.x, e.rect.y * density.y, e.rect.width * density.x,
+                      e.rect.height * density.y};
             e.scale *= density.y;
         }
     }
     ui_.draw(elements, size);
 
-    counts_ = {world_.counts().drawCalls + ui_.drawCalls(), world_.counts().instances, int(cameras.size()),
-               int(elements.size())};
+    counts_ = {world_.counts().drawCalls + ui_.drawCalls(), world_.counts().instances,
+               int(cameras.size()), int(elements.size())};
 }
 
 }  // namespace kv::gl

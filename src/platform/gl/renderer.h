@@ -16,7 +16,7 @@
 namespace kv::gl {
 
 class Renderer {
-public:
+  public:
     // Needs a current GL ES 3.0 context (throws std::runtime_error naming what failed).
     Renderer();
 
@@ -25,7 +25,7 @@ public:
     void drawFrame(const World& world, Resolution size, Vec2 uiLayoutSize);
     const FrameCounts& counts() const { return counts_; }
 
-private:
+  private:
     TextureCache textures_;
     FontLibrary fonts_;
     WorldRenderer world_;

@@ -17,7 +17,8 @@ GLuint compile(const std::string& name, GLenum stage, const char* source) {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
         glDeleteShader(shader);
-        throw std::runtime_error("shader " + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+        throw std::runtime_error("shader " + name +
+                                 (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
                                  " does not compile: " + log);
     }
     return shader;
@@ -25,7 +26,8 @@ GLuint compile(const std::string& name, GLenum stage, const char* source) {
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+ShaderProgram::ShaderProgram(const std::string& name, const char* vertexSource,
+                             const char* fragmentSource) {
     const GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource);
     const GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     program_ = glCreateProgram();
@@ -44,7 +46,9 @@ ShaderProgram::ShaderProgram(const std::string& name, const char* vertexSource, 
     }
 }
 
-ShaderProgram::~ShaderProgram() { glDeleteProgram(program_); }
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(program_);
+}
 
 GLint ShaderProgram::uniform(const char* name) {
     if (auto it = uniforms_.find(name); it != uniforms_.end()) return it->second;

@@ -9,7 +9,7 @@
 namespace kv::gl {
 
 class ShaderProgram {
-public:
+  public:
     // Compiles and links; throws std::runtime_error with the compiler's log and `name`.
     ShaderProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
     ~ShaderProgram();
@@ -20,7 +20,7 @@ public:
     // -1 for a uniform the compiler dropped (unused), which GL ignores.
     GLint uniform(const char* name);
 
-private:
+  private:
     GLuint program_ = 0;
     std::map<std::string, GLint, std::less<>> uniforms_;
 };

@@ -11,9 +11,7 @@ namespace kv::gl {
 ShadowMap::ShadowMap(int size) : size_(size) {
     glGenTextures(1, &depthTexture_);
     glBindTexture(GL_TEXTURE_2D, depthTexture_);
-    GLenum fmt = getenv("KV_D16") ? GL_DEPTH_COMPONENT16 : getenv("KV_D32") ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24;
-    if (getenv("KV_SMALL")) size_ = size = 256;
-    glTexStorage2D(GL_TEXTURE_2D, 1, fmt, size, size);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -36,8 +34,8 @@ ShadowMap::~ShadowMap() {
     glDeleteTextures(1, &depthTexture_);
 }
 
-void ShadowMap::fit(const DirectionalLight& light, const Camera& camera, float aspect, const Aabb& visibleReceivers,
-                    const Aabb& casters) {
+void ShadowMap::fit(const DirectionalLight& light, const Camera& camera, float aspect,
+                    const Aabb& visibleReceivers, const Aabb& casters) {
     const Vec3 direction = light.direction();
     const Vec3 up = std::fabs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     const Mat4 lightView = glm::lookAt(Vec3(0), direction, up);
@@ -55,7 +53,8 @@ void ShadowMap::fit(const DirectionalLight& light, const Camera& camera, float a
     for (float d : {nearest, farthest})
         for (float sx : {-1.0f, 1.0f})
             for (float sy : {-1.0f, 1.0f}) {
-                const Vec3 corner = Vec3(lightView * cameraWorld * glm::vec4(sx * tanX * d, sy * tanY * d, -d, 1));
+                const Vec3 corner =
+                    Vec3(lightView * cameraWorld * glm::vec4(sx * tanX * d, sy * tanY * d, -d, 1));
                 slice.min = glm::min(slice.min, corner);
                 slice.max = glm::max(slice.max, corner);
             }
@@ -65,7 +64,8 @@ void ShadowMap::fit(const DirectionalLight& light, const Camera& camera, float a
     hi = glm::max(hi, lo + Vec3(0.01f));
     const Aabb casterBox = casters.transformed(lightView);
 
-    // Whole metres of size and whole texels of position keep the shadows from shimmering as the camera moves.
+    // Whole metres of size and whole texels of position keep the shadows from shimmering as the
+    // camera moves.
     const float extent = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 1.0f);
     texelSize_ = extent / float(size_);
     const float x0 = std::floor(((lo.x + hi.x) * 0.5f - extent * 0.5f) / texelSize_) * texelSize_;
@@ -78,11 +78,7 @@ void ShadowMap::fit(const DirectionalLight& light, const Camera& camera, float a
 
 void ShadowMap::beginPass() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    if (getenv("KV_B1")) return;
     glViewport(0, 0, size_, size_);
-    if (getenv("KV_B2")) return;
-    if (getenv("KV_C1")) { const GLfloat one = 1; glClearBufferfv(GL_DEPTH, 0, &one); return; }
-    if (getenv("KV_C2")) { const GLenum a = GL_DEPTH_ATTACHMENT; glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &a); }
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 

@@ -10,8 +10,8 @@ namespace kv::gl {
 
 namespace {
 
-// Pictures are smooth and mipmapped; the tiny built-in ones stay crisp (their mip levels are made too,
-// so that a sampler asking for mipmaps still finds the texture complete).
+// Pictures are smooth and mipmapped; the tiny built-in ones stay crisp (their mip levels are made
+// too, so that a sampler asking for mipmaps still finds the texture complete).
 Texture upload(int width, int height, const unsigned char* rgba, bool smooth) {
     Texture t{0, width, height, false};
     glGenTextures(1, &t.id);
@@ -20,7 +20,8 @@ Texture upload(int width, int height, const unsigned char* rgba, bool smooth) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
     glGenerateMipmap(GL_TEXTURE_2D);
     return t;
 }
@@ -74,7 +75,8 @@ Texture TextureCache::load(const std::string& path) {
         return missing_;
     }
     Texture t = upload(width, height, pixels, true);
-    for (size_t i = 3; i < size_t(width) * height * 4 && !t.hasAlpha; i += 4) t.hasAlpha = pixels[i] < 255;
+    for (size_t i = 3; i < size_t(width) * height * 4 && !t.hasAlpha; i += 4)
+        t.hasAlpha = pixels[i] < 255;
     stbi_image_free(pixels);
     return t;
 }

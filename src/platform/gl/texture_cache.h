@@ -18,7 +18,7 @@ struct Texture {
 };
 
 class TextureCache {
-public:
+  public:
     TextureCache();
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -30,7 +30,7 @@ public:
     // Another assets folder (another engine): every loaded picture is dropped.
     void setAssetsRoot(std::string assetsRoot);
 
-private:
+  private:
     Texture load(const std::string& path);
 
     std::string assetsRoot_;

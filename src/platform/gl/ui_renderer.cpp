@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <glm/gtc/constants.hpp>
+
 #include "platform/gl/text_layout.h"
 
 namespace kv::gl {
@@ -33,6 +35,8 @@ void main() {
 }
 )";
 
+// Every widget pixel runs this one program, so it stays cheap: one bilinear
+// fetch, a rounded-box distance and, for radial fills, a pseudo-angle instead of atan.
 constexpr const char* fragmentSource = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -49,39 +53,32 @@ float roundedBox(vec2 p, vec2 halfSize, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 
+// A stand-in for the angle clockwise from straight up (y grows downwards), 0..4
+// for 0..360 degrees; it rises with the angle, which is all a comparison needs.
+float turn(vec2 p) {
+    float t = p.x / max(abs(p.x) + abs(p.y), 1e-6);
+    float a = p.y <= 0.0 ? t : (p.x >= 0.0 ? 2.0 - t : -2.0 - t);
+    return a < 0.0 ? a + 4.0 : a;
+}
+
 void main() {
-    float radius = vParams.x;
-    float kind = vParams.y;
-    vec4 colour = vColor;
-    if (kind < 0.5) {
-        colour *= texture(uTexture, vUv);
-    } else if (kind < 1.5) {
-        colour.a *= texture(uTexture, vUv).r;
-    }
-    if (kind > 1.5) {
-        // A soft shadow: vParams.z is how far it fades out.
-        float d = roundedBox(vLocal, vHalfSize, radius);
-        colour.a *= 1.0 - smoothstep(-vParams.z, vParams.z, d);
-    } else if (radius > 0.0) {
-        colour.a *= clamp(0.5 - roundedBox(vLocal, vHalfSize, radius), 0.0, 1.0);
-    }
-    if (kind < 1.5 && vParams.w >= 0.0) {
-        // Radial fill: clockwise from the top, right, bottom or left (y grows downwards).
-        float angle = atan(vLocal.x, -vLocal.y) - vParams.w * 1.5707963;
-        angle = mod(angle, 6.2831853);
-        if (angle > vParams.z * 6.2831853) discard;
-    }
-    if (colour.a <= 0.0) discard;
-    fragColor = colour;
+    float d = roundedBox(vLocal, vHalfSize, vParams.x);
+    // vParams.y > 0: a soft shadow fading over that many pixels; else a crisp edge.
+    float coverage = vParams.y > 0.0 ? 1.0 - smoothstep(-vParams.y, vParams.y, d) : clamp(0.5 - d, 0.0, 1.0);
+    if (vParams.w > 0.0 && turn(vLocal) > vParams.z) coverage = 0.0;
+    vec4 colour = vColor * texture(uTexture, vUv);
+    fragColor = vec4(colour.rgb, colour.a * coverage);
 }
 )";
 
 Color scaled(const Color& c, float brightness) {
-    return {std::min(c.r * brightness, 1.0f), std::min(c.g * brightness, 1.0f), std::min(c.b * brightness, 1.0f),
-            c.a};
+    return {std::min(c.r * brightness, 1.0f), std::min(c.g * brightness, 1.0f),
+            std::min(c.b * brightness, 1.0f), c.a};
 }
 
-Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
@@ -106,21 +103,36 @@ UiRenderer::UiRenderer(TextureCache& textures, FontLibrary& fonts)
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, params)));
     glBindVertexArray(0);
     // Pictures on widgets never repeat: clamping keeps their edges clean.
-    for (GLuint* sampler : {&pictureSampler_, &glyphSampler_}) {
-        glGenSamplers(1, sampler);
-        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
-    glSamplerParameteri(pictureSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glSamplerParameteri(glyphSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Widgets show pictures near their own size, so one bilinear level is enough.
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
 UiRenderer::~UiRenderer() {
-    glDeleteSamplers(1, &pictureSampler_);
-    glDeleteSamplers(1, &glyphSampler_);
+    glDeleteSamplers(1, &sampler_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
+}
+
+// The pseudo-angle the fragment shader compares with, of a fraction of a turn clockwise from the
+// top.
+float turnOf(float fraction) {
+    if (fraction >= 1) return 4;
+    const float angle = fraction * glm::two_pi<float>();
+    const Vec2 p(std::sin(angle), -std::cos(angle));  // y down
+    const float t = p.x / (std::fabs(p.x) + std::fabs(p.y));
+    const float a = p.y <= 0 ? t : (p.x >= 0 ? 2 - t : -2 - t);
+    return a < 0 ? a + 4 : a;
+}
+
+// Turns a vector by quarter turns anticlockwise on screen, so that a fill starting at
+// that side starts at the top.
+Vec2 quarterTurns(Vec2 v, int turns) {
+    for (int i = 0; i < turns; ++i) v = {v.y, -v.x};
+    return v;
 }
 
 void UiRenderer::addQuad(const Quad& q, GLuint texture, FontAtlas* atlas) {
@@ -128,23 +140,28 @@ void UiRenderer::addQuad(const Quad& q, GLuint texture, FontAtlas* atlas) {
     if (runs_.empty() || runs_.back().texture != texture || runs_.back().atlas != atlas)
         runs_.push_back({texture, atlas, vertices_.size(), 0});
     const Vec2 centre = q.full.center();
-    const Vec2 half(q.full.width * 0.5f, q.full.height * 0.5f);
-    const Vec2 corners[4] = {q.drawn.min(), {q.drawn.max().x, q.drawn.y}, q.drawn.max(), {q.drawn.x, q.drawn.max().y}};
+    const bool radial = q.radialAmount >= 0;
+    const int turns = radial ? q.radialOrigin : 0;
+    const Vec2 half =
+        glm::abs(quarterTurns(Vec2(q.full.width * 0.5f, q.full.height * 0.5f), turns));
+    const float limit = radial ? turnOf(q.radialAmount) : 4;
+    const Vec2 corners[4] = {
+        q.drawn.min(), {q.drawn.max().x, q.drawn.y}, q.drawn.max(), {q.drawn.x, q.drawn.max().y}};
     const Vec2 uvs[4] = {q.uv0, {q.uv1.x, q.uv0.y}, q.uv1, {q.uv0.x, q.uv1.y}};
-    // Flat panels get a gentle top-lit shade; pictures and glyphs keep their colours.
-    const bool shaded = q.kind == 0 && texture == textures_.white().id;
     for (int i : {0, 1, 2, 0, 2, 3}) {
         Vertex v;
         v.position = corners[i];
         v.uv = uvs[i];
-        const float brightness = shaded ? 1.07f - 0.14f * (corners[i].y - q.full.y) / std::max(q.full.height, 1.0f) : 1;
+        const float brightness =
+            q.shaded ? 1.07f - 0.14f * (corners[i].y - q.full.y) / std::max(q.full.height, 1.0f)
+                     : 1;
         v.color = scaled(q.color, brightness);
-        v.local = corners[i] - centre;
+        v.local = quarterTurns(corners[i] - centre, turns);
         v.halfSize = half;
         v.params[0] = q.radius;
-        v.params[1] = q.kind;
-        v.params[2] = q.radialAmount;
-        v.params[3] = q.radialOrigin;
+        v.params[1] = q.softness;
+        v.params[2] = limit;
+        v.params[3] = radial ? 1.0f : 0.0f;
         vertices_.push_back(v);
     }
     runs_.back().count += 6;
@@ -156,14 +173,17 @@ void UiRenderer::addImage(const ui::UiElement& element, Resolution target) {
     if (element.button) color = times(color, element.button->tint());
     const ui::ScreenRect& rect = element.rect;
     const bool flat = image.picture.empty();
-    const bool coversWindow = rect.width >= float(target.width) - 1 && rect.height >= float(target.height) - 1;
+    const bool coversWindow =
+        rect.width >= float(target.width) - 1 && rect.height >= float(target.height) - 1;
 
     Quad q;
     q.full = rect;
     q.drawn = rect;
     q.color = color;
     // Flat panels and buttons get rounded corners, except covers over the whole window.
-    if (flat && !coversWindow) q.radius = std::min(12.0f * element.scale, 0.3f * std::min(rect.width, rect.height));
+    q.shaded = flat;
+    if (flat && !coversWindow)
+        q.radius = std::min(12.0f * element.scale, 0.3f * std::min(rect.width, rect.height));
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (image.fillMethod == ui::FillMethod::horizontal) {
         q.drawn.width = rect.width * amount;
@@ -176,21 +196,22 @@ void UiRenderer::addImage(const ui::UiElement& element, Resolution target) {
     } else if (image.fillMethod == ui::FillMethod::radial) {
         if (amount <= 0) return;
         q.radialAmount = amount;
-        q.radialOrigin = float(std::clamp(image.fillOrigin, 0, 3));
+        q.radialOrigin = std::clamp(image.fillOrigin, 0, 3);
     }
 
-    if (element.button && color.a > 0) {
+    // Solid buttons cast a soft shadow; see-through ones would only show it through themselves.
+    if (element.button && color.a > 0.9f) {
         Quad shadow = q;
         const float blur = 5.0f * element.scale;
         shadow.full.y += 3.0f * element.scale;
         shadow.drawn = {shadow.full.x - blur, shadow.full.y - blur, shadow.full.width + 2 * blur,
                         shadow.full.height + 2 * blur};
-        shadow.color = {0, 0, 0, 0.28f * color.a};
-        shadow.kind = 2;
-        shadow.radialAmount = blur;
-        shadow.radialOrigin = -1;
+        shadow.color = {0, 0, 0, 0.28f};
+        shadow.softness = blur;
+        shadow.shaded = false;
         shadow.radius = std::max(q.radius, 2.0f * element.scale);
-        if (image.fillMethod == ui::FillMethod::none) addQuad(shadow, textures_.white().id, nullptr);
+        if (image.fillMethod == ui::FillMethod::none)
+            addQuad(shadow, textures_.white().id, nullptr);
     }
     addQuad(q, textures_.get(image.picture.path).id, nullptr);
 }
@@ -207,7 +228,8 @@ void UiRenderer::addLabel(const ui::UiElement& element) {
     const float top = std::round(rect.y + (rect.height - blockHeight) * label.verticalPlacement());
     for (size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
-        const float left = std::round(rect.x + (rect.width - line.width) * label.horizontalPlacement());
+        const float left =
+            std::round(rect.x + (rect.width - line.width) * label.horizontalPlacement());
         const float baseline = std::round(top + font->ascent() + font->lineHeight() * float(i));
         for (const PlacedGlyph& placed : line.glyphs) {
             const Glyph& g = *placed.glyph;
@@ -218,7 +240,6 @@ void UiRenderer::addLabel(const ui::UiElement& element) {
             q.uv0 = {g.u0, g.v0};
             q.uv1 = {g.u1, g.v1};
             q.color = label.color;
-            q.kind = 1;
             addQuad(q, 0, font);
         }
     }
@@ -242,11 +263,12 @@ void UiRenderer::draw(const std::vector<ui::UiElement>& elements, Resolution tar
     glUniform2f(program_.uniform("uTarget"), float(target.width), float(target.height));
     glUniform1i(program_.uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, sampler_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     for (const Run& run : runs_) {
-        glBindSampler(0, run.atlas ? glyphSampler_ : pictureSampler_);
         glBindTexture(GL_TEXTURE_2D, run.atlas ? run.atlas->texture() : run.texture);
         glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
         ++drawCalls_;

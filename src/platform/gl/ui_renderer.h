@@ -17,7 +17,7 @@
 namespace kv::gl {
 
 class UiRenderer {
-public:
+  public:
     UiRenderer(TextureCache& textures, FontLibrary& fonts);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -26,14 +26,16 @@ public:
     void draw(const std::vector<ui::UiElement>& elements, Resolution target);
     int drawCalls() const { return drawCalls_; }
 
-private:
+  private:
     struct Vertex {
         Vec2 position;  // window pixels, y down
         Vec2 uv;
         Color color;
-        Vec2 local;     // from the centre of the shape's full rectangle, pixels
-        Vec2 halfSize;  // of that rectangle
-        // corner radius, kind (0 picture, 1 glyph, 2 shadow), radial fill amount, radial origin (-1: none)
+        Vec2 local;     // from the centre of the shape's full rectangle, pixels (turned for radial
+                        // fills)
+        Vec2 halfSize;  // of that rectangle (turned the same way)
+        // corner radius, shadow softness (0: a crisp edge), radial fill limit, radial fill on (1)
+        // or off (0)
         float params[4];
     };
     // A run of vertices drawn with one texture: a picture, or a font atlas resolved when drawn.
@@ -44,14 +46,16 @@ private:
         size_t count;
     };
     struct Quad {
-        ui::ScreenRect full;       // the shape, for corners and fills
-        ui::ScreenRect drawn;      // the part drawn (a horizontal fill cuts it)
-        Vec2 uv0{0, 0}, uv1{1, 1}; // texture coordinates of `drawn`
+        ui::ScreenRect full;        // the shape, for corners and fills
+        ui::ScreenRect drawn;       // the part drawn (a horizontal fill cuts it)
+        Vec2 uv0{0, 0}, uv1{1, 1};  // texture coordinates of `drawn`
         Color color;
         float radius = 0;
-        float kind = 0;
-        float radialAmount = 1;
-        float radialOrigin = -1;
+        float softness = 0;
+        bool shaded = false;  // a flat panel: lighter at the top
+        float radialAmount =
+            -1;  // 0..1 of a turn clockwise from `radialOrigin`, or -1: no radial fill
+        int radialOrigin = 0;  // top, right, bottom, left
     };
 
     void addImage(const ui::UiElement& element, Resolution target);
@@ -63,8 +67,7 @@ private:
     ShaderProgram program_;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
-    GLuint pictureSampler_ = 0;
-    GLuint glyphSampler_ = 0;
+    GLuint sampler_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     int drawCalls_ = 0;

@@ -14,17 +14,17 @@ namespace kv::gl {
 namespace {
 
 // Shared by the lit and depth-only programs: the instance's pose applied to a vertex.
-#define KV_INSTANCE_TRANSFORM                                                      \
-    "layout(location = 0) in vec3 aPosition;\n"                                    \
-    "layout(location = 1) in vec3 aNormal;\n"                                      \
-    "layout(location = 2) in vec2 aUv;\n"                                          \
-    "layout(location = 3) in vec3 iPosition;\n"                                    \
-    "layout(location = 4) in vec4 iRotation;\n"                                    \
-    "layout(location = 5) in vec3 iScale;\n"                                       \
-    "layout(location = 6) in vec4 iColor;\n"                                       \
-    "vec3 rotate(vec4 q, vec3 v) {\n"                                              \
-    "    vec3 t = 2.0 * cross(q.xyz, v);\n"                                        \
-    "    return v + q.w * t + cross(q.xyz, t);\n"                                  \
+#define KV_INSTANCE_TRANSFORM                     \
+    "layout(location = 0) in vec3 aPosition;\n"   \
+    "layout(location = 1) in vec3 aNormal;\n"     \
+    "layout(location = 2) in vec2 aUv;\n"         \
+    "layout(location = 3) in vec3 iPosition;\n"   \
+    "layout(location = 4) in vec4 iRotation;\n"   \
+    "layout(location = 5) in vec3 iScale;\n"      \
+    "layout(location = 6) in vec4 iColor;\n"      \
+    "vec3 rotate(vec4 q, vec3 v) {\n"             \
+    "    vec3 t = 2.0 * cross(q.xyz, v);\n"       \
+    "    return v + q.w * t + cross(q.xyz, t);\n" \
     "}\n"
 
 // The fragment work is what a software rasteriser pays for, so everything that
@@ -36,38 +36,40 @@ uniform mat4 uShadowLookup;
 uniform float uShadowNormalOffset;
 uniform vec2 uTiling;
 uniform vec3 uEye;
-uniform vec3 uFog; // start, 1 / (end - start), on
+uniform vec3 uTowardsLight;
 out vec3 vNormal;
 out vec3 vToEye;
+out vec3 vHalfway;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out vec3 vShadow;
-out float vFog;
 void main() {
     vec3 world = iPosition + rotate(iRotation, aPosition * iScale);
     // Normals scale inversely to keep them perpendicular to a stretched surface.
     vec3 safeScale = sign(iScale) * max(abs(iScale), vec3(1e-6));
     vec3 normal = normalize(rotate(iRotation, aNormal / safeScale));
+    vec3 toEye = uEye - world;
+    float distance = length(toEye);
     vNormal = normal;
-    vToEye = uEye - world;
+    vToEye = toEye;
+    vHalfway = normalize(uTowardsLight + toEye / max(distance, 1e-4));
     vUv = aUv * uTiling;
     vColor = iColor;
     vShadow = (uShadowLookup * vec4(world + normal * uShadowNormalOffset, 1.0)).xyz;
-    float fog = uFog.z * clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
-    vFog = fog * fog;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
-constexpr const char* litFragment = R"(#version 300 es
+// Compiled twice: with TAKES_SHADOWS for surfaces that take the sun's shadows, and without.
+constexpr const char* litFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec3 vToEye;
+in vec3 vHalfway;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec3 vShadow;
-in float vFog;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uTowardsLight;
@@ -75,28 +77,32 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uSpecular;
-uniform float uShininess;
+uniform float uShininess; // divided by 4
 uniform float uShadowStrength;
 uniform vec3 uFogColor;
+uniform vec3 uFog; // start, 1 / (end - start), on
 out vec4 fragColor;
 
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uTowardsLight), 0.0);
-    // One filtered lookup: the hardware compares four texels and blends them.
-#ifdef NOLOOKUP
-    float lit = 1.0;
-#else
+    // One filtered lookup: the sampler compares four texels and blends them.
+#ifdef TAKES_SHADOWS
+    // One filtered lookup: the sampler compares four texels and blends them.
     float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
+#else
+    float lit = 1.0;
 #endif
-    vec3 h = normalize(uTowardsLight + normalize(vToEye));
-    // x^n for the highlight, as exp2(n (x - 1) / ln 2): exact at 1, close enough below.
-    float highlight = uSpecular * exp2(uShininess * 1.442695 * (max(dot(n, h), 0.0) - 1.0));
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    // x^n as (1 - n (1 - x) / 4)^4: the same peak and width, a few multiplies.
+    float h = max(1.0 - uShininess * (1.0 - max(dot(n, vHalfway), 0.0)), 0.0);
+    h *= h;
     vec3 sun = uLightColor * (diffuse * lit);
-    vec3 colour = base.rgb * (ambient + sun) + sun * highlight;
-    fragColor = vec4(mix(colour, uFogColor, vFog), base.a);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 colour = base.rgb * (ambient + sun) + sun * (uSpecular * h * h);
+    // Per fragment: a big polygon's corners may all be in the fog while its middle is not.
+    float fog = uFog.z * clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
 }
 )";
 
@@ -147,9 +153,13 @@ void main() {
 
 constexpr int shadowMapSize = 1024;
 
-Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
-void setVec3(ShaderProgram& p, const char* name, const Vec3& v) { glUniform3f(p.uniform(name), v.x, v.y, v.z); }
+void setVec3(ShaderProgram& p, const char* name, const Vec3& v) {
+    glUniform3f(p.uniform(name), v.x, v.y, v.z);
+}
 
 void setMat4(ShaderProgram& p, const char* name, const Mat4& m) {
     glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
@@ -157,7 +167,8 @@ void setMat4(ShaderProgram& p, const char* name, const Mat4& m) {
 
 // Items that may share one instanced draw: same mesh and the same material look.
 auto lookKey(const void* mesh, const Material& m, const Texture& t, bool receiveShadows) {
-    return std::make_tuple(mesh, t.id, m.specular, m.shininess, m.tiling.x, m.tiling.y, receiveShadows);
+    return std::make_tuple(mesh, t.id, m.specular, m.shininess, m.tiling.x, m.tiling.y,
+                           receiveShadows);
 }
 
 }  // namespace
@@ -165,7 +176,9 @@ auto lookKey(const void* mesh, const Material& m, const Texture& t, bool receive
 WorldRenderer::WorldRenderer(TextureCache& textures)
     : textures_(textures),
       shadowMap_(shadowMapSize),
-      lit_("lit", litVertex, (std::string("#version 300 es\n") + (getenv("KV_NOLOOKUP") ? "#define NOLOOKUP 1\n" : "") + (litFragment + 16)).c_str()),
+      litShadowed_("lit with shadows", litVertex,
+                   (std::string("#version 300 es\n#define TAKES_SHADOWS\n") + litFragment).c_str()),
+      litPlain_("lit", litVertex, (std::string("#version 300 es\n") + litFragment).c_str()),
       depthOnly_("depth", depthVertex, depthFragment),
       sky_("sky", skyVertex, skyFragment) {
     glGenBuffers(1, &instanceBuffer_);
@@ -176,25 +189,28 @@ void WorldRenderer::makeSkyGrid() {
     std::vector<Vec2> corners;
     for (int r = 0; r <= skyRows; ++r)
         for (int c = 0; c <= skyColumns; ++c)
-            corners.emplace_back(-1.0f + 2.0f * float(c) / skyColumns, -1.0f + 2.0f * float(r) / skyRows);
+            corners.emplace_back(-1.0f + 2.0f * float(c) / skyColumns,
+                                 -1.0f + 2.0f * float(r) / skyRows);
     std::vector<uint16_t> indices;
     for (int r = 0; r < skyRows; ++r)
         for (int c = 0; c < skyColumns; ++c) {
             const auto a = uint16_t(r * (skyColumns + 1) + c), b = uint16_t(a + skyColumns + 1);
-            indices.insert(indices.end(), {a, uint16_t(a + 1), b, uint16_t(a + 1), uint16_t(b + 1), b});
+            indices.insert(indices.end(),
+                           {a, uint16_t(a + 1), b, uint16_t(a + 1), uint16_t(b + 1), b});
         }
     skyIndexCount_ = GLsizei(indices.size());
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(skyVao_);
     glGenBuffers(1, &skyVertices_);
     glBindBuffer(GL_ARRAY_BUFFER, skyVertices_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(Vec2)), corners.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(Vec2)), corners.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
     glGenBuffers(1, &skyIndices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
 }
 
@@ -213,16 +229,24 @@ void WorldRenderer::gather(const RenderScene& scene) {
         if (!entry) continue;
         const GameObject& object = renderer->gameObject();
         const Material& material = renderer->drawnMaterial();
-        DrawItem item;
-        item.mesh = entry->mesh.get();
-        item.material = &material;
-        item.texture = &textures_.get(material.mainTexture.path);
-        item.instance = {object.position(), glm::normalize(object.rotation()), object.scale(), material.color};
-        item.bounds = entry->bounds.transformed(item.instance.scale, item.instance.rotation, item.instance.position);
-        item.castShadows = renderer->castShadows;
-        item.receiveShadows = renderer->receiveShadows;
-        item.transparent = material.color.a < 0.999f || item.texture->hasAlpha;
-        items_.push_back(item);
+        const Texture& texture = textures_.get(material.mainTexture.path);
+        const Instance instance{object.position(), glm::normalize(object.rotation()),
+                                object.scale(), material.color};
+        const Aabb bounds =
+            entry->bounds.transformed(instance.scale, instance.rotation, instance.position);
+        for (const MeshPart& part : entry->parts) {
+            DrawItem item;
+            item.mesh = part.mesh.get();
+            item.material = &material;
+            item.texture = &texture;
+            item.instance = instance;
+            item.bounds = bounds;
+            item.castShadows = renderer->castShadows;
+            item.receiveShadows = renderer->receiveShadows && part.takesShadows;
+            item.transparent = material.color.a < 0.999f || texture.hasAlpha;
+            item.viewDistance = 0;
+            items_.push_back(item);
+        }
     }
 }
 
@@ -231,7 +255,8 @@ void WorldRenderer::beginFrame(const RenderScene& scene, const Camera* shadowCam
     gather(scene);
     shadowsDrawn_ = false;
     const DirectionalLight* light = scene.light();
-    if (shadowCamera && light && light->shadows && light->shadowStrength > 0) drawShadows(scene, *shadowCamera, aspect);
+    if (shadowCamera && light && light->shadows && light->shadowStrength > 0)
+        drawShadows(scene, *shadowCamera, aspect);
 }
 
 void WorldRenderer::drawShadows(const RenderScene& scene, const Camera& camera, float aspect) {
@@ -259,9 +284,7 @@ void WorldRenderer::drawShadows(const RenderScene& scene, const Camera& camera, 
         if (item.castShadows && lightVolume.intersects(item.bounds)) visible.push_back(&item);
     const std::vector<Batch> batches = batchesFor(visible, false);
 
-    if (getenv("KV_NOBEGIN")) { shadowsDrawn_ = true; return; }
     shadowMap_.beginPass();
-    if (getenv("KV_NOPASS")) { shadowsDrawn_ = true; return; }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // planes and open meshes cast from both sides
@@ -277,7 +300,8 @@ void WorldRenderer::drawShadows(const RenderScene& scene, const Camera& camera, 
     shadowsDrawn_ = true;
 }
 
-std::vector<WorldRenderer::Batch> WorldRenderer::batchesFor(const std::vector<const DrawItem*>& items, bool byLook) {
+std::vector<WorldRenderer::Batch> WorldRenderer::batchesFor(
+    const std::vector<const DrawItem*>& items, bool byLook) {
     std::vector<const DrawItem*> sorted = items;
     if (byLook) {
         std::stable_sort(sorted.begin(), sorted.end(), [](const DrawItem* a, const DrawItem* b) {
@@ -291,11 +315,13 @@ std::vector<WorldRenderer::Batch> WorldRenderer::batchesFor(const std::vector<co
     std::vector<Batch> batches;
     instanceScratch_.clear();
     for (const DrawItem* item : sorted) {
-        const bool joins = !batches.empty() &&
-                           (byLook ? lookKey(item->mesh, *item->material, *item->texture, item->receiveShadows) ==
-                                         lookKey(batches.back().look->mesh, *batches.back().look->material,
-                                                 *batches.back().look->texture, batches.back().look->receiveShadows)
-                                   : item->mesh == batches.back().look->mesh);
+        const bool joins =
+            !batches.empty() &&
+            (byLook
+                 ? lookKey(item->mesh, *item->material, *item->texture, item->receiveShadows) ==
+                       lookKey(batches.back().look->mesh, *batches.back().look->material,
+                               *batches.back().look->texture, batches.back().look->receiveShadows)
+                 : item->mesh == batches.back().look->mesh);
         if (joins)
             ++batches.back().count;
         else
@@ -316,36 +342,45 @@ std::vector<WorldRenderer::Batch> WorldRenderer::batchesFor(const std::vector<co
     return batches;
 }
 
-void WorldRenderer::setLightUniforms(const RenderScene& scene, const Camera& camera, const Mat4& viewProjection) {
+void WorldRenderer::setLightUniforms(const RenderScene& scene, const Camera& camera,
+                                     const Mat4& viewProjection) {
     const Environment& environment = scene.environment();
     const DirectionalLight* light = scene.light();
-    lit_.use();
-    setMat4(lit_, "uViewProjection", viewProjection);
-    setVec3(lit_, "uEye", camera.eyePosition());
-    setVec3(lit_, "uTowardsLight", light ? -light->direction() : Vec3(0, 1, 0));
-    setVec3(lit_, "uLightColor", light ? rgb(light->color) * light->intensity : Vec3(0));
-    setVec3(lit_, "uAmbientSky", rgb(environment.ambientSky));
-    setVec3(lit_, "uAmbientGround", rgb(environment.ambientGround));
-    setVec3(lit_, "uFogColor", rgb(environment.skyHorizon));
     const float fogSpan = std::max(environment.fogEnd - environment.fogStart, 0.01f);
-    glUniform3f(lit_.uniform("uFog"), environment.fogStart, 1.0f / fogSpan, environment.fog ? 1.0f : 0.0f);
-    setMat4(lit_, "uShadowLookup", shadowMap_.lookupMatrix());
-    glUniform1f(lit_.uniform("uShadowNormalOffset"), shadowMap_.texelSize() * 1.5f);
-    glUniform1i(lit_.uniform("uTexture"), 0);
-    glUniform1i(lit_.uniform("uShadowMap"), 1);
+    for (ShaderProgram* lit : {&litShadowed_, &litPlain_}) {
+        lit->use();
+        setMat4(*lit, "uViewProjection", viewProjection);
+        setVec3(*lit, "uEye", camera.eyePosition());
+        setVec3(*lit, "uTowardsLight", light ? -light->direction() : Vec3(0, 1, 0));
+        setVec3(*lit, "uLightColor", light ? rgb(light->color) * light->intensity : Vec3(0));
+        setVec3(*lit, "uAmbientSky", rgb(environment.ambientSky));
+        setVec3(*lit, "uAmbientGround", rgb(environment.ambientGround));
+        setVec3(*lit, "uFogColor", rgb(environment.skyHorizon));
+        glUniform3f(lit->uniform("uFog"), environment.fogStart, 1.0f / fogSpan,
+                    environment.fog ? 1.0f : 0.0f);
+        setMat4(*lit, "uShadowLookup", shadowMap_.lookupMatrix());
+        glUniform1f(lit->uniform("uShadowNormalOffset"), shadowMap_.texelSize() * 1.5f);
+        glUniform1f(lit->uniform("uShadowStrength"), shadowStrength_);
+        glUniform1i(lit->uniform("uTexture"), 0);
+        glUniform1i(lit->uniform("uShadowMap"), 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);
 }
 
 void WorldRenderer::drawLit(const std::vector<Batch>& batches) {
+    ShaderProgram* current = nullptr;
     for (const Batch& b : batches) {
         const DrawItem& look = *b.look;
+        ShaderProgram* lit =
+            look.receiveShadows && shadowStrength_ > 0 ? &litShadowed_ : &litPlain_;
+        if (lit != current) lit->use();
+        current = lit;
         glBindTexture(GL_TEXTURE_2D, look.texture->id);
-        glUniform1f(lit_.uniform("uSpecular"), look.material->specular);
-        glUniform1f(lit_.uniform("uShininess"), std::max(look.material->shininess, 1.0f));
-        glUniform2f(lit_.uniform("uTiling"), look.material->tiling.x, look.material->tiling.y);
-        glUniform1f(lit_.uniform("uShadowStrength"), look.receiveShadows ? shadowStrength_ : 0.0f);
+        glUniform1f(lit->uniform("uSpecular"), look.material->specular);
+        glUniform1f(lit->uniform("uShininess"), std::max(look.material->shininess, 1.0f) * 0.25f);
+        glUniform2f(lit->uniform("uTiling"), look.material->tiling.x, look.material->tiling.y);
         look.mesh->drawInstances(instanceBuffer_, b.first, b.count);
         ++counts_.drawCalls;
     }
@@ -356,11 +391,13 @@ void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, R
     const Environment& environment = scene.environment();
     switch (camera.clear) {
         case CameraClear::sky:
-            glClearColor(environment.skyHorizon.r, environment.skyHorizon.g, environment.skyHorizon.b, 1);
+            glClearColor(environment.skyHorizon.r, environment.skyHorizon.g,
+                         environment.skyHorizon.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClear::color:
-            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
+                         camera.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClear::depth:
@@ -371,9 +408,20 @@ void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, R
     }
     const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
     const Frustum frustum(viewProjection);
+    const Vec3 eye = camera.eyePosition();
     std::vector<const DrawItem*> opaque, transparent;
-    for (const DrawItem& item : items_)
-        if (frustum.intersects(item.bounds)) (item.transparent ? transparent : opaque).push_back(&item);
+    for (DrawItem& item : items_) {
+        if (!frustum.intersects(item.bounds)) continue;
+        item.viewDistance =
+            glm::length(glm::max(glm::max(item.bounds.min - eye, eye - item.bounds.max), Vec3(0)));
+        (item.transparent ? transparent : opaque).push_back(&item);
+    }
+    // Near to far, batches and their instances alike: hidden fragments then fail the
+    // depth test before they are shaded.
+    const auto nearer = [](const DrawItem* a, const DrawItem* b) {
+        return a->viewDistance < b->viewDistance;
+    };
+    std::sort(opaque.begin(), opaque.end(), nearer);
 
     const DirectionalLight* light = scene.light();
     shadowStrength_ = light && shadowsDrawn_ ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
@@ -383,19 +431,21 @@ void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, R
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    const std::vector<Batch> batches = batchesFor(opaque, true);
+    std::vector<Batch> batches = batchesFor(opaque, true);
+    std::stable_sort(batches.begin(), batches.end(),
+                     [&](const Batch& a, const Batch& b) { return nearer(a.look, b.look); });
     setLightUniforms(scene, camera, viewProjection);
     drawLit(batches);
-
     if (camera.clear == CameraClear::sky)
         drawSky(camera, aspect, environment, light ? -light->direction() : Vec3(0, 1, 0),
                 light ? light->color : Color{0, 0, 0, 1});
 
     if (!transparent.empty()) {
-        const Vec3 eye = camera.eyePosition();
-        std::sort(transparent.begin(), transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
-            return glm::distance(a->bounds.centre(), eye) > glm::distance(b->bounds.centre(), eye);
-        });
+        std::sort(transparent.begin(), transparent.end(),
+                  [&](const DrawItem* a, const DrawItem* b) {
+                      return glm::distance(a->bounds.centre(), eye) >
+                             glm::distance(b->bounds.centre(), eye);
+                  });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

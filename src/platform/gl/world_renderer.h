@@ -26,7 +26,7 @@ struct DrawCounts {
 };
 
 class WorldRenderer {
-public:
+  public:
     explicit WorldRenderer(TextureCache& textures);
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
@@ -39,7 +39,7 @@ public:
     void drawCamera(const RenderScene& scene, const Camera& camera, Resolution target);
     const DrawCounts& counts() const { return counts_; }
 
-private:
+  private:
     struct DrawItem {
         const GpuMesh* mesh;
         const Material* material;
@@ -49,6 +49,7 @@ private:
         bool castShadows;
         bool receiveShadows;
         bool transparent;
+        float viewDistance;  // from the camera being drawn to the nearest point of `bounds`
     };
     struct Batch {
         size_t first;
@@ -62,15 +63,17 @@ private:
     // Culls and sorts items into batches, filling the instance buffer.
     std::vector<Batch> batchesFor(const std::vector<const DrawItem*>& items, bool byLook);
     void drawLit(const std::vector<Batch>& batches);
-    void drawSky(const Camera& camera, float aspect, const Environment& environment, const Vec3& towardsSun,
-                 const Color& sunColour);
-    void setLightUniforms(const RenderScene& scene, const Camera& camera, const Mat4& viewProjection);
+    void drawSky(const Camera& camera, float aspect, const Environment& environment,
+                 const Vec3& towardsSun, const Color& sunColour);
+    void setLightUniforms(const RenderScene& scene, const Camera& camera,
+                          const Mat4& viewProjection);
 
     TextureCache& textures_;
     MeshLibrary meshes_;
     ShadowMap shadowMap_;
     ParticleRenderer particles_;
-    ShaderProgram lit_;
+    ShaderProgram litShadowed_;
+    ShaderProgram litPlain_;
     ShaderProgram depthOnly_;
     ShaderProgram sky_;
     GLuint instanceBuffer_ = 0;

@@ -5,17 +5,22 @@
 
 namespace kv {
 
-HeadlessPlatform::HeadlessPlatform(Resolution display) : display_(display) { setScreen(this); }
+HeadlessPlatform::HeadlessPlatform(Resolution display) : display_(display) {
+    setScreen(this);
+}
 
 HeadlessPlatform::~HeadlessPlatform() {
     if (hasScreen() && &screen() == this) setScreen(nullptr);
 }
 
-void HeadlessPlatform::render() { RenderScene::current().stepParticles(time().delta); }
+void HeadlessPlatform::render() {
+    RenderScene::current().stepParticles(time().delta);
+}
 
 void HeadlessPlatform::setResolution(int width, int height, bool fullScreen) {
     if (width <= 0 || height <= 0) {
-        log(LogLevel::warn, "screen resolution {}x{} ignored: the size must be positive", width, height);
+        log(LogLevel::warn, "screen resolution {}x{} ignored: the size must be positive", width,
+            height);
         return;
     }
     size_ = {width, height};

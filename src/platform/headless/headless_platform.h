@@ -11,7 +11,7 @@
 namespace kv {
 
 class HeadlessPlatform final : public EngineSystem, public Screen {
-public:
+  public:
     explicit HeadlessPlatform(Resolution display = {1920, 1080});
     ~HeadlessPlatform() override;
     HeadlessPlatform(const HeadlessPlatform&) = delete;
@@ -30,7 +30,7 @@ public:
     bool canCapture() const override { return false; }
     std::optional<Image> capture(const PixelRect& rect) const override;
 
-private:
+  private:
     Resolution display_;
     Resolution size_{1280, 720};
     bool fullScreen_ = false;

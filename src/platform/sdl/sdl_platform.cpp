@@ -16,7 +16,9 @@ namespace kv {
 
 namespace {
 
-std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string sdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
 
 }  // namespace
 
@@ -32,8 +34,8 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings.width, settings.height, flags);
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw PlatformError(sdlError("the window cannot be opened"));
@@ -76,7 +78,9 @@ void SdlPlatform::setUiSystem(ui::UiSystem* ui) {
     if (ui_) ui_->setWindowSize(windowPoints());
 }
 
-const gl::FrameCounts& SdlPlatform::lastFrameCounts() const { return renderer_->counts(); }
+const gl::FrameCounts& SdlPlatform::lastFrameCounts() const {
+    return renderer_->counts();
+}
 
 Vec2 SdlPlatform::windowPoints() const {
     int w = 0, h = 0;
@@ -91,7 +95,8 @@ void SdlPlatform::frameStart() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quitRequested_ = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && ui_)
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            ui_)
             ui_->setWindowSize(windowPoints());
         translateSdlEvent(event, input(), points);
     }
@@ -100,6 +105,8 @@ void SdlPlatform::frameStart() {
 void SdlPlatform::render() {
     RenderScene::current().stepParticles(time().delta);
     renderer_->drawFrame(world(), size(), windowPoints());
+    // Hands the frame to the GL now, so it is drawn while the next frame's logic runs.
+    glFlush();
     frameDrawn_ = true;
     waitForFrameSlot();
 }
@@ -132,12 +139,14 @@ Resolution SdlPlatform::displayResolution() const {
 }
 
 bool SdlPlatform::fullScreen() const {
-    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return (SDL_GetWindowFlags(window_) &
+            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void SdlPlatform::setResolution(int width, int height, bool full) {
     if (width <= 0 || height <= 0) {
-        log(LogLevel::warn, "screen resolution {}x{} ignored: the size must be positive", width, height);
+        log(LogLevel::warn, "screen resolution {}x{} ignored: the size must be positive", width,
+            height);
         return;
     }
     if (!full) {
@@ -152,7 +161,8 @@ void SdlPlatform::setResolution(int width, int height, bool full) {
         wanted.w = width;
         wanted.h = height;
         const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
-        if (SDL_GetClosestDisplayMode(display, &wanted, &closest)) SDL_SetWindowDisplayMode(window_, &closest);
+        if (SDL_GetClosestDisplayMode(display, &wanted, &closest))
+            SDL_SetWindowDisplayMode(window_, &closest);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
     }
     if (ui_) ui_->setWindowSize(windowPoints());
@@ -168,7 +178,8 @@ void SdlPlatform::setNeverSleep(bool never) {
 
 std::optional<Image> SdlPlatform::capture(const PixelRect& rect) const {
     if (!frameDrawn_) {
-        log(LogLevel::warn, "screen capture: no frame is drawn at this moment (capture at the end of a frame)");
+        log(LogLevel::warn,
+            "screen capture: no frame is drawn at this moment (capture at the end of a frame)");
         return std::nullopt;
     }
     return gl::readBackBuffer(size(), rect);

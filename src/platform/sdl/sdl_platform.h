@@ -40,19 +40,19 @@ struct WindowSettings {
     std::string title = "Korvane";
     int width = 1280;
     int height = 720;
-    bool fullScreen = false;    // covers the display (at its own resolution)
+    bool fullScreen = false;  // covers the display (at its own resolution)
     bool resizable = true;
-    bool capFrameRate = true;   // sleep out each frame at kv::time().targetFrameRate (0: no cap)
+    bool capFrameRate = true;  // sleep out each frame at kv::time().targetFrameRate (0: no cap)
 };
 
 // The window or its GL context could not be made; the message says which and why.
 class PlatformError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class SdlPlatform final : public EngineSystem, public Screen {
-public:
+  public:
     explicit SdlPlatform(const WindowSettings& settings = {});
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
@@ -79,7 +79,7 @@ public:
     bool canCapture() const override { return true; }
     std::optional<Image> capture(const PixelRect& rect) const override;
 
-private:
+  private:
     Vec2 windowPoints() const;  // the window in pointer coordinates
     void waitForFrameSlot();
 
@@ -89,7 +89,7 @@ private:
     std::unique_ptr<gl::Renderer> renderer_;
     ui::UiSystem* ui_ = nullptr;
     bool quitRequested_ = false;
-    bool frameDrawn_ = false;   // a frame waits in the back buffer to be shown
+    bool frameDrawn_ = false;  // a frame waits in the back buffer to be shown
     bool neverSleep_ = true;
     std::chrono::steady_clock::time_point nextFrame_{};
 };

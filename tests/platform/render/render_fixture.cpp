@@ -28,7 +28,9 @@ RenderFixture::RenderFixture(const std::string& scene, WindowSettings settings)
     engine.world().loadSceneFile(renderFixture(scene));
 }
 
-RenderFixture::~RenderFixture() { clearMaterialLibrary(); }
+RenderFixture::~RenderFixture() {
+    clearMaterialLibrary();
+}
 
 Image frame_or_throw(const std::optional<Image>& image) {
     if (!image) throw std::runtime_error("the frame could not be captured");
@@ -57,7 +59,8 @@ Vec3 averageColour(const Image& image, int x, int y, int width, int height) {
 }
 
 void keepRender(const Image& image, const std::string& name) {
-    if (std::getenv("KORVANE_KEEP_RENDERS")) writePng(image, std::string(std::getenv("KORVANE_KEEP_RENDERS")) + "/" + name + ".png");
+    if (std::getenv("KORVANE_KEEP_RENDERS"))
+        writePng(image, std::string(std::getenv("KORVANE_KEEP_RENDERS")) + "/" + name + ".png");
 }
 
 }  // namespace kv::test

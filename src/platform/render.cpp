@@ -53,7 +53,14 @@ float parseNumber(const Json& value, const std::string& file, const std::string&
     return value.get<float>();
 }
 
-Material readMaterialFile(const std::string& assetsRoot, const std::string& path) {
+std::map<std::string, std::shared_ptr<Material>>& materialLibrary() {
+    static std::map<std::string, std::shared_ptr<Material>> library;
+    return library;
+}
+
+}  // namespace
+
+Material loadMaterialFile(const std::string& assetsRoot, const std::string& path) {
     const std::string full = assetsRoot + "/" + path;
     std::ifstream in(full);
     if (!in) throw SceneError(path, "", "material file not found under " + assetsRoot);
@@ -96,20 +103,13 @@ Material readMaterialFile(const std::string& assetsRoot, const std::string& path
     return m;
 }
 
-std::map<std::string, std::shared_ptr<Material>>& materialLibrary() {
-    static std::map<std::string, std::shared_ptr<Material>> library;
-    return library;
-}
-
-}  // namespace
-
 std::shared_ptr<Material> materialPtrOf(const std::string& assetsRoot, const MaterialAsset& asset) {
     const std::string key = assetsRoot + "/" + asset.path;
     auto& library = materialLibrary();
     if (auto it = library.find(key); it != library.end()) return it->second;
     std::shared_ptr<Material> material;
     try {
-        material = std::make_shared<Material>(readMaterialFile(assetsRoot, asset.path));
+        material = std::make_shared<Material>(loadMaterialFile(assetsRoot, asset.path));
     } catch (const SceneError& e) {
         log(LogLevel::error, "material {}", e.what());
         material = std::make_shared<Material>();

@@ -70,6 +70,10 @@ struct FieldCodec<MaterialAsset> {
     static void set(MaterialAsset& f, const Value& v) { f.path = std::get<std::string>(v); }
 };
 
+// Reads a material file (a path under `assetsRoot`). Throws SceneError naming the
+// file, the field and what was expected.
+Material loadMaterialFile(const std::string& assetsRoot, const std::string& path);
+
 // The shared material of a file under the current world's assets folder, loaded
 // on first use. A bad file is logged (file, field, what was expected) and gives a
 // magenta material so the fault shows.

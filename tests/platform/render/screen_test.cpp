@@ -1,0 +1,119 @@
+// The screen service: capture of the drawn frame, PNG encoding, the window's
+// resolution and full-screen state, and the headless stand-in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/render/render_fixture.h"
+
+namespace kv::test {
+namespace {
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ScreenCapture, APngOfTheFrameDecodesToTheSamePixels) {
+    RenderFixture f("basics.json");
+    const Image shot = f.frame();
+    const std::vector<uint8_t> png = encodePng(shot);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    const std::optional<Image> decoded = decodePicture(png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, shot.width);
+    EXPECT_EQ(decoded->height, shot.height);
+    EXPECT_EQ(decoded->rgb, shot.rgb);
+
+    const auto file = std::filesystem::temp_directory_path() / "korvane-capture-test.png";
+    ASSERT_TRUE(writePng(shot, file.string()));
+    const std::optional<Image> fromFile = decodePicture(readBytes(file.string()));
+    std::filesystem::remove(file);
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->rgb, shot.rgb);
+}
+
+TEST(ScreenCapture, ARectangleIsMeasuredFromTheLowerLeftCornerAndClipped) {
+    RenderFixture f("basics.json");
+    const Image whole = f.frame();
+    // The green bar's filled half: x 840..1040 and 40..100 from the top, so 620..680 from the
+    // bottom.
+    const std::optional<Image> part = f.platform.capture({850, 625, 100, 50});
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->width, 100);
+    ASSERT_EQ(part->height, 50);
+    for (int y = 0; y < part->height; y += 7)
+        for (int x = 0; x < part->width; x += 9) {
+            const uint8_t* p = part->pixel(x, y);
+            const uint8_t* w = whole.pixel(850 + x, 720 - 675 + y);
+            ASSERT_EQ(std::vector<uint8_t>(p, p + 3), std::vector<uint8_t>(w, w + 3))
+                << x << "," << y;
+        }
+    EXPECT_GT(part->pixel(50, 25)[1], 200);
+
+    const std::optional<Image> clipped = f.platform.capture({1200, 700, 500, 500});
+    ASSERT_TRUE(clipped);
+    EXPECT_EQ(clipped->width, 80);
+    EXPECT_EQ(clipped->height, 20);
+}
+
+TEST(ScreenCapture, NothingIsCapturedBeforeAFrameIsDrawn) {
+    RenderFixture f("basics.json");
+    EXPECT_TRUE(f.platform.canCapture());
+    EXPECT_FALSE(f.platform.captureAll());
+    f.frame();
+    EXPECT_TRUE(f.platform.captureAll());
+}
+
+TEST(ScreenCapture, AnEmptyImageEncodesToNothing) {
+    EXPECT_TRUE(encodePng(Image{}).empty());
+}
+
+TEST(WindowScreen, TheWindowIsTheCurrentScreenWithTheSizeItWasOpenedAt) {
+    RenderFixture f("basics.json", {.width = 1024, .height = 600});
+    EXPECT_EQ(&screen(), &f.platform);
+    EXPECT_EQ(screen().size(), (Resolution{1024, 600}));
+    EXPECT_FALSE(screen().fullScreen());
+    EXPECT_TRUE(screen().neverSleep());
+    EXPECT_GT(screen().displayResolution().width, 0);
+    EXPECT_EQ(f.frame().width, 1024);
+}
+
+TEST(WindowScreen, FullScreenAtTheDisplayResolutionAndBackToAWindow) {
+    RenderFixture f("basics.json");
+    const Resolution display = screen().displayResolution();
+    screen().setResolution(display.width, display.height, true);
+    EXPECT_TRUE(screen().fullScreen());
+    screen().setResolution(1280, 720, false);
+    EXPECT_FALSE(screen().fullScreen());
+    EXPECT_EQ(screen().size(), (Resolution{1280, 720}));
+}
+
+TEST(HeadlessScreen, ReportsAWindowRemembersWhatIsSetAndCapturesNothing) {
+    HeadlessPlatform headless;
+    EXPECT_EQ(&screen(), &headless);
+    EXPECT_EQ(headless.size(), (Resolution{1280, 720}));
+    EXPECT_EQ(headless.displayResolution(), (Resolution{1920, 1080}));
+    EXPECT_FALSE(headless.fullScreen());
+    headless.setResolution(1920, 1080, true);
+    EXPECT_EQ(headless.size(), (Resolution{1920, 1080}));
+    EXPECT_TRUE(headless.fullScreen());
+    headless.setResolution(0, 720, false);
+    EXPECT_EQ(headless.size(), (Resolution{1920, 1080}))
+        << "a size that is not positive is ignored";
+    EXPECT_FALSE(headless.canCapture());
+    EXPECT_FALSE(headless.captureAll());
+}
+
+TEST(HeadlessScreen, GoingAwayLeavesNoScreen) {
+    { HeadlessPlatform headless; }
+    EXPECT_FALSE(hasScreen());
+    EXPECT_THROW(screen(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace kv::test

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -730,7 +731,8 @@ bool BulletWorld::shouldCollide(const btCollisionObject& a, const btCollisionObj
     if (ignoredPairs_.empty()) return true;
     // The objects pass through each other only when every pair of their colliders is ignored.
     const auto collidersOf = [](const ObjectLink& link) {
-        return link.body ? link.body->solids : std::vector<ColliderState*>{link.collider};
+        return link.body ? std::span<ColliderState* const>(link.body->solids)
+                         : std::span<ColliderState* const>(&link.collider, 1);
     };
     for (const ColliderState* ca : collidersOf(*la))
         for (const ColliderState* cb : collidersOf(*lb))

@@ -158,6 +158,9 @@ BulletWorld::BulletWorld(const LayerTable& layers)
     // code are updated where they are moved.
     dynamics_->setForceUpdateAllAabbs(false);
     filter_.world = this;
+    // New pairs are looked for once per step over the whole tree: updating each
+    // moved box at once would meet every pair of the bike's touching parts twice.
+    broadphase_->m_deferedcollide = true;
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     gContactAddedCallback = &onContactAdded;
     gCompoundChildShapePairCallback = &childShapesCollide;

@@ -174,9 +174,11 @@ class DirectionalLight final : public Component {
 
 // ---- Environment --------------------------------------------------------------------------
 
-// Scene-wide look: the sky gradient (behind everything), the ambient light
-// (sky colour from above, ground colour from below) and distance fog that fades
-// far surfaces into the horizon colour. A scene without one gets these defaults.
+// Scene-wide look: the sky gradient behind everything (top colour overhead, the
+// horizon's haze, the bottom colour a little below the horizon and further down),
+// the ambient light (sky colour from above, ground colour from below) and
+// distance fog that fades far surfaces into the horizon colour. A scene without
+// one gets these defaults.
 class Environment final : public Component {
   public:
     Color skyTop{0.23f, 0.45f, 0.78f, 1};

@@ -27,10 +27,12 @@ namespace {
     "    return v + q.w * t + cross(q.xyz, t);\n" \
     "}\n"
 
-// The fragment work is what a software rasteriser pays for, so everything that
-// varies smoothly (fog, the view direction, the shadow lookup position) is worked
-// out per vertex, and powers are exp2 approximations.
-constexpr const char* litVertex = "#version 300 es\n" KV_INSTANCE_TRANSFORM R"(
+// The fragment work is what a software rasteriser pays for, so what varies
+// smoothly (the halfway vector, the shadow lookup position) is worked out per
+// vertex, powers are a few multiplies, and each surface gets a program without
+// the parts it does not use: compiled with TAKES_SHADOWS for surfaces that take
+// the sun's shadows and HIGHLIGHT for shiny ones.
+constexpr const char* litVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uShadowLookup;
 uniform float uShadowNormalOffset;
@@ -39,37 +41,47 @@ uniform vec3 uEye;
 uniform vec3 uTowardsLight;
 out vec3 vNormal;
 out vec3 vToEye;
-out vec3 vHalfway;
 out vec2 vUv;
 flat out vec4 vColor;
+#ifdef HIGHLIGHT
+out vec3 vHalfway;
+#endif
+#ifdef TAKES_SHADOWS
 out vec3 vShadow;
+#endif
 void main() {
     vec3 world = iPosition + rotate(iRotation, aPosition * iScale);
     // Normals scale inversely to keep them perpendicular to a stretched surface.
     vec3 safeScale = sign(iScale) * max(abs(iScale), vec3(1e-6));
     vec3 normal = normalize(rotate(iRotation, aNormal / safeScale));
     vec3 toEye = uEye - world;
-    float distance = length(toEye);
     vNormal = normal;
     vToEye = toEye;
-    vHalfway = normalize(uTowardsLight + toEye / max(distance, 1e-4));
     vUv = aUv * uTiling;
     vColor = iColor;
+#ifdef HIGHLIGHT
+    vHalfway = normalize(uTowardsLight + toEye / max(length(toEye), 1e-4));
+#endif
+#ifdef TAKES_SHADOWS
     vShadow = (uShadowLookup * vec4(world + normal * uShadowNormalOffset, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
-// Compiled twice: with TAKES_SHADOWS for surfaces that take the sun's shadows, and without.
 constexpr const char* litFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec3 vToEye;
-in vec3 vHalfway;
 in vec2 vUv;
 flat in vec4 vColor;
+#ifdef HIGHLIGHT
+in vec3 vHalfway;
+#endif
+#ifdef TAKES_SHADOWS
 in vec3 vShadow;
+#endif
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uTowardsLight;
@@ -87,24 +99,33 @@ void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uTowardsLight), 0.0);
-    // One filtered lookup: the sampler compares four texels and blends them.
 #ifdef TAKES_SHADOWS
     // One filtered lookup: the sampler compares four texels and blends them.
-    float lit = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
-#else
-    float lit = 1.0;
+    diffuse *= 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
 #endif
+    vec3 sun = uLightColor * diffuse;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 colour = base.rgb * (ambient + sun);
+#ifdef HIGHLIGHT
     // x^n as (1 - n (1 - x) / 4)^4: the same peak and width, a few multiplies.
     float h = max(1.0 - uShininess * (1.0 - max(dot(n, vHalfway), 0.0)), 0.0);
     h *= h;
-    vec3 sun = uLightColor * (diffuse * lit);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 colour = base.rgb * (ambient + sun) + sun * (uSpecular * h * h);
+    colour += sun * (uSpecular * h * h);
+#endif
     // Per fragment: a big polygon's corners may all be in the fog while its middle is not.
     float fog = uFog.z * clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
 }
 )";
+
+// The lit program with the parts a surface uses.
+std::string litSource(const char* stage, bool takesShadows, bool highlight) {
+    std::string source = "#version 300 es\n";
+    if (takesShadows) source += "#define TAKES_SHADOWS\n";
+    if (highlight) source += "#define HIGHLIGHT\n";
+    if (stage == litVertex) source += KV_INSTANCE_TRANSFORM;
+    return source + stage;
+}
 
 constexpr const char* depthVertex = "#version 300 es\n" KV_INSTANCE_TRANSFORM R"(
 uniform mat4 uViewProjection;
@@ -121,8 +142,11 @@ void main() {}
 // The sky is a grid over the screen whose corners carry the gradient's colour, so
 // the fragments only pass a colour on.
 constexpr int skyColumns = 32, skyRows = 18;
+// How far below the horizon (the y of a view direction) the sky reaches its bottom colour.
+constexpr float skyBottomReach = 0.25f;
 
 constexpr const char* skyVertex = R"(#version 300 es
+const float skyBottomReach = 0.25;
 layout(location = 0) in vec2 aCorner; // clip x, y
 uniform mat3 uRays;                   // clip x, y -> world view direction
 uniform vec3 uTop;
@@ -133,7 +157,8 @@ uniform vec3 uSunColor;
 out vec3 vColour;
 void main() {
     vec3 d = normalize(uRays * vec3(aCorner, 1.0));
-    vec3 colour = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uBottom, sqrt(-d.y));
+    vec3 colour = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y))
+                             : mix(uHorizon, uBottom, sqrt(min(-d.y / skyBottomReach, 1.0)));
     float sun = max(dot(d, uTowardsSun), 0.0);
     vColour = colour + uSunColor * (pow(sun, 24.0) * 0.35);
     gl_Position = vec4(aCorner, 1.0, 1.0);
@@ -176,11 +201,16 @@ auto lookKey(const void* mesh, const Material& m, const Texture& t, bool receive
 WorldRenderer::WorldRenderer(TextureCache& textures)
     : textures_(textures),
       shadowMap_(shadowMapSize),
-      litShadowed_("lit with shadows", litVertex,
-                   (std::string("#version 300 es\n#define TAKES_SHADOWS\n") + litFragment).c_str()),
-      litPlain_("lit", litVertex, (std::string("#version 300 es\n") + litFragment).c_str()),
       depthOnly_("depth", depthVertex, depthFragment),
       sky_("sky", skyVertex, skyFragment) {
+    for (int variant = 0; variant < 4; ++variant) {
+        const bool takesShadows = variant & 1, highlight = variant & 2;
+        const std::string name =
+            std::string("lit") + (takesShadows ? ", shadowed" : "") + (highlight ? ", shiny" : "");
+        lit_[size_t(variant)] = std::make_unique<ShaderProgram>(
+            name, litSource(litVertex, takesShadows, highlight).c_str(),
+            litSource(litFragment, takesShadows, highlight).c_str());
+    }
     glGenBuffers(1, &instanceBuffer_);
     makeSkyGrid();
 }
@@ -347,7 +377,7 @@ void WorldRenderer::setLightUniforms(const RenderScene& scene, const Camera& cam
     const Environment& environment = scene.environment();
     const DirectionalLight* light = scene.light();
     const float fogSpan = std::max(environment.fogEnd - environment.fogStart, 0.01f);
-    for (ShaderProgram* lit : {&litShadowed_, &litPlain_}) {
+    for (const auto& lit : lit_) {
         lit->use();
         setMat4(*lit, "uViewProjection", viewProjection);
         setVec3(*lit, "uEye", camera.eyePosition());
@@ -373,8 +403,9 @@ void WorldRenderer::drawLit(const std::vector<Batch>& batches) {
     ShaderProgram* current = nullptr;
     for (const Batch& b : batches) {
         const DrawItem& look = *b.look;
+        const bool takesShadows = look.receiveShadows && shadowStrength_ > 0;
         ShaderProgram* lit =
-            look.receiveShadows && shadowStrength_ > 0 ? &litShadowed_ : &litPlain_;
+            lit_[size_t((takesShadows ? 1 : 0) | (look.material->specular > 0 ? 2 : 0))].get();
         if (lit != current) lit->use();
         current = lit;
         glBindTexture(GL_TEXTURE_2D, look.texture->id);
@@ -475,10 +506,27 @@ void WorldRenderer::drawSky(const Camera& camera, float aspect, const Environmen
     setVec3(sky_, "uBottom", rgb(environment.skyBottom));
     setVec3(sky_, "uTowardsSun", towardsSun);
     setVec3(sky_, "uSunColor", rgb(sunColour));
+    // Further below the horizon the sky is the bottom colour the camera cleared to,
+    // so only rows reaching above that are drawn (rows run bottom to top).
+    int firstRow = skyRows;
+    for (int r = skyRows - 1; r >= 0; --r) {
+        bool reachesUp = false;
+        for (int edge : {r, r + 1})
+            for (int c = 0; c <= skyColumns; ++c) {
+                const Vec2 corner(-1.0f + 2.0f * float(c) / skyColumns,
+                                  -1.0f + 2.0f * float(edge) / skyRows);
+                const Vec3 d = glm::normalize(rays * Vec3(corner, 1));
+                reachesUp = reachesUp || d.y > -skyBottomReach;
+            }
+        if (reachesUp) firstRow = r;
+    }
+    if (firstRow == skyRows) return;
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
-    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+    const size_t indicesPerRow = size_t(skyColumns) * 6;
+    glDrawElements(GL_TRIANGLES, GLsizei((skyRows - firstRow) * indicesPerRow), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(size_t(firstRow) * indicesPerRow * sizeof(uint16_t)));
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     ++counts_.drawCalls;

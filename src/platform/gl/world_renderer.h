@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -72,8 +73,7 @@ class WorldRenderer {
     MeshLibrary meshes_;
     ShadowMap shadowMap_;
     ParticleRenderer particles_;
-    ShaderProgram litShadowed_;
-    ShaderProgram litPlain_;
+    std::array<std::unique_ptr<ShaderProgram>, 4> lit_;  // by (takes shadows) + 2 (shiny)
     ShaderProgram depthOnly_;
     ShaderProgram sky_;
     GLuint instanceBuffer_ = 0;

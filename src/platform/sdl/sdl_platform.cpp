@@ -66,6 +66,8 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
 
 SdlPlatform::~SdlPlatform() {
     if (hasScreen() && &screen() == this) setScreen(nullptr);
+    for (__GLsync* done : framesDone_)
+        if (done) glDeleteSync(done);
     renderer_.reset();
     SDL_EnableScreenSaver();
     SDL_GL_DeleteContext(context_);
@@ -104,8 +106,17 @@ void SdlPlatform::frameStart() {
 
 void SdlPlatform::render() {
     RenderScene::current().stepParticles(time().delta);
+    // Two frames in flight at most: the one before last is drawn by now, so frames
+    // overlap but never queue up (bounded latency and memory with a software rasteriser).
+    __GLsync*& oldest = framesDone_[frameSlot_];
+    if (oldest) {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(oldest);
+    }
     renderer_->drawFrame(world(), size(), windowPoints());
     // Hands the frame to the GL now, so it is drawn while the next frame's logic runs.
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    frameSlot_ = (frameSlot_ + 1) % framesDone_.size();
     glFlush();
     frameDrawn_ = true;
     waitForFrameSlot();

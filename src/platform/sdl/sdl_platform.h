@@ -16,6 +16,7 @@
 // With SDL_VIDEODRIVER=offscreen it renders through EGL with no display server.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +27,7 @@
 #include "platform/screen.h"
 
 struct SDL_Window;
+struct __GLsync;  // GL's fence object (GLsync), kept out of this header with the rest of GL
 
 namespace kv {
 
@@ -89,7 +91,9 @@ class SdlPlatform final : public EngineSystem, public Screen {
     std::unique_ptr<gl::Renderer> renderer_;
     ui::UiSystem* ui_ = nullptr;
     bool quitRequested_ = false;
-    bool frameDrawn_ = false;  // a frame waits in the back buffer to be shown
+    bool frameDrawn_ = false;                // a frame waits in the back buffer to be shown
+    std::array<__GLsync*, 2> framesDone_{};  // signalled when each of the last two frames is drawn
+    size_t frameSlot_ = 0;
     bool neverSleep_ = true;
     std::chrono::steady_clock::time_point nextFrame_{};
 };

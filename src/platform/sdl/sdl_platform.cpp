@@ -84,6 +84,17 @@ const gl::FrameCounts& SdlPlatform::lastFrameCounts() const {
     return renderer_->counts();
 }
 
+float SdlPlatform::takeFrameSeconds() {
+    const auto now = std::chrono::steady_clock::now();
+    const float seconds = std::chrono::duration<float>(now - lastFrameTaken_).count();
+    lastFrameTaken_ = now;
+    return seconds;
+}
+
+void SdlPlatform::showErrorDialog(const std::string& title, const std::string& message) const {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_);
+}
+
 Vec2 SdlPlatform::windowPoints() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);

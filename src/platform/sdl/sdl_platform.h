@@ -65,6 +65,11 @@ class SdlPlatform final : public EngineSystem, public Screen {
     void requestQuit() { quitRequested_ = true; }
     // The UI system is told the window size now and at every resize.
     void setUiSystem(ui::UiSystem* ui);
+    // Real seconds since the last call (the first call: since the window opened):
+    // the duration of the frame just run, frame cap included, for Engine::runFrame.
+    float takeFrameSeconds();
+    // A message box over the window (or on its own when the window is gone), for fatal errors.
+    void showErrorDialog(const std::string& title, const std::string& message) const;
     const gl::FrameCounts& lastFrameCounts() const;
 
     // EngineSystem
@@ -96,6 +101,7 @@ class SdlPlatform final : public EngineSystem, public Screen {
     size_t frameSlot_ = 0;
     bool neverSleep_ = true;
     std::chrono::steady_clock::time_point nextFrame_{};
+    std::chrono::steady_clock::time_point lastFrameTaken_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace kv

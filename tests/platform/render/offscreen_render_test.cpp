@@ -80,6 +80,16 @@ TEST_F(BasicsFrame, AQuarterRadialFillCoversTheQuarterClockwiseFromTheTop) {
     EXPECT_THAT(average(shot, pieBottomRight), IsColour(0x20, 0x20, 0x20));
 }
 
+TEST_F(BasicsFrame, AButtonThatTakesNoPressesIsDrawnDimmed) {
+    const Image shot = f.frame();
+    // Both white: the open one at 40..240 x 600..680, the locked one at 280..480.
+    const Vec3 open = averageColour(shot, 80, 620, 120, 40);
+    const Vec3 locked = averageColour(shot, 320, 620, 120, 40);
+    EXPECT_GT(open.x, 240);
+    EXPECT_LT(locked.x, 160);
+    EXPECT_GT(locked.x, 0x20 + 40) << "dimmed, not gone";
+}
+
 TEST_F(BasicsFrame, CamerasDrawInDepthOrderAndADisabledOneDrawsNothing) {
     f.component<Camera>("Front camera").setEnabled(true);
     EXPECT_THAT(average(f.frame(), redBox), IsColour(0, 0, 255))

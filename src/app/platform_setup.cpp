@@ -1,7 +1,5 @@
 #include "app/platform_setup.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 
 #include "app/command_line.h"
@@ -73,19 +71,14 @@ class WindowedSetup : public PlatformSetup {
     }
     void attach(Engine& engine) override {
         services_.addSystems(engine, platform_);
-        last_ = SDL_GetPerformanceCounter();
+        platform_.takeFrameSeconds();  // the first frame counts from here
     }
     bool quitRequested() const override { return platform_.quitRequested(); }
-    // The platform sleeps out the frame cap after drawing; this measures the whole frame.
-    float nextFrameDuration(const GameTime&) override {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float elapsed = float(double(now - last_) / double(SDL_GetPerformanceFrequency()));
-        last_ = now;
-        return elapsed;
-    }
+    // The platform sleeps out the frame cap after drawing; this is the whole frame.
+    float nextFrameDuration(const GameTime&) override { return platform_.takeFrameSeconds(); }
     void showFatalError(const std::string& message) override {
         std::fprintf(stderr, "%s\n", message.c_str());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvane", message.c_str(), nullptr);
+        platform_.showErrorDialog("Korvane", message);
     }
 
   private:
@@ -98,7 +91,6 @@ class WindowedSetup : public PlatformSetup {
     }
     SdlPlatform platform_;
     Services services_;
-    Uint64 last_ = 0;
 };
 
 }  // namespace

@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadMaterial{"{\"format\": 1, \"tiling\": [1]}", "/tiling: expected [x, y]"},
         BadMaterial{"{\"format\": 1, \"colour\": \"#ffffff\"}", "/colour: unknown material field"},
         BadMaterial{"{\"color\": \"#ffffff\"}", "/format"},
-        BadMaterial{"{\"format\": 1,", "not valid JSON"}));
+        BadMaterial{"{\"format\": 1,", "not valid JSON"}),
+    // Named by number: the default name would print the pointers, which differ from run to run.
+    [](const ::testing::TestParamInfo<BadMaterial>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST(MaterialFile, AMissingFileIsAnError) {
     EXPECT_THROW(loadMaterialFile(assets, "materials/NoSuchMaterial.json"), SceneError);

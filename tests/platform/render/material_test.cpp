@@ -2,6 +2,8 @@
 // the run of the app; ownMaterial() makes a renderer's own copy.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -23,7 +25,9 @@ struct MaterialFolder {
         std::ofstream(root / "materials" / "Test.json") << text;
     }
     ~MaterialFolder() { std::filesystem::remove_all(root); }
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "korvane-material-test";
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("korvane-material-test-" + std::to_string(::getpid()));  // ctest runs cases side by side
 };
 
 TEST(MaterialFile, EveryFieldIsRead) {

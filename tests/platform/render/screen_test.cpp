@@ -2,6 +2,8 @@
 // resolution and full-screen state, and the headless stand-in.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,7 +31,8 @@ TEST(ScreenCapture, APngOfTheFrameDecodesToTheSamePixels) {
     EXPECT_EQ(decoded->height, shot.height);
     EXPECT_EQ(decoded->rgb, shot.rgb);
 
-    const auto file = std::filesystem::temp_directory_path() / "korvane-capture-test.png";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("korvane-capture-test-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(writePng(shot, file.string()));
     const std::optional<Image> fromFile = decodePicture(readBytes(file.string()));
     std::filesystem::remove(file);

@@ -3,7 +3,9 @@
 // the camera riding along the track. Prints frames per second, the median and
 // 99th percentile frame time, the draw calls of a frame and the peak memory.
 //
-//   bench_render [frames]      (default 2000; run it under `taskset -c 0,1` for two cores)
+//   bench_render [frames] [shots-folder]
+//     frames: default 2000; run it under `taskset -c 0,1` for two cores
+//     shots-folder: also writes course-<frame>.png there at a few points of the ride
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
     using namespace kv;
     using namespace kv::bench;
     const int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const std::string shots = argc > 2 ? argv[2] : "";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setLogLevel(LogLevel::warn);
 
@@ -142,6 +145,16 @@ int main(int argc, char** argv) {
     samples.print("frame time", "ms", 0.001);
     std::printf("%-48s %10.3f ms (all threads)\n", "processor time per frame", cpuPerFrame * 1000);
     std::printf("peak memory %.1f MB\n", peakMemoryMb());
+    // Pictures after the timed frames, so writing them costs the measurement nothing.
+    if (!shots.empty()) {
+        std::filesystem::create_directories(shots);
+        for (int shot : {60, 400, 900, 1500}) {
+            frame = shot;
+            ride();
+            if (const auto image = platform.captureAll())
+                writePng(*image, shots + "/course-" + std::to_string(shot) + ".png");
+        }
+    }
     std::filesystem::remove(sceneFile);
     return 0;
 }

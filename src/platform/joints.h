@@ -29,6 +29,10 @@ class Joint : public Component {
     // step, so values set just after addComponent count).
     Ref<RigidBody> connectedBody;
     Vec3 anchor{0};  // the joint's point, in this object's space
+    // Solver passes over this joint in a step; 0 takes the world's count. A joint
+    // whose bodies are light and loosely held settles in fewer passes than the
+    // chain that carries the drive.
+    int solverIterations = 0;
 
     // The physics backend's data for this joint.
     bullet::JointState* backend() const { return state_.get(); }

@@ -35,10 +35,36 @@ class RideTest : public ::testing::Test {
     gameplay::Game game;
 };
 
+// How far the rear wheel's centre has moved from the axle on its fork, where it
+// sat when the level started.
+class RearAxle {
+  public:
+    explicit RearAxle(Motorcycle_Controller& bike)
+        : bike_(bike),
+          onFork_(glm::inverse(bike.rearFork->rotation()) *
+                  (bike.rearWheel->position() - bike.rearFork->position())) {}
+    float gap() const {
+        const kv::Vec3 axle = bike_.rearFork->position() + bike_.rearFork->rotation() * onFork_;
+        return glm::length(bike_.rearWheel->position() - axle);
+    }
+
+  private:
+    Motorcycle_Controller& bike_;
+    kv::Vec3 onFork_;
+};
+
 TEST_F(RideTest, FullThrottleReachesRidingSpeedAndCrossesTheFlat) {
     Motorcycle_Controller& bike = game.bike();
+    const RearAxle axle(bike);
     bike.accelerate = true;
-    game.seconds(3);
+    // The drive pulls the whole bike through the rear fork: the wheel stays on
+    // its axle while it does.
+    float widestGap = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        game.frames(1);
+        widestGap = std::max(widestGap, axle.gap());
+    }
+    EXPECT_LT(widestGap, 0.01f);
     const float speed = bike.body->velocity().x;
     EXPECT_GE(speed, 12);
     EXPECT_LE(speed, 20);
@@ -76,9 +102,11 @@ TEST(WheelieTest, LeaningBackBrieflyAtSpeedLiftsTheFrontWheelAndItComesDown) {
     EXPECT_TRUE(bike.onGround);
 }
 
-// Full throttle all the way; leaning back from the moment the bike leaves the
-// kicker (x 156..165) and stopping on the flat after the landing (x 220..232) for `leanSeconds`,
-// leaning forward for `forwardSeconds`.
+// Full throttle all the way over the kicker (x 156..165) to the flat after the
+// landing (x 220..232). A flip is ridden the way a player rides it: lean into it
+// from the moment the bike leaves the kicker until the bike has turned
+// `flipDegrees` (positive: back flip, nose up; negative: front flip), then lean
+// the other way while it still turns faster than `landingTurnRate`, to land level.
 struct JumpResult {
     int score = 0;
     int flipCoins = 0;
@@ -87,17 +115,27 @@ struct JumpResult {
     float speedAfter = 0;
 };
 
-JumpResult jump(gameplay::Game& game, float leanSeconds, float forwardSeconds) {
+JumpResult jump(gameplay::Game& game, float flipDegrees) {
+    constexpr float landingTurnRate = 1.5f;  // radians per second
     Motorcycle_Controller& bike = game.bike();
     bike.accelerate = true;
     JumpResult result;
-    double leftKickerAt = -1;
+    bool leftKicker = false;
+    float turned = 0, lastPitch = pitchOf(bike);
     while (kv::time().time < 16) {
         const double now = kv::time().time;
-        if (leftKickerAt < 0 && bike.body->position().x > 160 && bike.inAir) leftKickerAt = now;
-        const double since = leftKickerAt < 0 ? -1 : now - leftKickerAt;
-        bike.left = since >= 0 && since < leanSeconds;
-        bike.right = since >= 0 && since < forwardSeconds;
+        leftKicker = leftKicker || (bike.body->position().x > 160 && bike.inAir);
+        const float pitch = pitchOf(bike);
+        turned += std::remainder(pitch - lastPitch, 360.0f);
+        lastPitch = pitch;
+        const float direction = flipDegrees > 0 ? 1.0f : -1.0f;
+        const float spin = bike.body->angularVelocity().z * direction;
+        const bool turning =
+            leftKicker && flipDegrees != 0 && turned * direction < std::fabs(flipDegrees);
+        const bool checking =
+            leftKicker && flipDegrees != 0 && !turning && spin > landingTurnRate && bike.inAir;
+        bike.left = flipDegrees > 0 ? turning : checking;
+        bike.right = flipDegrees > 0 ? checking : turning;
         game.frames(1);
         if (result.scoredAt < 0 && Motorcycle_Controller::score > 0) result.scoredAt = float(now);
         if (result.paidAt < 0 && GUIController::flipAmount > 0) result.paidAt = float(now);
@@ -111,14 +149,14 @@ JumpResult jump(gameplay::Game& game, float leanSeconds, float forwardSeconds) {
 }
 
 TEST_F(RideTest, TheKickerFlownStraightLandsUpright) {
-    const JumpResult r = jump(game, 0, 0);
+    const JumpResult r = jump(game, 0);
     EXPECT_EQ(r.score, 0);
     EXPECT_LT(std::fabs(r.landedPitch), 20);
     EXPECT_GT(r.speedAfter, 12);
 }
 
 TEST_F(RideTest, ABackFlipOffTheKickerLandsAndPays) {
-    const JumpResult r = jump(game, 0.95f, 0);
+    const JumpResult r = jump(game, 290);
     EXPECT_EQ(r.score, 100);
     EXPECT_EQ(r.flipCoins, 100);
     EXPECT_NEAR(r.paidAt - r.scoredAt, 0.5f, 1.5f / 60);
@@ -127,7 +165,7 @@ TEST_F(RideTest, ABackFlipOffTheKickerLandsAndPays) {
 }
 
 TEST_F(RideTest, AFrontFlipOffTheKickerLandsAndPays) {
-    const JumpResult r = jump(game, 0, 0.35f);
+    const JumpResult r = jump(game, -270);
     EXPECT_EQ(r.score, 150);
     EXPECT_EQ(r.flipCoins, 150);
     EXPECT_LT(std::fabs(r.landedPitch), 20);

@@ -24,8 +24,10 @@ namespace kv::bullet {
 namespace {
 
 constexpr float gravity = -9.81f;
-// Fewer iterations let a driven bike loop over by itself.
-constexpr int solverIterations = 20;
+// Solver passes per step. Joints start from last step's impulses, so ten passes
+// hold the bike together as well as a hundred cold ones; the ride and its jumps
+// are tuned at this count.
+constexpr int solverIterations = 10;
 // Slow bodies doze off after Bullet's two seconds below these speeds.
 constexpr float sleepLinearSpeed = 0.05f;
 constexpr float sleepAngularSpeed = 0.05f;
@@ -145,7 +147,7 @@ BulletWorld::BulletWorld(const LayerTable& layers)
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<ConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), configuration_.get())),
       fixedBody_(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &noShape())) {
@@ -466,6 +468,8 @@ void BulletWorld::reconcile(JointState& j) {
     if (j.constraint) return;
     j.component.buildConstraint(j);
     j.constraint->setUserConstraintId(int(j.serial));
+    if (j.component.solverIterations > 0)
+        j.constraint->setOverrideNumSolverIterations(j.component.solverIterations);
     dynamics_->addConstraint(j.constraint.get(), true);
     j.a->body.activate(true);
     if (j.b) j.b->body.activate(true);
@@ -475,6 +479,7 @@ void BulletWorld::reconcile(JointState& j) {
 void BulletWorld::destroyConstraint(JointState& j) {
     if (!j.constraint) return;
     dynamics_->removeConstraint(j.constraint.get());
+    solver_->forgetJoint(j.constraint->getUserConstraintId());
     j.constraint.reset();
     j.springs = nullptr;
     for (BodyState* side : {j.a, j.b})

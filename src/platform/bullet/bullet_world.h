@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/bullet/constraint_solver.h"
 #include "platform/collider.h"
 #include "platform/joints.h"
 #include "platform/layers.h"
@@ -219,7 +220,7 @@ class BulletWorld final : public PhysicsWorld {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<ConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     PairFilter filter_;
     btRigidBody fixedBody_;  // the world side of joints without a connected body

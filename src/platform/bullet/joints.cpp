@@ -14,6 +14,7 @@ template <class T>
 void reflectJoint(TypeBuilder<T>& t) {
     t.field("connectedBody", static_cast<Ref<RigidBody> T::*>(&Joint::connectedBody));
     t.field("anchor", static_cast<Vec3 T::*>(&Joint::anchor));
+    t.field("solverIterations", static_cast<int T::*>(&Joint::solverIterations));
 }
 
 const std::vector<std::string> motionNames{"locked", "free"};

@@ -191,11 +191,13 @@ TEST(PhysicsComponents, SceneFilesSetEveryPhysicsField) {
          {"isTrigger", "friction", "restitution", "radius", "height", "axis", "center"}},
         {"MeshCollider", {"isTrigger", "friction", "restitution"}},
         {"TrackProfile", {"points", "depth", "thickness"}},
-        {"HingeJoint", {"connectedBody", "anchor", "axis", "useLimits", "minAngle", "maxAngle"}},
+        {"HingeJoint",
+         {"connectedBody", "anchor", "solverIterations", "axis", "useLimits", "minAngle",
+          "maxAngle"}},
         {"ConfigurableJoint",
-         {"connectedBody", "anchor", "targetPosition", "xMotion", "yMotion", "zMotion",
-          "angularXMotion", "angularYMotion", "angularZMotion", "positionSpring", "positionDamper",
-          "angularSpring", "angularDamper"}},
+         {"connectedBody", "anchor", "solverIterations", "targetPosition", "xMotion", "yMotion",
+          "zMotion", "angularXMotion", "angularYMotion", "angularZMotion", "positionSpring",
+          "positionDamper", "angularSpring", "angularDamper"}},
     };
     for (const auto& t : types) {
         SCOPED_TRACE(t.type);

@@ -8,6 +8,7 @@
 // seconds per wall-clock second.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/memory_store.h"
 #include "platform/physics.h"
 #include "platform/store.h"
@@ -31,12 +33,30 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Full throttle; lean back for 0.95 s from the moment the bike leaves the kicker.
-void drive(Motorcycle_Controller& bike, double now, double& leftKickerAt) {
-    bike.accelerate = true;
-    if (leftKickerAt < 0 && bike.body->position().x > 160 && bike.inAir) leftKickerAt = now;
-    bike.left = leftKickerAt >= 0 && now - leftKickerAt < 0.95;
+// The body's turn about z as a signed angle, -180..180.
+float pitchOf(const Motorcycle_Controller& bike) {
+    const float z = kv::eulerDegrees(bike.body->rotation()).z;
+    return z > 180 ? z - 360 : z;
 }
+
+// Full throttle; from the moment the bike leaves the kicker, lean back until it
+// has turned most of a back flip, then lean forward while it still spins fast.
+struct Rider {
+    bool leftKicker = false;
+    float turned = 0;
+    float lastPitch = 0;
+
+    void drive(Motorcycle_Controller& bike) {
+        bike.accelerate = true;
+        leftKicker = leftKicker || (bike.body->position().x > 160 && bike.inAir);
+        const float pitch = pitchOf(bike);
+        turned += std::remainder(pitch - lastPitch, 360.0f);
+        lastPitch = pitch;
+        bike.left = leftKicker && turned < 290;
+        bike.right =
+            leftKicker && !bike.left && bike.inAir && bike.body->angularVelocity().z > 1.5f;
+    }
+};
 
 }  // namespace
 
@@ -61,7 +81,8 @@ int main(int argc, char** argv) {
     std::vector<double> frameMs;
     frameMs.reserve(frames);
     const auto wallStart = Clock::now();
-    double rideStart = 0, leftKickerAt = -1;
+    double rideStart = 0;
+    Rider rider;
     bool needLoad = true;
     for (int f = 0; f < frames; ++f) {
         if (needLoad) {
@@ -69,11 +90,10 @@ int main(int argc, char** argv) {
             engine.world().loadSceneNow("Main");
             loads.push_back(millisecondsSince(loadStart));
             rideStart = kv::time().time;
-            leftKickerAt = -1;
+            rider = Rider{};
             needLoad = false;
         }
-        if (Motorcycle_Controller::instance)
-            drive(*Motorcycle_Controller::instance, kv::time().time - rideStart, leftKickerAt);
+        if (Motorcycle_Controller::instance) rider.drive(*Motorcycle_Controller::instance);
         const auto start = Clock::now();
         engine.runFrame(frameSeconds);
         frameMs.push_back(millisecondsSince(start));

@@ -44,6 +44,10 @@ class RigidBody final : public Component {
     float angularDrag = 0.05f;  // the same for the angular velocity
     bool useGravity = true;
     bool isKinematic = false;
+    // A step that moves the body more than half its thickness is swept, so the
+    // body cannot pass through thin things. Sweeps are the costliest part of a
+    // step; a thin part held by joints to swept parts can do without.
+    bool continuousCollision = true;
     // The axis locks the body starts with; at run time use setAxisLocks().
     bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;

@@ -327,8 +327,12 @@ void BulletWorld::place(ColliderState& c) {
     c.placed = true;
     c.poseVersion = object.poseVersion();
     if (c.owner) {
-        c.inOwnerObject =
-            poseOf(c.owner->component.gameObject()).inverseTimes(poseOf(object)) * c.offset;
+        // On the body's own object the collider sits exactly at its offset: going
+        // through the world pose would round the basis off the identity.
+        const GameObject& ownerObject = c.owner->component.gameObject();
+        c.inOwnerObject = &ownerObject == &object
+                              ? c.offset
+                              : poseOf(ownerObject).inverseTimes(poseOf(object)) * c.offset;
         if (!c.component.isTrigger) {
             insertBySerial(c.owner->solids, &c);
             removeFromWorld(*c.owner);  // rebuilt with its new shape
@@ -430,7 +434,7 @@ void BulletWorld::rebuild(BodyState& b) {
     b.body.setDamping(1 - std::exp(-std::max(rb.drag, 0.0f)),
                       1 - std::exp(-std::max(rb.angularDrag, 0.0f)));
     b.body.setSleepingThresholds(sleepLinearSpeed, sleepAngularSpeed);
-    if (mass > 0 && b.hasSolid()) {
+    if (mass > 0 && b.hasSolid() && rb.continuousCollision) {
         // Continuous collision once a step moves the body more than half its thickness.
         btVector3 low, high;
         shape->getAabb(btTransform::getIdentity(), low, high);

@@ -13,6 +13,7 @@ KV_TYPE(RigidBody) {
     t.field("angularDrag", &RigidBody::angularDrag);
     t.field("useGravity", &RigidBody::useGravity);
     t.field("isKinematic", &RigidBody::isKinematic);
+    t.field("continuousCollision", &RigidBody::continuousCollision);
     t.field("freezePositionX", &RigidBody::freezePositionX);
     t.field("freezePositionY", &RigidBody::freezePositionY);
     t.field("freezePositionZ", &RigidBody::freezePositionZ);

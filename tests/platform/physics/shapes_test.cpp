@@ -182,9 +182,9 @@ TEST(PhysicsComponents, SceneFilesSetEveryPhysicsField) {
         std::vector<std::string> fields;
     } types[] = {
         {"RigidBody",
-         {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezePositionX",
-          "freezePositionY", "freezePositionZ", "freezeRotationX", "freezeRotationY",
-          "freezeRotationZ", "maxAngularVelocity"}},
+         {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "continuousCollision",
+          "freezePositionX", "freezePositionY", "freezePositionZ", "freezeRotationX",
+          "freezeRotationY", "freezeRotationZ", "maxAngularVelocity"}},
         {"BoxCollider", {"isTrigger", "friction", "restitution", "size", "center"}},
         {"SphereCollider", {"isTrigger", "friction", "restitution", "radius", "center"}},
         {"CapsuleCollider",

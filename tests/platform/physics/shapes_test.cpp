@@ -176,6 +176,25 @@ TEST(PhysicsTrack, TheProfileGivesTopAndSideFacesWoundOutwards) {
     EXPECT_TRUE(TrackProfile{}.buildMesh().positions.empty()) << "no points, no mesh";
 }
 
+TEST(PhysicsTrack, AFastThinBodyIsSweptIntoTheTrackUnlessItsSweepIsOff) {
+    PhysicsFixture f("track.json");
+    // A pebble falling 1.2 m a step onto the flat (top at y 0.5).
+    const auto pebble = [&](const char* name, float x, bool swept) {
+        GameObject* object = f.engine.world().createObject(name);
+        object->setPosition({x, 3, 0});
+        object->addComponent<SphereCollider>()->radius = 0.05f;
+        auto* body = object->addComponent<RigidBody>();
+        body->continuousCollision = swept;
+        body->setVelocity({0, -60, 0});
+        return object;
+    };
+    const GameObject* swept = pebble("Swept", 20, true);
+    const GameObject* unswept = pebble("Unswept", 25, false);
+    f.steps(10);
+    EXPECT_GT(swept->position().y, 0.4f) << "stopped on the track";
+    EXPECT_LT(unswept->position().y, 0) << "passed through between two steps";
+}
+
 TEST(PhysicsComponents, SceneFilesSetEveryPhysicsField) {
     const struct {
         const char* type;

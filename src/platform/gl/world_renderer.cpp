@@ -27,11 +27,15 @@ namespace {
     "    return v + q.w * t + cross(q.xyz, t);\n" \
     "}\n"
 
-// The fragment work is what a software rasteriser pays for, so what varies
-// smoothly (the halfway vector, the shadow lookup position) is worked out per
-// vertex, powers are a few multiplies, and each surface gets a program without
-// the parts it does not use: compiled with TAKES_SHADOWS for surfaces that take
-// the sun's shadows and HIGHLIGHT for shiny ones.
+// The fragment work is what a software rasteriser pays for. The sun is a
+// directional light, so the diffuse and ambient light of a flat face are the same
+// all over it, and on the smooth (tessellated) meshes they change slowly: both are
+// worked out per vertex, and a fragment only scales its colour by them. What does
+// not interpolate well stays per fragment: the highlight (sharp on shiny round
+// meshes), the shadow lookup and the fog distance (a big polygon's corners may all
+// be in the fog while its middle is not). Each surface gets a program without the
+// parts it does not use: compiled with TAKES_SHADOWS for surfaces that take the
+// sun's shadows and HIGHLIGHT for shiny ones.
 constexpr const char* litVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uShadowLookup;
@@ -39,11 +43,18 @@ uniform float uShadowNormalOffset;
 uniform vec2 uTiling;
 uniform vec3 uEye;
 uniform vec3 uTowardsLight;
-out vec3 vNormal;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 out vec3 vToEye;
 out vec2 vUv;
 flat out vec4 vColor;
+out vec3 vAmbient; // ambient light, and the sun's too where nothing shadows it
+#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
+out vec3 vSun;     // the sun's diffuse light
+#endif
 #ifdef HIGHLIGHT
+out vec3 vNormal;
 out vec3 vHalfway;
 #endif
 #ifdef TAKES_SHADOWS
@@ -55,11 +66,18 @@ void main() {
     vec3 safeScale = sign(iScale) * max(abs(iScale), vec3(1e-6));
     vec3 normal = normalize(rotate(iRotation, aNormal / safeScale));
     vec3 toEye = uEye - world;
-    vNormal = normal;
     vToEye = toEye;
     vUv = aUv * uTiling;
     vColor = iColor;
+    vec3 sun = uLightColor * max(dot(normal, uTowardsLight), 0.0);
+    vAmbient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
+    vSun = sun;
+#else
+    vAmbient += sun;
+#endif
 #ifdef HIGHLIGHT
+    vNormal = normal;
     vHalfway = normalize(uTowardsLight + toEye / max(length(toEye), 1e-4));
 #endif
 #ifdef TAKES_SHADOWS
@@ -72,11 +90,15 @@ void main() {
 constexpr const char* litFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vNormal;
 in vec3 vToEye;
 in vec2 vUv;
 flat in vec4 vColor;
+in vec3 vAmbient;
+#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
+in vec3 vSun;
+#endif
 #ifdef HIGHLIGHT
+in vec3 vNormal;
 in vec3 vHalfway;
 #endif
 #ifdef TAKES_SHADOWS
@@ -84,10 +106,6 @@ in vec3 vShadow;
 #endif
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uTowardsLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform float uSpecular;
 uniform float uShininess; // divided by 4
 uniform float uShadowStrength;
@@ -97,18 +115,19 @@ out vec4 fragColor;
 
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uTowardsLight), 0.0);
+#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
+    vec3 sun = vSun;
 #ifdef TAKES_SHADOWS
     // One filtered lookup: the sampler compares four texels and blends them.
-    diffuse *= 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
+    sun *= 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
 #endif
-    vec3 sun = uLightColor * diffuse;
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 colour = base.rgb * (ambient + sun);
+    vec3 colour = base.rgb * (vAmbient + sun);
+#else
+    vec3 colour = base.rgb * vAmbient;
+#endif
 #ifdef HIGHLIGHT
     // x^n as (1 - n (1 - x) / 4)^4: the same peak and width, a few multiplies.
-    float h = max(1.0 - uShininess * (1.0 - max(dot(n, vHalfway), 0.0)), 0.0);
+    float h = max(1.0 - uShininess * (1.0 - max(dot(normalize(vNormal), vHalfway), 0.0)), 0.0);
     h *= h;
     colour += sun * (uSpecular * h * h);
 #endif

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/bullet/baked_mesh.h"
 #include "platform/bullet/constraint_solver.h"
 #include "platform/collider.h"
 #include "platform/joints.h"
@@ -24,8 +25,6 @@
 #include "platform/physics.h"
 #include "platform/rigid_body.h"
 #include "platform/track_profile.h"
-
-struct btTriangleInfoMap;
 
 namespace kv::bullet {
 
@@ -88,16 +87,12 @@ struct ColliderState {
     BulletWorld* world = nullptr;
     uint64_t serial = 0;
     ObjectLink link;
+    std::shared_ptr<const BakedMesh> bakedMesh;  // what a mesh shape stands on: outlives it
     std::unique_ptr<btCollisionShape> shape;
     bool shapeTried = false;
     btTransform offset = btTransform::getIdentity();  // the shape in its object's space
     float volume = 0;
     bool isMesh = false;
-    // Triangle data referenced by a mesh shape.
-    std::vector<btVector3> meshVertices;
-    std::vector<int> meshIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::unique_ptr<btTriangleInfoMap> meshEdges;
 
     BodyState* owner = nullptr;  // the body it moves with
     btTransform inOwnerObject =

@@ -1,6 +1,3 @@
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
-
 #include <algorithm>
 #include <numbers>
 
@@ -78,18 +75,9 @@ void ColliderState::setShape(std::unique_ptr<btCollisionShape> newShape, const V
 }
 
 void ColliderState::setMesh(const TrackMesh& mesh, const Vec3& scale) {
-    meshVertices.clear();
-    for (const Vec3& p : mesh.positions) meshVertices.push_back(toBt(p * scale));
-    meshIndices.assign(mesh.indices.begin(), mesh.indices.end());
-    meshArray = std::make_unique<btTriangleIndexVertexArray>(
-        int(mesh.triangleCount()), meshIndices.data(), int(3 * sizeof(int)),
-        int(meshVertices.size()), meshVertices.front().m_floats, int(sizeof(btVector3)));
-    auto triangles = std::make_unique<btBvhTriangleMeshShape>(meshArray.get(), true);
-    // Without the edge angles, a wheel rolling over the seam of two triangles hops.
-    meshEdges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(triangles.get(), meshEdges.get());
+    bakedMesh = BakedMesh::of(mesh, scale);
     isMesh = true;
-    setShape(std::move(triangles), Vec3(0), 0);
+    setShape(bakedMesh->makeShape(), Vec3(0), 0);
 }
 
 btTransform ColliderState::worldTransform() const {

@@ -2,6 +2,7 @@
 // kinematic bodies, the track mesh, and colliders leaving with their objects.
 #include <gtest/gtest.h>
 
+#include "platform/bullet/baked_mesh.h"
 #include "platform/game_object.h"
 #include "platform/physics/physics_fixture.h"
 #include "platform/reflection.h"
@@ -154,6 +155,23 @@ TEST(PhysicsTrack, TheMeshCollidesWhereTheRendererDrawsIt) {
     EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
     EXPECT_EQ(f.component<Collider>("Bare").bounds().size(), Vec3(0))
         << "a mesh collider without a profile is reported and left out";
+}
+
+TEST(PhysicsTrack, ATrackLoadedAgainStandsOnTheSameBakeAndStillCollides) {
+    TrackProfile profile;
+    profile.points = {{0, 0}, {10, 1}, {20, 0}};
+    const TrackMesh mesh = profile.buildMesh();
+    const auto first = bullet::BakedMesh::of(mesh, Vec3(1));
+    EXPECT_EQ(bullet::BakedMesh::of(mesh, Vec3(1)), first);
+    EXPECT_NE(bullet::BakedMesh::of(mesh, Vec3(2)), first) << "scaled triangles are others";
+
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        PhysicsFixture f("track.json");
+        RaycastHit hit;
+        ASSERT_TRUE(raycast({20, 5, 0}, {0, -1, 0}, 10, hit));
+        EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    }
 }
 
 TEST(PhysicsTrack, TheProfileGivesTopAndSideFacesWoundOutwards) {

@@ -107,8 +107,9 @@ float MeshData::boundingRadius() const {
     return r;
 }
 
-MeshData makeShape(MeshShape shape) {
+MeshData makeShape(MeshShape shape, MeshDetail detail) {
     const float pi = glm::pi<float>();
+    const int d = detail == MeshDetail::coarse ? 2 : 1;  // divides the segment counts
     switch (shape) {
         case MeshShape::box:
             return box();
@@ -116,25 +117,34 @@ MeshData makeShape(MeshShape shape) {
             return plane();
         case MeshShape::sphere: {
             std::vector<ProfilePoint> strip;
-            arc(strip, 0, 0, pi, 12);
-            return lathe({strip}, 24);
+            arc(strip, 0, 0, pi, 12 / d);
+            return lathe({strip}, 24 / d);
         }
         case MeshShape::capsule: {
             std::vector<ProfilePoint> strip;
-            arc(strip, 0.5f, 0, pi / 2, 6);
-            arc(strip, -0.5f, pi / 2, pi, 6);
-            return lathe({strip}, 24);
+            arc(strip, 0.5f, 0, pi / 2, 6 / d);
+            arc(strip, -0.5f, pi / 2, pi, 6 / d);
+            return lathe({strip}, 24 / d);
         }
         case MeshShape::cylinder: {
             const std::vector<ProfilePoint> top = {{0, 1, {0, 1}}, {0.5f, 1, {0, 1}}};
             const std::vector<ProfilePoint> side = {{0.5f, 1, {1, 0}}, {0.5f, -1, {1, 0}}};
             const std::vector<ProfilePoint> bottom = {{0.5f, -1, {0, -1}}, {0, -1, {0, -1}}};
-            return lathe({top, side, bottom}, 24);
+            return lathe({top, side, bottom}, 24 / d);
         }
         case MeshShape::track:
             break;
     }
     return {};
+}
+
+bool isClosed(MeshShape shape) {
+    return shape != MeshShape::plane && shape != MeshShape::track;
+}
+
+bool hasCoarseDetail(MeshShape shape) {
+    return shape == MeshShape::sphere || shape == MeshShape::capsule ||
+           shape == MeshShape::cylinder;
 }
 
 std::vector<Vec2> boxProjectedUvs(const MeshData& mesh, float metresPerRepeat) {

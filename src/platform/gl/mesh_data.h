@@ -20,8 +20,16 @@ struct MeshData {
     float boundingRadius() const;
 };
 
+// How finely round shapes are divided: `coarse` has half the segments around and
+// along, for the shadow pass, where the difference is below a shadow map texel.
+enum class MeshDetail { full, coarse };
+
 // Unit shapes as MeshRenderer documents them.
-MeshData makeShape(MeshShape shape);
+MeshData makeShape(MeshShape shape, MeshDetail detail = MeshDetail::full);
+// Whether a shape is closed (a solid: from outside only its front faces show).
+bool isClosed(MeshShape shape);
+// Whether a shape has a coarse version that differs from the full one.
+bool hasCoarseDetail(MeshShape shape);
 
 // Texture coordinates for a mesh that has none: each vertex projected onto the
 // axis plane its normal faces most, `metresPerRepeat` metres per texture repeat.

@@ -23,9 +23,15 @@ size_t signatureOf(const TrackProfile& track) {
     return h;
 }
 
-MeshEntry upload(const MeshData& data) {
+MeshEntry upload(MeshShape shape) {
+    const MeshData data = makeShape(shape);
     MeshEntry entry;
-    entry.parts.push_back({std::make_unique<GpuMesh>(data), true});
+    MeshPart part;
+    part.mesh = std::make_unique<GpuMesh>(data);
+    if (hasCoarseDetail(shape))
+        part.coarse = std::make_unique<GpuMesh>(makeShape(shape, MeshDetail::coarse));
+    part.closed = isClosed(shape);
+    entry.parts.push_back(std::move(part));
     entry.bounds = boundsOf(data);
     return entry;
 }
@@ -42,8 +48,9 @@ MeshEntry uploadTrack(const MeshData& data) {
                             data.indices.begin() + long(i) + 3);
     }
     MeshEntry entry;
-    entry.parts.push_back({std::make_unique<GpuMesh>(surface), true});
-    entry.parts.push_back({std::make_unique<GpuMesh>(walls), false});
+    // Open: the track's ends and its underside may be missing.
+    entry.parts.push_back({std::make_unique<GpuMesh>(surface), true, nullptr, false});
+    entry.parts.push_back({std::make_unique<GpuMesh>(walls), false, nullptr, false});
     entry.bounds = boundsOf(data);
     return entry;
 }
@@ -64,7 +71,7 @@ const MeshEntry* MeshLibrary::meshFor(const MeshRenderer& renderer) {
     if (renderer.mesh == MeshShape::track) return trackMeshFor(renderer);
     auto it = shapes_.find(renderer.mesh);
     if (it == shapes_.end())
-        it = shapes_.emplace(renderer.mesh, upload(makeShape(renderer.mesh))).first;
+        it = shapes_.emplace(renderer.mesh, upload(renderer.mesh)).first;
     return &it->second;
 }
 

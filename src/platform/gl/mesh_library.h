@@ -17,6 +17,10 @@ namespace kv::gl {
 struct MeshPart {
     std::unique_ptr<GpuMesh> mesh;
     bool takesShadows = true;
+    // The same surface with fewer triangles, for the shadow pass (round shapes only; else null).
+    std::unique_ptr<GpuMesh> coarse;
+    // A solid: its back faces never show, and cast no other shadow than its front faces.
+    bool closed = false;
 };
 
 struct MeshEntry {

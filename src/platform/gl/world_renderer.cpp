@@ -286,6 +286,9 @@ void WorldRenderer::gather(const RenderScene& scene) {
         for (const MeshPart& part : entry->parts) {
             DrawItem item;
             item.mesh = part.mesh.get();
+            item.coarse = part.coarse ? part.coarse.get() : item.mesh;
+            item.drawn = item.mesh;
+            item.closed = part.closed;
             item.material = &material;
             item.texture = &texture;
             item.instance = instance;
@@ -327,22 +330,33 @@ void WorldRenderer::drawShadows(const RenderScene& scene, const Camera& camera, 
     if (!anyCaster || !anyReceiver) return;
     shadowMap_.fit(*scene.light(), camera, aspect, receivers, casters);
 
+    // Casters with their coarse meshes (a shadow map texel is larger than where the two
+    // differ; the coarse surface lies inside the full one, so it never shadows it).
     const Frustum lightVolume(shadowMap_.lightViewProjection());
     std::vector<const DrawItem*> visible;
-    for (const DrawItem& item : items_)
-        if (item.castShadows && lightVolume.intersects(item.bounds)) visible.push_back(&item);
+    for (DrawItem& item : items_)
+        if (item.castShadows && lightVolume.intersects(item.bounds)) {
+            item.drawn = item.coarse;
+            visible.push_back(&item);
+        }
     const std::vector<Batch> batches = batchesFor(visible, false);
 
     shadowMap_.beginPass();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);  // planes and open meshes cast from both sides
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depthOnly_.use();
     setMat4(depthOnly_, "uViewProjection", shadowMap_.lightViewProjection());
     for (const Batch& b : batches) {
-        b.look->mesh->drawInstances(instanceBuffer_, b.first, b.count);
+        // A solid's back faces lie behind its front faces as the light sees them; planes
+        // and open meshes cast from both sides.
+        if (b.look->closed)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        b.look->drawn->drawInstances(instanceBuffer_, b.first, b.count);
         ++counts_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -354,12 +368,12 @@ std::vector<WorldRenderer::Batch> WorldRenderer::batchesFor(
     std::vector<const DrawItem*> sorted = items;
     if (byLook) {
         std::stable_sort(sorted.begin(), sorted.end(), [](const DrawItem* a, const DrawItem* b) {
-            return lookKey(a->mesh, *a->material, *a->texture, a->receiveShadows) <
-                   lookKey(b->mesh, *b->material, *b->texture, b->receiveShadows);
+            return lookKey(a->drawn, *a->material, *a->texture, a->receiveShadows) <
+                   lookKey(b->drawn, *b->material, *b->texture, b->receiveShadows);
         });
     } else {
         std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+                         [](const DrawItem* a, const DrawItem* b) { return a->drawn < b->drawn; });
     }
     std::vector<Batch> batches;
     instanceScratch_.clear();
@@ -367,10 +381,10 @@ std::vector<WorldRenderer::Batch> WorldRenderer::batchesFor(
         const bool joins =
             !batches.empty() &&
             (byLook
-                 ? lookKey(item->mesh, *item->material, *item->texture, item->receiveShadows) ==
-                       lookKey(batches.back().look->mesh, *batches.back().look->material,
+                 ? lookKey(item->drawn, *item->material, *item->texture, item->receiveShadows) ==
+                       lookKey(batches.back().look->drawn, *batches.back().look->material,
                                *batches.back().look->texture, batches.back().look->receiveShadows)
-                 : item->mesh == batches.back().look->mesh);
+                 : item->drawn == batches.back().look->drawn);
         if (joins)
             ++batches.back().count;
         else
@@ -431,7 +445,7 @@ void WorldRenderer::drawLit(const std::vector<Batch>& batches) {
         glUniform1f(lit->uniform("uSpecular"), look.material->specular);
         glUniform1f(lit->uniform("uShininess"), std::max(look.material->shininess, 1.0f) * 0.25f);
         glUniform2f(lit->uniform("uTiling"), look.material->tiling.x, look.material->tiling.y);
-        look.mesh->drawInstances(instanceBuffer_, b.first, b.count);
+        look.drawn->drawInstances(instanceBuffer_, b.first, b.count);
         ++counts_.drawCalls;
     }
 }
@@ -464,6 +478,8 @@ void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, R
         if (!frustum.intersects(item.bounds)) continue;
         item.viewDistance =
             glm::length(glm::max(glm::max(item.bounds.min - eye, eye - item.bounds.max), Vec3(0)));
+        // The full mesh on screen (coarse ones for small objects measured no faster).
+        item.drawn = item.mesh;
         (item.transparent ? transparent : opaque).push_back(&item);
     }
     // Near to far, batches and their instances alike: hidden fragments then fail the

@@ -43,6 +43,9 @@ class WorldRenderer {
   private:
     struct DrawItem {
         const GpuMesh* mesh;
+        const GpuMesh* coarse;  // fewer triangles, for the shadow pass
+        const GpuMesh* drawn;   // the one of the two the pass being drawn uses
+        bool closed;            // a solid (the shadow pass draws its front faces only)
         const Material* material;
         const Texture* texture;
         Instance instance;

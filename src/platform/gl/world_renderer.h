@@ -1,5 +1,5 @@
-// Draws the 3D world for each camera: the shadow pass, opaque meshes batched by
-// mesh and material look (one instanced draw per batch), the sky gradient,
+// Draws the 3D world for each camera: the shadow pass, the sky gradient, opaque
+// meshes batched by mesh and material look (one instanced draw per batch),
 // see-through meshes back to front, then particles.
 #pragma once
 

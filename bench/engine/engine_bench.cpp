@@ -6,10 +6,10 @@
 #include <string>
 
 #include "../common/timing.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/reflection.h"
-#include "platform/scene_loader.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/scene_loader.h"
 
 namespace kv::bench {
 namespace {

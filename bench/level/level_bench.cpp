@@ -16,14 +16,16 @@
 
 #include "bike/motorcycle_controller.h"
 #include "platform/audio/audio_system.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/memory_store.h"
-#include "platform/physics.h"
-#include "platform/store.h"
-#include "platform/widgets.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/bullet/bullet_physics.h"
+#include "platform/physics/physics.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/store.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     kv::MemoryStore store;
     kv::setStore(&store);
     store.setInt("LevelNumber", 1);
-    kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletWorld);
+    kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics);
     kv::ui::UiSystem ui;
     kv::InputSystem input;
     kv::AudioSystem audio;

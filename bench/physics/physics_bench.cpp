@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/rigid_body.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/bullet/bullet_physics.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/game_object.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void addCrates(kv::World& world) {
 }
 
 std::vector<double> runOnce(bool crates) {
-    kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletWorld);
+    kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics);
     kv::World& world = engine.world();
     world.loadSceneFile(std::string(KORVANE_SOURCE_DIR) +
                         "/tests/fixtures/physics/bike_track.json");

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "../common/timing.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sdl/sdl_platform.h"
-#include "platform/widgets.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/widgets.h"
+#include "platform/window/sdl/sdl_platform.h"
 
 namespace kv::bench {
 namespace {

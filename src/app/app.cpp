@@ -9,11 +9,11 @@
 #include "app/data_folder.h"
 #include "app/platform_setup.h"
 #include "app/script.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_error.h"
-#include "platform/sqlite/sqlite_store.h"
-#include "platform/store.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scene_error.h"
+#include "platform/store/sqlite/sqlite_store.h"
+#include "platform/store/store.h"
 
 namespace kv {
 namespace {

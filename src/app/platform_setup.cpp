@@ -4,14 +4,18 @@
 
 #include "app/command_line.h"
 #include "app/config.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
-#include "platform/engine.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/audio/null_audio.h"
+#include "platform/audio/openal/openal_audio.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/bullet/bullet_physics.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/headless/headless_platform.h"
+#include "platform/window/sdl/sdl_platform.h"
 
 namespace kv {
 namespace {
@@ -100,8 +104,18 @@ std::unique_ptr<PlatformSetup> PlatformSetup::create(const Options& options, con
     return std::make_unique<WindowedSetup>(options, config);
 }
 
+std::unique_ptr<Audio> createAudio(bool withDevice) {
+    if (!withDevice) {
+        log(LogLevel::info, "audio: no sound device wanted, running silent");
+        return std::make_unique<NullAudio>();
+    }
+    if (auto openAl = OpenAlAudio::open()) return openAl;
+    log(LogLevel::warn, "audio: no sound device could be opened, running silent");
+    return std::make_unique<NullAudio>();
+}
+
 PhysicsFactory physicsFactory() {
-    return &createBulletWorld;
+    return &createBulletPhysics;
 }
 
 }  // namespace kv

@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace kv {
 
+class Audio;
 struct Options;
 struct Config;
 struct GameTime;
@@ -31,5 +32,9 @@ class PlatformSetup {
 
 // The physics backend every engine of the game uses.
 PhysicsFactory physicsFactory();
+
+// OpenAL Soft on the default device when `withDevice` and one opens; otherwise
+// the silent null backend. Which one was chosen is logged once.
+std::unique_ptr<Audio> createAudio(bool withDevice);
 
 }  // namespace kv

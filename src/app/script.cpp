@@ -5,14 +5,14 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/store.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/screen.h"
 
 namespace kv {
 namespace {

@@ -5,11 +5,13 @@
 #include "camera/camera_follow_2d.h"
 #include "camera/smooth_follow.h"
 #include "hud/gui_controller.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/reflection.h"
-#include "platform/store.h"
+#include "platform/core/current.h"
+#include "platform/core/game_time.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
+#include "platform/store/store.h"
 #include "state/saved_keys.h"
 
 kv::Ref<Motorcycle_Controller> Motorcycle_Controller::instance;

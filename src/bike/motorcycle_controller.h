@@ -12,14 +12,14 @@
 
 #include "bike/flip_rule.h"
 #include "platform/audio/sound_source.h"
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/joints.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/rigid_body.h"
+#include "platform/core/math.h"
+#include "platform/physics/joints.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/render.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
 
 class Motorcycle_Controller : public kv::Behaviour {
   public:

@@ -1,7 +1,8 @@
 // The bike controller's physics step: throttle and dirt, the brake's rear-wheel
 // lock, turning and lift on the ground and in the air, and the ground ray.
 #include "bike/motorcycle_controller.h"
-#include "platform/engine.h"
+#include "platform/core/current.h"
+#include "platform/core/game_time.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "camera/camera_follow.h"
 
 #include "camera/camera_math.h"
-#include "platform/engine.h"
-#include "platform/reflection.h"
+#include "platform/core/current.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
 
 KV_TYPE(CameraFollow) {
     t.field("target", &CameraFollow::target);

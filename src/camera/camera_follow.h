@@ -4,9 +4,9 @@
 // it follows the object tagged "Player".
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
 
 class CameraFollow : public kv::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #include "camera/camera_follow_2d.h"
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 
 KV_TYPE(CameraFollow2D) {
     t.field("target", &CameraFollow2D::target);

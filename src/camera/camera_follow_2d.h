@@ -2,9 +2,9 @@
 // frame tick and keeps its own z and orientation.
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
 
 class CameraFollow2D : public kv::Behaviour {
   public:

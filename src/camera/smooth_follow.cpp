@@ -1,8 +1,9 @@
 #include "camera/smooth_follow.h"
 
 #include "camera/camera_math.h"
-#include "platform/engine.h"
-#include "platform/reflection.h"
+#include "platform/core/current.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/reflection.h"
 
 KV_TYPE(SmoothFollow) {
     t.field("target", &SmoothFollow::target);

@@ -3,9 +3,9 @@
 // fixed world z and a fixed orientation. Runs after all frame ticks.
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
 
 class SmoothFollow : public kv::Behaviour {
   public:

@@ -2,9 +2,11 @@
 
 #include "bike/motorcycle_controller.h"
 #include "menu/main_menu.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/store.h"
+#include "platform/audio/audio.h"
+#include "platform/core/current.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/world.h"
+#include "platform/store/store.h"
 #include "state/saved_keys.h"
 
 kv::Ref<GUIController> GUIController::instance;

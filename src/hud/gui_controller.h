@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/audio/sound_source.h"
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/reflection.h"
-#include "platform/widgets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
+#include "platform/scene/reflection.h"
+#include "platform/ui/widgets.h"
 
 class GUIController : public kv::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #include "menu/main_menu.h"
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 
 bool MainMenu::menuClicked = false;
 bool MainMenu::isGameStart = false;

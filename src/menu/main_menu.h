@@ -3,7 +3,7 @@
 // then it holds only the flags, so levels can write them.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class MainMenu : public kv::Behaviour {
   public:

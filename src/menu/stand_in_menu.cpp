@@ -1,9 +1,11 @@
 #include "menu/stand_in_menu.h"
 
 #include "menu/main_menu.h"
-#include "platform/engine.h"
-#include "platform/reflection.h"
-#include "platform/store.h"
+#include "platform/core/current.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
+#include "platform/store/store.h"
 #include "state/saved_keys.h"
 
 KV_TYPE(StandInMenu) {

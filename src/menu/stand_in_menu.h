@@ -3,7 +3,7 @@
 // button starts level 1 the way the level selection does.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class StandInMenu : public kv::Behaviour {
   public:

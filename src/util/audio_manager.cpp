@@ -1,7 +1,8 @@
 #include "util/audio_manager.h"
 
-#include "platform/engine.h"
-#include "platform/reflection.h"
+#include "platform/core/current.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
 
 KV_TYPE(AudioManager) {}
 

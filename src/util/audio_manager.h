@@ -4,7 +4,7 @@
 // the copy.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class AudioManager : public kv::Behaviour {
   public:

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 
 KV_TYPE(DemoPanel) {
     t.field("sun", &DemoPanel::sun);

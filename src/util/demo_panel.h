@@ -7,10 +7,10 @@
 //   TintBarrels   changes the shared barrel material: every barrel follows
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/widgets.h"
+#include "platform/render/render.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/ui/widgets.h"
 
 class DemoPanel : public kv::Behaviour {
   public:

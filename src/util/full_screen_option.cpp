@@ -1,8 +1,8 @@
 #include "util/full_screen_option.h"
 
-#include "platform/input.h"
-#include "platform/reflection.h"
-#include "platform/screen.h"
+#include "platform/input/input.h"
+#include "platform/scene/reflection.h"
+#include "platform/window/screen.h"
 
 KV_TYPE(FullScreenOption) {}
 

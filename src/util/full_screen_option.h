@@ -2,7 +2,7 @@
 // and a 1280 x 720 window. Holding the key switches once.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class FullScreenOption : public kv::Behaviour {
   public:

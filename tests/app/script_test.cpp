@@ -3,9 +3,9 @@
 
 #include "app/script.h"
 #include "platform/core/test_behaviours.h"
-#include "platform/input.h"
-#include "platform/memory_store.h"
-#include "platform/store.h"
+#include "platform/input/input.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/store.h"
 
 namespace kv {
 namespace {

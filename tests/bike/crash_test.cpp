@@ -6,7 +6,7 @@
 #include "bike/game_harness.h"
 #include "camera/camera_follow_2d.h"
 #include "camera/smooth_follow.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include <stdexcept>
 
 #include "menu/main_menu.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/bullet/bullet_physics.h"
+#include "platform/physics/physics.h"
 
 namespace gameplay {
 
@@ -35,7 +36,7 @@ Game::Game(kv::KeyStore* store) : store_(store ? store : &ownStore_) {
     kv::input().endFrame();
     kv::setStore(store_);
     engine_ = std::make_unique<kv::Engine>(std::string(KORVANE_SOURCE_DIR) + "/assets",
-                                           &kv::createBulletWorld);
+                                           &kv::createBulletPhysics);
 }
 
 Game::~Game() {

@@ -8,9 +8,9 @@
 
 #include "bike/motorcycle_controller.h"
 #include "hud/gui_controller.h"
-#include "platform/engine.h"
-#include "platform/memory_store.h"
-#include "platform/store.h"
+#include "platform/engine/engine.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/store.h"
 
 namespace gameplay {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "bike/game_harness.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace {
 

@@ -11,10 +11,11 @@
 #include "bike/game_harness.h"
 #include "menu/main_menu.h"
 #include "menu/stand_in_menu.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/sqlite/sqlite_store.h"
-#include "platform/widgets.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/store/sqlite/sqlite_store.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 

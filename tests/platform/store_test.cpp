@@ -1,6 +1,6 @@
-#include "platform/log.h"
-#include "platform/memory_store.h"
-#include "platform/sqlite/sqlite_store.h"
+#include "platform/core/log.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/sqlite/sqlite_store.h"
 
 #include "app/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // The audio holder survives scene loads and stays single.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "util/audio_manager.h"
 
 namespace kv::test {

@@ -2,8 +2,9 @@
 // each button does what its caption says, through the real UI and renderer.
 #include <gtest/gtest.h>
 
-#include "platform/physics.h"
-#include "platform/render.h"
+#include "platform/physics/bullet/bullet_physics.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "platform/render/render_fixture.h"
 #include "util/demo_panel.h"
 
@@ -36,7 +37,7 @@ struct DemoFixture {
     const std::string& status() { return component<ui::TextLabel>("Canvas/Panel/Status").text; }
 
     bool offscreen = useOffscreenVideo();
-    Engine engine{std::string(KORVANE_SOURCE_DIR) + "/assets", &createBulletWorld};
+    Engine engine{std::string(KORVANE_SOURCE_DIR) + "/assets", &createBulletPhysics};
     SdlPlatform platform{{.capFrameRate = false}};
     ui::UiSystem ui;
 };

@@ -1,9 +1,10 @@
 // F5 switches between full screen and a 1280 x 720 window.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/input.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/window/headless/headless_platform.h"
 #include "util/full_screen_option.h"
 
 namespace kv::test {

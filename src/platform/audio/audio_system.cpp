@@ -1,7 +1,9 @@
 #include "platform/audio/audio_system.h"
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/sound_source.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/world.h"
 
 namespace kv {
 

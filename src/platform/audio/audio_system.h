@@ -3,7 +3,7 @@
 // active SoundSource's voice up to date, and advances the backend's clock.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine_system.h"
 
 namespace kv {
 

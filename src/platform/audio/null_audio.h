@@ -3,7 +3,7 @@
 // the real time given to update().
 #pragma once
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace kv {
 

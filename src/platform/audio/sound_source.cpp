@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/world.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
 
 namespace kv {
 namespace {

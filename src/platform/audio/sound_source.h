@@ -1,5 +1,5 @@
 // A sound on a scene object: a clip with pitch, volume, looping and linear
-// roll-off from the listener (see VoiceSettings in platform/audio.h).
+// roll-off from the listener (see VoiceSettings in platform/audio/audio.h).
 //
 //   {"type": "SoundSource", "clip": "sounds/engine.wav", "loop": true, "pitch": 1,
 //    "volume": 0.8, "playOnCreate": false, "minDistance": 2, "maxDistance": 60}
@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 namespace kv {
 

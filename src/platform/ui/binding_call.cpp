@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace kv::ui {
 namespace {

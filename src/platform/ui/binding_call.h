@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 
 namespace kv::ui {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/button.h"
 
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 #include "platform/ui/binding_call.h"
 
 namespace kv::ui {

@@ -17,9 +17,9 @@
 // scene unloading) calls nothing.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/reflection.h"
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 namespace kv::ui {
 

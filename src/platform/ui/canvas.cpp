@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 
 namespace kv::ui {
 

@@ -8,8 +8,8 @@
 // relative to it, so a corner button stays in its corner at any aspect ratio.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
 
 namespace kv::ui {
 

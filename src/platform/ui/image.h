@@ -10,9 +10,9 @@
 // rectangle: a full-screen cover blocks every button drawn before it.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/reflection.h"
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 namespace kv::ui {
 

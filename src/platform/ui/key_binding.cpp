@@ -1,9 +1,9 @@
 #include "platform/ui/key_binding.h"
 
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/reflection.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflection.h"
 #include "platform/ui/button.h"
 
 namespace kv::ui {

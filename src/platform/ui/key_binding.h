@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace kv::ui {
 

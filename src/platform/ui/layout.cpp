@@ -1,11 +1,11 @@
 #include "platform/ui/layout.h"
 
+#include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "platform/world.h"
 
 namespace kv::ui {
 namespace {

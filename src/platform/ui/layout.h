@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
+#include "platform/scene/game_object.h"
 #include "platform/ui/screen_rect.h"
 
 namespace kv {

@@ -1,6 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 
 namespace kv::ui {
 

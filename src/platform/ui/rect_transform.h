@@ -13,8 +13,8 @@
 // that only groups its children).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
 #include "platform/ui/screen_rect.h"
 
 namespace kv::ui {

@@ -2,7 +2,7 @@
 // downwards: the same space as pointer positions (mouse and fingers).
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace kv::ui {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/reflection.h"
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 namespace kv::ui {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/ui_system.h"
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/key_binding.h"
 

@@ -10,8 +10,8 @@
 
 #include <map>
 
-#include "platform/engine.h"
-#include "platform/object.h"
+#include "platform/core/engine_system.h"
+#include "platform/scene/object.h"
 #include "platform/ui/layout.h"
 
 namespace kv::ui {

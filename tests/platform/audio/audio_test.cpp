@@ -4,13 +4,14 @@
 
 #include <filesystem>
 
+#include "app/platform_setup.h"
 #include "app/temp_folder.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio.h"
+#include "platform/audio/openal/openal_audio.h"
 #include "platform/audio/sound_source.h"
-#include "platform/engine.h"
-#include "platform/openal/openal_audio.h"
+#include "platform/engine/engine.h"
 
 namespace kv::test {
 namespace {

@@ -1,8 +1,8 @@
 // The behaviour lifecycle and the frame order.
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "platform/core/test_behaviours.h"
-#include "platform/log.h"
 
 namespace kv::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/core/test_behaviours.h"
-#include "platform/scene_error.h"
+#include "platform/scene/scene_error.h"
 
 namespace kv::test {
 namespace {

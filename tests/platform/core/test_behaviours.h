@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/reflection.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/reflection.h"
 
 namespace kv::test {
 

@@ -1,7 +1,7 @@
 // The input state: touch phases across frames, keys by name, axes and the rest.
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace kv::test {
 namespace {

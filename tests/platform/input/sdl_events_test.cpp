@@ -2,8 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/sdl/sdl_events.h"
+#include "platform/input/input.h"
+#include "platform/window/sdl/sdl_events.h"
 
 namespace kv::test {
 namespace {

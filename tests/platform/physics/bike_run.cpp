@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/game_object.h"
 #include "platform/physics/physics_fixture.h"
-#include "platform/reflection.h"
-#include "platform/world.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
 
 namespace kv::test {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 namespace kv::test {
 

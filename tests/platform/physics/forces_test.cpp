@@ -2,8 +2,8 @@
 // bodies out of reach of each other.
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
 #include "platform/physics/physics_fixture.h"
+#include "platform/scene/game_object.h"
 
 namespace kv::test {
 namespace {

@@ -2,9 +2,9 @@
 // target, and can be destroyed at run time.
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
 #include "platform/physics/physics_fixture.h"
-#include "platform/world.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
 
 namespace kv::test {
 namespace {

@@ -1,9 +1,10 @@
 #include "platform/physics/physics_fixture.h"
+#include "platform/physics/bullet/bullet_physics.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/reflection.h"
-#include "platform/world.h"
+#include "platform/core/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
 
 namespace kv::test {
 
@@ -14,7 +15,7 @@ std::string physicsFixture(const std::string& file) {
 }
 
 PhysicsFixture::PhysicsFixture(const std::string& scene)
-    : engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &createBulletWorld) {
+    : engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &createBulletPhysics) {
     TriggerRecorder::entries().clear();
     engine.world().loadSceneFile(physicsFixture(scene));
 }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/joints.h"
-#include "platform/physics.h"
-#include "platform/rigid_body.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joints.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/behaviour.h"
 
 namespace kv::test {
 

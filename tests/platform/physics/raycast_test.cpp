@@ -2,8 +2,8 @@
 // collider the ray starts inside are passed through.
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
 #include "platform/physics/physics_fixture.h"
+#include "platform/scene/game_object.h"
 
 namespace kv::test {
 namespace {

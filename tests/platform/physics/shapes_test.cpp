@@ -2,12 +2,12 @@
 // kinematic bodies, the track mesh, and colliders leaving with their objects.
 #include <gtest/gtest.h>
 
-#include "platform/bullet/baked_mesh.h"
-#include "platform/game_object.h"
+#include "platform/physics/bullet/baked_mesh.h"
 #include "platform/physics/physics_fixture.h"
-#include "platform/reflection.h"
-#include "platform/track_profile.h"
-#include "platform/world.h"
+#include "platform/physics/track_profile.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
 
 namespace kv::test {
 namespace {

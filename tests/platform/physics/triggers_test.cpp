@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
 #include "platform/physics/physics_fixture.h"
-#include "platform/world.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
 
 namespace kv::test {
 namespace {

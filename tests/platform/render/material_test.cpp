@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/scene_error.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render.h"
+#include "platform/scene/scene_error.h"
 
 namespace kv::test {
 namespace {

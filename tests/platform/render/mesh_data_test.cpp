@@ -2,9 +2,9 @@
 // outward normals and counter-clockwise winding seen from outside.
 #include <gtest/gtest.h>
 
-#include "platform/gl/culling.h"
-#include "platform/gl/mesh_data.h"
-#include "platform/gl/mesh_library.h"
+#include "platform/render/gl/culling.h"
+#include "platform/render/gl/mesh_data.h"
+#include "platform/render/gl/mesh_library.h"
 
 namespace kv::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "platform/render/render_fixture.h"
 
 namespace kv::test {

@@ -3,9 +3,9 @@
 // ages the particles without drawing them.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/render.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render.h"
+#include "platform/window/headless/headless_platform.h"
 
 namespace kv::test {
 namespace {

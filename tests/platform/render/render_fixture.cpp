@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace kv::test {
 

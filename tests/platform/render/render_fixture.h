@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/screen.h"
-#include "platform/sdl/sdl_platform.h"
-#include "platform/widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/widgets.h"
+#include "platform/window/screen.h"
+#include "platform/window/sdl/sdl_platform.h"
 
 namespace kv::test {
 

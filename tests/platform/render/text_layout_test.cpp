@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/gl/text_layout.h"
+#include "platform/render/gl/text_layout.h"
 
 namespace kv::test {
 namespace {

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/widgets.h"
 
 namespace kv::test {
 

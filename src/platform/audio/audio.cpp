@@ -1,0 +1,68 @@
+#include "platform/audio/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/log.h"
+
+namespace kv {
+namespace {
+
+// Decodes a WAV file into 16-bit samples, mono or stereo, at its own rate.
+std::unique_ptr<SoundClip> decodeWav(const std::string& file) {
+    SDL_AudioSpec format;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.c_str(), &format, &data, &length)) {
+        log(LogLevel::error, "{}: cannot read the sound: {}", file, SDL_GetError());
+        return nullptr;
+    }
+    const Uint8 channels = std::min<Uint8>(format.channels, 2);
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                          channels, format.freq) < 0) {
+        log(LogLevel::error, "{}: unsupported sample format: {}", file, SDL_GetError());
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * std::max(convert.len_mult, 1));
+    std::memcpy(buffer.data(), data, length);
+    SDL_FreeWAV(data);
+    convert.buf = buffer.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) < 0) {
+        log(LogLevel::error, "{}: cannot convert the samples: {}", file, SDL_GetError());
+        return nullptr;
+    }
+    const int bytes = convert.needed ? convert.len_cvt : static_cast<int>(length);
+    auto clip = std::make_unique<SoundClip>();
+    clip->file = file;
+    clip->channels = channels;
+    clip->sampleRate = format.freq;
+    clip->samples.resize(static_cast<size_t>(bytes) / sizeof(int16_t));
+    std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(int16_t));
+    return clip;
+}
+
+}  // namespace
+
+void Audio::setMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    applyMasterVolume(masterVolume_);
+}
+
+void Audio::setListener(Vec3 position, Quat rotation) {
+    listenerPosition_ = position;
+    applyListener(position, rotation);
+}
+
+const SoundClip* Audio::clip(const std::string& file) {
+    const auto found = clips_.find(file);
+    if (found != clips_.end()) return found->second.get();
+    // A file that failed stays null, so it is reported once.
+    return clips_.emplace(file, decodeWav(file)).first->second.get();
+}
+
+}  // namespace kv

@@ -1,0 +1,52 @@
+// The running game, reached from anywhere.
+//
+// The game's behaviours are written against class-wide state: any entry point may
+// look up an object (world().find), read the clock (time()), read and write saved
+// keys (store()), play a sound (audio()), read the player's input (input()) or ask
+// about the window (screen()) without being handed any of them, as the game's
+// design has them do. Exactly one of each serves a run, so they live here, and
+// nowhere else: engine code that is handed what it needs (a World&, a GameObject&)
+// uses that instead.
+//
+// The engine installs the world while it exists; the app installs the store, audio,
+// input and screen (a test installs its own).
+#pragma once
+
+namespace kv {
+
+class Audio;
+class Input;
+class KeyStore;
+class PhysicsWorld;
+class Screen;
+class World;
+struct GameTime;
+
+// The world of the running engine. Reading it when no engine exists is an error.
+World& world();
+bool hasWorld();
+void setCurrentWorld(World* world);
+// The world's clock.
+GameTime& time();
+// The physics world of the current scene; null with no engine or no physics backend.
+PhysicsWorld* physicsWorld();
+
+// The saved-keys store of this run. Reading it before setStore() is an error.
+KeyStore& store();
+void setStore(KeyStore* store);
+
+// Before setAudio() (and after setAudio(nullptr)) a built-in silent audio is current.
+Audio& audio();
+void setAudio(Audio* audio);
+
+// Before setInput() (and after setInput(nullptr)) a built-in Input is current, so
+// code that is fed nothing reads nothing pressed.
+Input& input();
+void setInput(Input* input);
+
+// Reading the screen before setScreen() is an error that names the fix.
+Screen& screen();
+void setScreen(Screen* screen);
+bool hasScreen();
+
+}  // namespace kv

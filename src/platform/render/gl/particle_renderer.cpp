@@ -1,0 +1,123 @@
+#include "platform/render/gl/particle_renderer.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/scene/game_object.h"
+
+namespace kv::gl {
+
+namespace {
+
+constexpr const char* vertexSource = R"(#version 300 es
+layout(location = 0) in vec3 iPosition;
+layout(location = 1) in float iSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) - 0.5;
+    vCorner = corner * 2.0;
+    vColor = iColor;
+    vec3 world = iPosition + (uRight * corner.x + uUp * corner.y) * iSize;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* fragmentSource = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = dot(vCorner, vCorner);
+    if (d >= 1.0) discard;
+    float softness = 1.0 - d;
+    fragColor = vec4(vColor.rgb, vColor.a * softness * softness);
+}
+)";
+
+Color mix(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+ParticleRenderer::ParticleRenderer() : program_("particles", vertexSource, fragmentSource) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Sprite), at(offsetof(Sprite, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(Sprite), at(offsetof(Sprite, size)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Sprite), at(offsetof(Sprite, color)));
+    for (GLuint a = 0; a < 3; ++a) glVertexAttribDivisor(a, 1);
+    glBindVertexArray(0);
+}
+
+ParticleRenderer::~ParticleRenderer() {
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void ParticleRenderer::draw(const RenderScene& scene, const Camera& camera,
+                            const Mat4& viewProjection) {
+    drawCalls_ = 0;
+    blended_.clear();
+    additive_.clear();
+    for (const ParticleEffect* effect : scene.particleEffects()) {
+        std::vector<Sprite>& out = effect->blend == ParticleBlend::additive ? additive_ : blended_;
+        const float lifetime = std::max(effect->lifetime, 1e-4f);
+        for (const ParticleEffect::Particle& p : effect->particles()) {
+            const float t = std::clamp(p.age / lifetime, 0.0f, 1.0f);
+            out.push_back({p.position, effect->size + (effect->endSize - effect->size) * t,
+                           mix(effect->startColor, effect->endColor, t)});
+        }
+    }
+    if (blended_.empty() && additive_.empty()) return;
+
+    const glm::mat3 rotation = glm::mat3_cast(camera.viewRotation());
+    const Vec3 eye = camera.eyePosition();
+    std::sort(blended_.begin(), blended_.end(), [&](const Sprite& a, const Sprite& b) {
+        return glm::dot(a.position - eye, a.position - eye) >
+               glm::dot(b.position - eye, b.position - eye);
+    });
+    program_.use();
+    glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3f(program_.uniform("uRight"), rotation[0].x, rotation[0].y, rotation[0].z);
+    glUniform3f(program_.uniform("uUp"), rotation[1].x, rotation[1].y, rotation[1].z);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawSprites(blended_);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    drawSprites(additive_);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void ParticleRenderer::drawSprites(std::vector<Sprite>& sprites) {
+    if (sprites.empty()) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sprites.size() * sizeof(Sprite)), sprites.data(),
+                 GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(sprites.size()));
+    ++drawCalls_;
+}
+
+}  // namespace kv::gl

@@ -1,0 +1,281 @@
+#include "platform/render/gl/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/render/gl/text_layout.h"
+
+namespace kv::gl {
+
+namespace {
+
+constexpr const char* vertexSource = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalfSize;
+layout(location = 5) in vec4 aParams;
+uniform vec2 uTarget;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec2 vHalfSize;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vHalfSize = aHalfSize;
+    vParams = aParams;
+    gl_Position = vec4(aPosition.x / uTarget.x * 2.0 - 1.0, 1.0 - aPosition.y / uTarget.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Every widget pixel runs this one program, so it stays cheap: one bilinear
+// fetch, a rounded-box distance and, for radial fills, a pseudo-angle instead of atan.
+constexpr const char* fragmentSource = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec2 vHalfSize;
+in vec4 vParams;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+
+// Signed distance to a rectangle with rounded corners, negative inside.
+float roundedBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - (halfSize - radius);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+// A stand-in for the angle clockwise from straight up (y grows downwards), 0..4
+// for 0..360 degrees; it rises with the angle, which is all a comparison needs.
+float turn(vec2 p) {
+    float t = p.x / max(abs(p.x) + abs(p.y), 1e-6);
+    float a = p.y <= 0.0 ? t : (p.x >= 0.0 ? 2.0 - t : -2.0 - t);
+    return a < 0.0 ? a + 4.0 : a;
+}
+
+void main() {
+    float d = roundedBox(vLocal, vHalfSize, vParams.x);
+    // vParams.y > 0: a soft shadow fading over that many pixels; else a crisp edge.
+    float coverage = vParams.y > 0.0 ? 1.0 - smoothstep(-vParams.y, vParams.y, d) : clamp(0.5 - d, 0.0, 1.0);
+    if (vParams.w > 0.0 && turn(vLocal) > vParams.z) coverage = 0.0;
+    vec4 colour = vColor * texture(uTexture, vUv);
+    fragColor = vec4(colour.rgb, colour.a * coverage);
+}
+)";
+
+Color scaled(const Color& c, float brightness) {
+    return {std::min(c.r * brightness, 1.0f), std::min(c.g * brightness, 1.0f),
+            std::min(c.b * brightness, 1.0f), c.a};
+}
+
+Color times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(TextureCache& textures, FontLibrary& fonts)
+    : textures_(textures), fonts_(fonts), program_("ui", vertexSource, fragmentSource) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, halfSize)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, params)));
+    glBindVertexArray(0);
+    // Pictures on widgets never repeat: clamping keeps their edges clean.
+    // Widgets show pictures near their own size, so one bilinear level is enough.
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteSamplers(1, &sampler_);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+// The pseudo-angle the fragment shader compares with, of a fraction of a turn clockwise from the
+// top.
+float turnOf(float fraction) {
+    if (fraction >= 1) return 4;
+    const float angle = fraction * glm::two_pi<float>();
+    const Vec2 p(std::sin(angle), -std::cos(angle));  // y down
+    const float t = p.x / (std::fabs(p.x) + std::fabs(p.y));
+    const float a = p.y <= 0 ? t : (p.x >= 0 ? 2 - t : -2 - t);
+    return a < 0 ? a + 4 : a;
+}
+
+// Turns a vector by quarter turns anticlockwise on screen, so that a fill starting at
+// that side starts at the top.
+Vec2 quarterTurns(Vec2 v, int turns) {
+    for (int i = 0; i < turns; ++i) v = {v.y, -v.x};
+    return v;
+}
+
+void UiRenderer::addQuad(const Quad& q, GLuint texture, FontAtlas* atlas) {
+    if (q.drawn.width <= 0 || q.drawn.height <= 0 || q.color.a <= 0) return;
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().atlas != atlas)
+        runs_.push_back({texture, atlas, vertices_.size(), 0});
+    const Vec2 centre = q.full.center();
+    const bool radial = q.radialAmount >= 0;
+    const int turns = radial ? q.radialOrigin : 0;
+    const Vec2 half =
+        glm::abs(quarterTurns(Vec2(q.full.width * 0.5f, q.full.height * 0.5f), turns));
+    const float limit = radial ? turnOf(q.radialAmount) : 4;
+    const Vec2 corners[4] = {
+        q.drawn.min(), {q.drawn.max().x, q.drawn.y}, q.drawn.max(), {q.drawn.x, q.drawn.max().y}};
+    const Vec2 uvs[4] = {q.uv0, {q.uv1.x, q.uv0.y}, q.uv1, {q.uv0.x, q.uv1.y}};
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        Vertex v;
+        v.position = corners[i];
+        v.uv = uvs[i];
+        const float brightness =
+            q.shaded ? 1.07f - 0.14f * (corners[i].y - q.full.y) / std::max(q.full.height, 1.0f)
+                     : 1;
+        v.color = scaled(q.color, brightness);
+        v.local = quarterTurns(corners[i] - centre, turns);
+        v.halfSize = half;
+        v.params[0] = q.radius;
+        v.params[1] = q.softness;
+        v.params[2] = limit;
+        v.params[3] = radial ? 1.0f : 0.0f;
+        vertices_.push_back(v);
+    }
+    runs_.back().count += 6;
+}
+
+void UiRenderer::addImage(const ui::UiElement& element, Resolution target) {
+    const ui::Image& image = *element.image;
+    Color color = image.color;
+    if (element.button) color = times(color, element.button->tint());
+    const ui::ScreenRect& rect = element.rect;
+    const bool flat = image.picture.empty();
+    const bool coversWindow =
+        rect.width >= float(target.width) - 1 && rect.height >= float(target.height) - 1;
+
+    Quad q;
+    q.full = rect;
+    q.drawn = rect;
+    q.color = color;
+    // Flat panels and buttons get rounded corners, except covers over the whole window.
+    q.shaded = flat;
+    if (flat && !coversWindow)
+        q.radius = std::min(12.0f * element.scale, 0.3f * std::min(rect.width, rect.height));
+    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (image.fillMethod == ui::FillMethod::horizontal) {
+        q.drawn.width = rect.width * amount;
+        if (image.fillOrigin == 1) {
+            q.drawn.x = rect.x + rect.width - q.drawn.width;
+            q.uv0.x = 1 - amount;
+        } else {
+            q.uv1.x = amount;
+        }
+    } else if (image.fillMethod == ui::FillMethod::radial) {
+        if (amount <= 0) return;
+        q.radialAmount = amount;
+        q.radialOrigin = std::clamp(image.fillOrigin, 0, 3);
+    }
+
+    // Solid buttons cast a soft shadow; see-through ones would only show it through themselves.
+    if (element.button && color.a > 0.9f) {
+        Quad shadow = q;
+        const float blur = 5.0f * element.scale;
+        shadow.full.y += 3.0f * element.scale;
+        shadow.drawn = {shadow.full.x - blur, shadow.full.y - blur, shadow.full.width + 2 * blur,
+                        shadow.full.height + 2 * blur};
+        shadow.color = {0, 0, 0, 0.28f};
+        shadow.softness = blur;
+        shadow.shaded = false;
+        shadow.radius = std::max(q.radius, 2.0f * element.scale);
+        if (image.fillMethod == ui::FillMethod::none)
+            addQuad(shadow, textures_.white().id, nullptr);
+    }
+    addQuad(q, textures_.get(image.picture.path).id, nullptr);
+}
+
+void UiRenderer::addLabel(const ui::UiElement& element) {
+    const ui::TextLabel& label = *element.label;
+    const int pixels = int(std::lround(float(label.fontSize) * element.scale));
+    if (label.text.empty() || pixels < 1 || label.color.a <= 0) return;
+    FontAtlas* font = fonts_.atlas(label.font.path, pixels);
+    if (!font) return;
+    const ui::ScreenRect& rect = element.rect;
+    const std::vector<TextLine> lines = layOutText(*font, label.text, rect.width);
+    const float blockHeight = font->lineHeight() * float(lines.size());
+    const float top = std::round(rect.y + (rect.height - blockHeight) * label.verticalPlacement());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        const float left =
+            std::round(rect.x + (rect.width - line.width) * label.horizontalPlacement());
+        const float baseline = std::round(top + font->ascent() + font->lineHeight() * float(i));
+        for (const PlacedGlyph& placed : line.glyphs) {
+            const Glyph& g = *placed.glyph;
+            if (g.right <= g.left) continue;
+            const float x = left + std::round(placed.x);
+            Quad q;
+            q.full = q.drawn = {x + g.left, baseline + g.top, g.right - g.left, g.bottom - g.top};
+            q.uv0 = {g.u0, g.v0};
+            q.uv1 = {g.u1, g.v1};
+            q.color = label.color;
+            addQuad(q, 0, font);
+        }
+    }
+}
+
+void UiRenderer::draw(const std::vector<ui::UiElement>& elements, Resolution target) {
+    vertices_.clear();
+    runs_.clear();
+    drawCalls_ = 0;
+    for (const ui::UiElement& element : elements) {
+        if (element.image) addImage(element, target);
+        if (element.label) addLabel(element);
+    }
+    if (vertices_.empty()) return;
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    glUniform2f(program_.uniform("uTarget"), float(target.width), float(target.height));
+    glUniform1i(program_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, sampler_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    for (const Run& run : runs_) {
+        glBindTexture(GL_TEXTURE_2D, run.atlas ? run.atlas->texture() : run.texture);
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+        ++drawCalls_;
+    }
+    glBindSampler(0, 0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace kv::gl

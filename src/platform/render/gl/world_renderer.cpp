@@ -1,0 +1,575 @@
+#include "platform/render/gl/world_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/scene/game_object.h"
+
+namespace kv::gl {
+
+namespace {
+
+// Shared by the lit and depth-only programs: the instance's pose applied to a vertex.
+#define KV_INSTANCE_TRANSFORM                     \
+    "layout(location = 0) in vec3 aPosition;\n"   \
+    "layout(location = 1) in vec3 aNormal;\n"     \
+    "layout(location = 2) in vec2 aUv;\n"         \
+    "layout(location = 3) in vec3 iPosition;\n"   \
+    "layout(location = 4) in vec4 iRotation;\n"   \
+    "layout(location = 5) in vec3 iScale;\n"      \
+    "layout(location = 6) in vec4 iColor;\n"      \
+    "vec3 rotate(vec4 q, vec3 v) {\n"             \
+    "    vec3 t = 2.0 * cross(q.xyz, v);\n"       \
+    "    return v + q.w * t + cross(q.xyz, t);\n" \
+    "}\n"
+
+// The fragment work is what a software rasteriser pays for. The sun is a
+// directional light, so the diffuse and ambient light of a flat face are the same
+// all over it, and on the smooth (tessellated) meshes they change slowly: both are
+// worked out per vertex, and a fragment only scales its colour by them. What does
+// not interpolate well stays per fragment: the highlight (sharp on shiny round
+// meshes), the shadow lookup and the fog distance (a big polygon's corners may all
+// be in the fog while its middle is not). Each surface gets a program without the
+// parts it does not use: compiled with TAKES_SHADOWS for surfaces that take the
+// sun's shadows and HIGHLIGHT for shiny ones.
+constexpr const char* litVertex = R"(
+uniform mat4 uViewProjection;
+uniform mat4 uShadowLookup;
+uniform float uShadowNormalOffset;
+uniform vec2 uTiling;
+uniform vec3 uEye;
+uniform vec3 uTowardsLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vToEye;
+out vec2 vUv;
+flat out vec4 vColor;
+out vec3 vAmbient; // ambient light, and the sun's too where nothing shadows it
+#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
+out vec3 vSun;     // the sun's diffuse light
+#endif
+#ifdef HIGHLIGHT
+out vec3 vNormal;
+out vec3 vHalfway;
+#endif
+#ifdef TAKES_SHADOWS
+out vec3 vShadow;
+#endif
+void main() {
+    vec3 world = iPosition + rotate(iRotation, aPosition * iScale);
+    // Normals scale inversely to keep them perpendicular to a stretched surface.
+    vec3 safeScale = sign(iScale) * max(abs(iScale), vec3(1e-6));
+    vec3 normal = normalize(rotate(iRotation, aNormal / safeScale));
+    vec3 toEye = uEye - world;
+    vToEye = toEye;
+    vUv = aUv * uTiling;
+    vColor = iColor;
+    vec3 sun = uLightColor * max(dot(normal, uTowardsLight), 0.0);
+    vAmbient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
+    vSun = sun;
+#else
+    vAmbient += sun;
+#endif
+#ifdef HIGHLIGHT
+    vNormal = normal;
+    vHalfway = normalize(uTowardsLight + toEye / max(length(toEye), 1e-4));
+#endif
+#ifdef TAKES_SHADOWS
+    vShadow = (uShadowLookup * vec4(world + normal * uShadowNormalOffset, 1.0)).xyz;
+#endif
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* litFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vToEye;
+in vec2 vUv;
+flat in vec4 vColor;
+in vec3 vAmbient;
+#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
+in vec3 vSun;
+#endif
+#ifdef HIGHLIGHT
+in vec3 vNormal;
+in vec3 vHalfway;
+#endif
+#ifdef TAKES_SHADOWS
+in vec3 vShadow;
+#endif
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform float uSpecular;
+uniform float uShininess; // divided by 4
+uniform float uShadowStrength;
+uniform vec3 uFogColor;
+uniform vec3 uFog; // start, 1 / (end - start), on
+out vec4 fragColor;
+
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
+    vec3 sun = vSun;
+#ifdef TAKES_SHADOWS
+    // One filtered lookup: the sampler compares four texels and blends them.
+    sun *= 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
+#endif
+    vec3 colour = base.rgb * (vAmbient + sun);
+#else
+    vec3 colour = base.rgb * vAmbient;
+#endif
+#ifdef HIGHLIGHT
+    // x^n as (1 - n (1 - x) / 4)^4: the same peak and width, a few multiplies.
+    float h = max(1.0 - uShininess * (1.0 - max(dot(normalize(vNormal), vHalfway), 0.0)), 0.0);
+    h *= h;
+    colour += sun * (uSpecular * h * h);
+#endif
+    // Per fragment: a big polygon's corners may all be in the fog while its middle is not.
+    float fog = uFog.z * clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
+}
+)";
+
+// The lit program with the parts a surface uses.
+std::string litSource(const char* stage, bool takesShadows, bool highlight) {
+    std::string source = "#version 300 es\n";
+    if (takesShadows) source += "#define TAKES_SHADOWS\n";
+    if (highlight) source += "#define HIGHLIGHT\n";
+    if (stage == litVertex) source += KV_INSTANCE_TRANSFORM;
+    return source + stage;
+}
+
+constexpr const char* depthVertex = "#version 300 es\n" KV_INSTANCE_TRANSFORM R"(
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * vec4(iPosition + rotate(iRotation, aPosition * iScale), 1.0);
+}
+)";
+
+constexpr const char* depthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// The sky is a grid over the screen whose corners carry the gradient's colour, so
+// the fragments only pass a colour on.
+constexpr int skyColumns = 32, skyRows = 18;
+// How far below the horizon (the y of a view direction) the sky reaches its bottom colour.
+constexpr float skyBottomReach = 0.25f;
+
+constexpr const char* skyVertex = R"(#version 300 es
+const float skyBottomReach = 0.25;
+layout(location = 0) in vec2 aCorner; // clip x, y
+uniform mat3 uRays;                   // clip x, y -> world view direction
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uTowardsSun;
+uniform vec3 uSunColor;
+out vec3 vColour;
+void main() {
+    vec3 d = normalize(uRays * vec3(aCorner, 1.0));
+    vec3 colour = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y))
+                             : mix(uHorizon, uBottom, sqrt(min(-d.y / skyBottomReach, 1.0)));
+    float sun = max(dot(d, uTowardsSun), 0.0);
+    vColour = colour + uSunColor * (pow(sun, 24.0) * 0.35);
+    gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* skyFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColour;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColour, 1.0);
+}
+)";
+
+#undef KV_INSTANCE_TRANSFORM
+
+constexpr int shadowMapSize = 1024;
+
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+void setVec3(ShaderProgram& p, const char* name, const Vec3& v) {
+    glUniform3f(p.uniform(name), v.x, v.y, v.z);
+}
+
+void setMat4(ShaderProgram& p, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// Items that may share one instanced draw: same mesh and the same material look.
+auto lookKey(const void* mesh, const Material& m, const Texture& t, bool receiveShadows) {
+    return std::make_tuple(mesh, t.id, m.specular, m.shininess, m.tiling.x, m.tiling.y,
+                           receiveShadows);
+}
+
+}  // namespace
+
+WorldRenderer::WorldRenderer(TextureCache& textures)
+    : textures_(textures),
+      shadowMap_(shadowMapSize),
+      depthOnly_("depth", depthVertex, depthFragment),
+      sky_("sky", skyVertex, skyFragment) {
+    for (int variant = 0; variant < 4; ++variant) {
+        const bool takesShadows = variant & 1, highlight = variant & 2;
+        const std::string name =
+            std::string("lit") + (takesShadows ? ", shadowed" : "") + (highlight ? ", shiny" : "");
+        lit_[size_t(variant)] = std::make_unique<ShaderProgram>(
+            name, litSource(litVertex, takesShadows, highlight).c_str(),
+            litSource(litFragment, takesShadows, highlight).c_str());
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    makeSkyGrid();
+}
+
+void WorldRenderer::makeSkyGrid() {
+    std::vector<Vec2> corners;
+    for (int r = 0; r <= skyRows; ++r)
+        for (int c = 0; c <= skyColumns; ++c)
+            corners.emplace_back(-1.0f + 2.0f * float(c) / skyColumns,
+                                 -1.0f + 2.0f * float(r) / skyRows);
+    std::vector<uint16_t> indices;
+    for (int r = 0; r < skyRows; ++r)
+        for (int c = 0; c < skyColumns; ++c) {
+            const auto a = uint16_t(r * (skyColumns + 1) + c), b = uint16_t(a + skyColumns + 1);
+            indices.insert(indices.end(),
+                           {a, uint16_t(a + 1), b, uint16_t(a + 1), uint16_t(b + 1), b});
+        }
+    skyIndexCount_ = GLsizei(indices.size());
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &skyVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVertices_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(Vec2)), corners.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+    glGenBuffers(1, &skyIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+WorldRenderer::~WorldRenderer() {
+    glDeleteBuffers(1, &skyIndices_);
+    glDeleteBuffers(1, &skyVertices_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void WorldRenderer::gather(const RenderScene& scene) {
+    items_.clear();
+    meshes_.dropUnused();
+    for (const MeshRenderer* renderer : scene.renderers()) {
+        const MeshEntry* entry = meshes_.meshFor(*renderer);
+        if (!entry) continue;
+        const GameObject& object = renderer->gameObject();
+        const Material& material = renderer->drawnMaterial();
+        const Texture& texture = textures_.get(material.mainTexture.path);
+        const Instance instance{object.position(), glm::normalize(object.rotation()),
+                                object.scale(), material.color};
+        const Aabb bounds =
+            entry->bounds.transformed(instance.scale, instance.rotation, instance.position);
+        for (const MeshPart& part : entry->parts) {
+            DrawItem item;
+            item.mesh = part.mesh.get();
+            item.coarse = part.coarse ? part.coarse.get() : item.mesh;
+            item.drawn = item.mesh;
+            item.closed = part.closed;
+            item.material = &material;
+            item.texture = &texture;
+            item.instance = instance;
+            item.bounds = bounds;
+            item.castShadows = renderer->castShadows;
+            item.receiveShadows = renderer->receiveShadows && part.takesShadows;
+            item.transparent = material.color.a < 0.999f || texture.hasAlpha;
+            item.viewDistance = 0;
+            items_.push_back(item);
+        }
+    }
+}
+
+void WorldRenderer::beginFrame(const RenderScene& scene, const Camera* shadowCamera, float aspect) {
+    counts_ = {};
+    gather(scene);
+    shadowsDrawn_ = false;
+    const DirectionalLight* light = scene.light();
+    if (shadowCamera && light && light->shadows && light->shadowStrength > 0)
+        drawShadows(scene, *shadowCamera, aspect);
+}
+
+void WorldRenderer::drawShadows(const RenderScene& scene, const Camera& camera, float aspect) {
+    const Frustum view(camera.projectionMatrix(aspect) * camera.viewMatrix());
+    Aabb receivers{Vec3(1e30f), Vec3(-1e30f)}, casters = receivers;
+    bool anyReceiver = false, anyCaster = false;
+    for (const DrawItem& item : items_) {
+        if (item.castShadows) {
+            casters.min = glm::min(casters.min, item.bounds.min);
+            casters.max = glm::max(casters.max, item.bounds.max);
+            anyCaster = true;
+        }
+        if (item.receiveShadows && view.intersects(item.bounds)) {
+            receivers.min = glm::min(receivers.min, item.bounds.min);
+            receivers.max = glm::max(receivers.max, item.bounds.max);
+            anyReceiver = true;
+        }
+    }
+    if (!anyCaster || !anyReceiver) return;
+    shadowMap_.fit(*scene.light(), camera, aspect, receivers, casters);
+
+    // Casters with their coarse meshes (a shadow map texel is larger than where the two
+    // differ; the coarse surface lies inside the full one, so it never shadows it).
+    const Frustum lightVolume(shadowMap_.lightViewProjection());
+    std::vector<const DrawItem*> visible;
+    for (DrawItem& item : items_)
+        if (item.castShadows && lightVolume.intersects(item.bounds)) {
+            item.drawn = item.coarse;
+            visible.push_back(&item);
+        }
+    const std::vector<Batch> batches = batchesFor(visible, false);
+
+    shadowMap_.beginPass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depthOnly_.use();
+    setMat4(depthOnly_, "uViewProjection", shadowMap_.lightViewProjection());
+    for (const Batch& b : batches) {
+        // A solid's back faces lie behind its front faces as the light sees them; planes
+        // and open meshes cast from both sides.
+        if (b.look->closed)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        b.look->drawn->drawInstances(instanceBuffer_, b.first, b.count);
+        ++counts_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowsDrawn_ = true;
+}
+
+std::vector<WorldRenderer::Batch> WorldRenderer::batchesFor(
+    const std::vector<const DrawItem*>& items, bool byLook) {
+    std::vector<const DrawItem*> sorted = items;
+    if (byLook) {
+        std::stable_sort(sorted.begin(), sorted.end(), [](const DrawItem* a, const DrawItem* b) {
+            return lookKey(a->drawn, *a->material, *a->texture, a->receiveShadows) <
+                   lookKey(b->drawn, *b->material, *b->texture, b->receiveShadows);
+        });
+    } else {
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const DrawItem* a, const DrawItem* b) { return a->drawn < b->drawn; });
+    }
+    std::vector<Batch> batches;
+    instanceScratch_.clear();
+    for (const DrawItem* item : sorted) {
+        const bool joins =
+            !batches.empty() &&
+            (byLook
+                 ? lookKey(item->drawn, *item->material, *item->texture, item->receiveShadows) ==
+                       lookKey(batches.back().look->drawn, *batches.back().look->material,
+                               *batches.back().look->texture, batches.back().look->receiveShadows)
+                 : item->drawn == batches.back().look->drawn);
+        if (joins)
+            ++batches.back().count;
+        else
+            batches.push_back({instanceScratch_.size(), 1, item});
+        instanceScratch_.push_back(item->instance);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = instanceScratch_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old contents so a draw still reading them never stalls this upload.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceScratch_.data());
+    counts_.instances += int(instanceScratch_.size());
+    return batches;
+}
+
+void WorldRenderer::setLightUniforms(const RenderScene& scene, const Camera& camera,
+                                     const Mat4& viewProjection) {
+    const Environment& environment = scene.environment();
+    const DirectionalLight* light = scene.light();
+    const float fogSpan = std::max(environment.fogEnd - environment.fogStart, 0.01f);
+    for (const auto& lit : lit_) {
+        lit->use();
+        setMat4(*lit, "uViewProjection", viewProjection);
+        setVec3(*lit, "uEye", camera.eyePosition());
+        setVec3(*lit, "uTowardsLight", light ? -light->direction() : Vec3(0, 1, 0));
+        setVec3(*lit, "uLightColor", light ? rgb(light->color) * light->intensity : Vec3(0));
+        setVec3(*lit, "uAmbientSky", rgb(environment.ambientSky));
+        setVec3(*lit, "uAmbientGround", rgb(environment.ambientGround));
+        setVec3(*lit, "uFogColor", rgb(environment.skyHorizon));
+        glUniform3f(lit->uniform("uFog"), environment.fogStart, 1.0f / fogSpan,
+                    environment.fog ? 1.0f : 0.0f);
+        setMat4(*lit, "uShadowLookup", shadowMap_.lookupMatrix());
+        glUniform1f(lit->uniform("uShadowNormalOffset"), shadowMap_.texelSize() * 1.5f);
+        glUniform1f(lit->uniform("uShadowStrength"), shadowStrength_);
+        glUniform1i(lit->uniform("uTexture"), 0);
+        glUniform1i(lit->uniform("uShadowMap"), 1);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void WorldRenderer::drawLit(const std::vector<Batch>& batches) {
+    ShaderProgram* current = nullptr;
+    for (const Batch& b : batches) {
+        const DrawItem& look = *b.look;
+        const bool takesShadows = look.receiveShadows && shadowStrength_ > 0;
+        ShaderProgram* lit =
+            lit_[size_t((takesShadows ? 1 : 0) | (look.material->specular > 0 ? 2 : 0))].get();
+        if (lit != current) lit->use();
+        current = lit;
+        glBindTexture(GL_TEXTURE_2D, look.texture->id);
+        glUniform1f(lit->uniform("uSpecular"), look.material->specular);
+        glUniform1f(lit->uniform("uShininess"), std::max(look.material->shininess, 1.0f) * 0.25f);
+        glUniform2f(lit->uniform("uTiling"), look.material->tiling.x, look.material->tiling.y);
+        look.drawn->drawInstances(instanceBuffer_, b.first, b.count);
+        ++counts_.drawCalls;
+    }
+}
+
+void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Resolution target) {
+    const float aspect = float(target.width) / float(std::max(target.height, 1));
+    const Environment& environment = scene.environment();
+    switch (camera.clear) {
+        case CameraClear::sky:
+            glClearColor(environment.skyHorizon.r, environment.skyHorizon.g,
+                         environment.skyHorizon.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::color:
+            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
+                         camera.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::nothing:
+            break;
+    }
+    const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    const Frustum frustum(viewProjection);
+    const Vec3 eye = camera.eyePosition();
+    std::vector<const DrawItem*> opaque, transparent;
+    for (DrawItem& item : items_) {
+        if (!frustum.intersects(item.bounds)) continue;
+        item.viewDistance =
+            glm::length(glm::max(glm::max(item.bounds.min - eye, eye - item.bounds.max), Vec3(0)));
+        // The full mesh on screen (coarse ones for small objects measured no faster).
+        item.drawn = item.mesh;
+        (item.transparent ? transparent : opaque).push_back(&item);
+    }
+    // Near to far, batches and their instances alike: hidden fragments then fail the
+    // depth test before they are shaded.
+    const auto nearer = [](const DrawItem* a, const DrawItem* b) {
+        return a->viewDistance < b->viewDistance;
+    };
+    std::sort(opaque.begin(), opaque.end(), nearer);
+
+    const DirectionalLight* light = scene.light();
+    // The sky goes first, with no depth test, and the world over it: on a software
+    // rasteriser testing the sky's pixels against the world's depth costs more than
+    // the world drawing over the sky (measured: about a tenth of a frame on two cores).
+    if (camera.clear == CameraClear::sky)
+        drawSky(camera, aspect, environment, light ? -light->direction() : Vec3(0, 1, 0),
+                light ? light->color : Color{0, 0, 0, 1});
+    shadowStrength_ = light && shadowsDrawn_ ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    std::vector<Batch> batches = batchesFor(opaque, true);
+    std::stable_sort(batches.begin(), batches.end(),
+                     [&](const Batch& a, const Batch& b) { return nearer(a.look, b.look); });
+    setLightUniforms(scene, camera, viewProjection);
+    drawLit(batches);
+
+    if (!transparent.empty()) {
+        std::sort(transparent.begin(), transparent.end(),
+                  [&](const DrawItem* a, const DrawItem* b) {
+                      return glm::distance(a->bounds.centre(), eye) >
+                             glm::distance(b->bounds.centre(), eye);
+                  });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        // One draw each, far to near, so overlapping glass blends in the right order.
+        for (const DrawItem* item : transparent) {
+            const std::vector<Batch> single = batchesFor({item}, true);
+            setLightUniforms(scene, camera, viewProjection);
+            drawLit(single);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    particles_.draw(scene, camera, viewProjection);
+    counts_.drawCalls += particles_.drawCalls();
+}
+
+void WorldRenderer::drawSky(const Camera& camera, float aspect, const Environment& environment,
+                            const Vec3& towardsSun, const Color& sunColour) {
+    const glm::mat3 rotation = glm::mat3_cast(camera.viewRotation());
+    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const glm::mat3 rays(rotation[0] * (tanY * aspect), rotation[1] * tanY, -rotation[2]);
+    sky_.use();
+    glUniformMatrix3fv(sky_.uniform("uRays"), 1, GL_FALSE, glm::value_ptr(rays));
+    setVec3(sky_, "uTop", rgb(environment.skyTop));
+    setVec3(sky_, "uHorizon", rgb(environment.skyHorizon));
+    setVec3(sky_, "uBottom", rgb(environment.skyBottom));
+    setVec3(sky_, "uTowardsSun", towardsSun);
+    setVec3(sky_, "uSunColor", rgb(sunColour));
+    // Further below the horizon the sky is the bottom colour the camera cleared to,
+    // so only rows reaching above that are drawn (rows run bottom to top).
+    int firstRow = skyRows;
+    for (int r = skyRows - 1; r >= 0; --r) {
+        bool reachesUp = false;
+        for (int edge : {r, r + 1})
+            for (int c = 0; c <= skyColumns; ++c) {
+                const Vec2 corner(-1.0f + 2.0f * float(c) / skyColumns,
+                                  -1.0f + 2.0f * float(edge) / skyRows);
+                const Vec3 d = glm::normalize(rays * Vec3(corner, 1));
+                reachesUp = reachesUp || d.y > -skyBottomReach;
+            }
+        if (reachesUp) firstRow = r;
+    }
+    if (firstRow == skyRows) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    const size_t indicesPerRow = size_t(skyColumns) * 6;
+    glDrawElements(GL_TRIANGLES, GLsizei((skyRows - firstRow) * indicesPerRow), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(size_t(firstRow) * indicesPerRow * sizeof(uint16_t)));
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    ++counts_.drawCalls;
+}
+
+}  // namespace kv::gl

@@ -1,0 +1,392 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/scheduler.h"
+
+namespace kv {
+
+World::World(Scheduler& scheduler, GameTime& time, WorldHost& host)
+    : scheduler_(scheduler), time_(time), host_(host) {}
+
+World::~World() {
+    // Everything goes, persistent objects too; hooks run as for a scene unload.
+    std::vector<GameObject*> all;
+    for (const auto& o : objects_)
+        if (!o->parent()) all.push_back(o.get());
+    for (GameObject* root : all) freeObject(root);
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed(); });
+}
+
+void World::setAssets(std::string assetsRoot, LayerTable layers,
+                      std::vector<std::string> sceneList) {
+    assetsRoot_ = std::move(assetsRoot);
+    layers_ = std::move(layers);
+    sceneList_ = std::move(sceneList);
+}
+
+std::unique_ptr<GameObject> World::makeObject(std::string name) {
+    return std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+}
+
+bool World::isLive(const GameObject* object) const {
+    // Staging objects of a loader belong to the world only once committed.
+    return object->built_;
+}
+
+GameObject* World::createObject(std::string name, GameObject* parent) {
+    SceneBatch batch;
+    auto object = makeObject(std::move(name));
+    GameObject* raw = object.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    }
+    batch.objects.push_back(std::move(object));
+    batch.roots.push_back(raw);
+    commit(batch);
+    return raw;
+}
+
+void World::commit(SceneBatch& batch) {
+    std::vector<GameObject*> added;
+    for (auto& object : batch.objects) {
+        added.push_back(object.get());
+        objects_.push_back(std::move(object));
+    }
+    batch.objects.clear();
+    for (GameObject* o : added) {
+        o->built_ = true;
+        o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    }
+    std::vector<Component*> components;
+    for (GameObject* o : added)
+        for (const auto& c : o->components_) components.push_back(c.get());
+    std::stable_sort(
+        components.begin(), components.end(),
+        [](const Component* a, const Component* b) { return a->buildOrder() < b->buildOrder(); });
+    for (Component* c : components) {
+        c->built_ = true;
+        c->onBuilt();
+    }
+    for (GameObject* o : added)
+        for (const auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+    // Creation steps, object by object in file order.
+    for (GameObject* o : added) {
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->enabled_ && o->activeInHierarchy_) activateComponent(c);
+        }
+    }
+}
+
+void World::componentAdded(Component* component) {
+    component->built_ = true;
+    component->onBuilt();
+    if (auto* b = dynamic_cast<Behaviour*>(component)) behaviours_.push_back(b);
+    if (component->isActiveAndEnabled()) activateComponent(component);
+}
+
+void World::activationChanged(GameObject* object) {
+    const bool parentActive = !object->parent_ || object->parent_->activeInHierarchy_;
+    updateActivation(object, parentActive);
+}
+
+void World::updateActivation(GameObject* object, bool parentActive) {
+    const bool now = parentActive && object->activeSelf_ && !object->destroyed_;
+    object->activeInHierarchy_ = now;
+    for (size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        const bool shouldRun = now && c->enabled_;
+        if (shouldRun && !c->activeNow_) activateComponent(c);
+        if (!shouldRun && c->activeNow_) deactivateComponent(c);
+    }
+    for (size_t i = 0; i < object->children_.size(); ++i)
+        updateActivation(object->children_[i], now);
+}
+
+void World::activateComponent(Component* component) {
+    if (component->activeNow_) return;
+    component->activeNow_ = true;
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b) {
+        component->onActivated();
+        return;
+    }
+    if (!b->created_) {
+        b->created_ = true;
+        callEntry(*b, "onCreate", [b] { b->onCreate(); });
+        if (!b->isActiveAndEnabled() || !b->activeNow_) return;  // it hid or destroyed itself
+    }
+    callEntry(*b, "onEnable", [b] { b->onEnable(); });
+    if (!b->setUpDone_ && !b->setUpQueued_) {
+        b->setUpQueued_ = true;
+        pendingSetUps_.emplace_back(b);
+    }
+}
+
+void World::deactivateComponent(Component* component) {
+    if (!component->activeNow_) return;
+    component->activeNow_ = false;
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        callEntry(*b, "onDisable", [b] { b->onDisable(); });
+        // Hiding an object ends its timed routines.
+        scheduler_.stopRoutinesOf(b);
+    } else {
+        component->onDeactivated();
+    }
+}
+
+void World::runPendingSetUps() {
+    while (!pendingSetUps_.empty()) {
+        std::vector<Ref<Behaviour>> batch;
+        batch.swap(pendingSetUps_);
+        for (const auto& ref : batch) {
+            Behaviour* b = ref.get();
+            if (!b) continue;
+            b->setUpQueued_ = false;
+            if (b->setUpDone_ || !b->activeNow_ || b->gameObject().destroyed_) continue;
+            b->setUpDone_ = true;
+            callEntry(*b, "setUp", [b] { b->setUp(); });
+        }
+    }
+}
+
+void World::forEachTicking(const char* entryName, void (Behaviour::*entry)()) {
+    // Index loop: behaviours created meanwhile are appended and wait for their set-up.
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->setUpDone_ || !b->activeNow_) continue;
+        callEntry(*b, entryName, [b, entry] { (b->*entry)(); });
+    }
+}
+
+void World::deliverTriggerEntry(GameObject& triggerObject, Collider& trigger,
+                                GameObject& otherObject, Collider& other) {
+    auto deliver = [this](GameObject& to, Collider& otherCollider) {
+        for (size_t i = 0; i < to.components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(to.components_[i].get());
+            if (!b || !b->activeNow_ || to.destroyed_) continue;
+            callEntry(*b, "onTriggerEntry", [&] { b->onTriggerEntry(otherCollider); });
+        }
+    };
+    // Destruction is deferred to the end of the frame, so both sides are still here.
+    deliver(triggerObject, other);
+    deliver(otherObject, trigger);
+}
+
+void World::reportFailure(Behaviour& behaviour, const char* entryName, const std::exception& e) {
+    // Logged once per behaviour and entry point; the rest of the entry point was skipped.
+    const ObjectCell* key = behaviour.cell().get();
+    const auto seen =
+        std::find_if(reportedFailures_.begin(), reportedFailures_.end(),
+                     [&](const auto& r) { return r.first == key && r.second == entryName; });
+    if (seen != reportedFailures_.end()) return;
+    reportedFailures_.emplace_back(key, entryName);
+    // A missing reference names the behaviour's reference fields that are absent now.
+    std::string absent;
+    if (dynamic_cast<const MissingReference*>(&e)) {
+        for (const FieldInfo& field : behaviour.typeInfo().fields) {
+            if (field.kind != FieldKind::object && field.kind != FieldKind::component) continue;
+            if (!std::get<Object*>(field.get(&behaviour)))
+                absent += (absent.empty() ? "" : ", ") + field.name;
+        }
+    }
+    log(LogLevel::error, "{} {}: {}{}", behaviour.describe(), entryName, e.what(),
+        absent.empty() ? "" : " (absent: " + absent + ")");
+}
+
+void World::destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    pendingObjectDestroys_.emplace_back(object);
+}
+
+void World::destroy(Component* component) {
+    if (!component) return;
+    pendingComponentDestroys_.emplace_back(component);
+}
+
+void World::keepAcrossLoads(GameObject* object) {
+    GameObject* root = object;
+    while (root->parent_) root = root->parent_;
+    root->persistent_ = true;
+}
+
+void World::freeObject(GameObject* object) {
+    if (object->destroyed_ && !object->built_) return;
+    object->destroyed_ = true;
+    for (size_t i = 0; i < object->children_.size(); ++i) freeObject(object->children_[i]);
+    for (auto& c : object->components_) {
+        if (c->activeNow_) deactivateComponent(c.get());
+    }
+    for (auto& c : object->components_) {
+        c->onDestroying();
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            std::replace(behaviours_.begin(), behaviours_.end(), b,
+                         static_cast<Behaviour*>(nullptr));
+            scheduler_.stopRoutinesOf(b);
+        }
+    }
+    object->built_ = false;
+    object->activeInHierarchy_ = false;
+}
+
+void World::finishFrame() {
+    for (size_t i = 0; i < pendingComponentDestroys_.size(); ++i) {
+        Component* c = pendingComponentDestroys_[i].get();
+        if (!c) continue;  // already gone (destroyed twice)
+        GameObject* owner = c->owner_;
+        if (c->activeNow_) deactivateComponent(c);
+        c->onDestroying();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            std::replace(behaviours_.begin(), behaviours_.end(), b,
+                         static_cast<Behaviour*>(nullptr));
+            scheduler_.stopRoutinesOf(b);
+        }
+        std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
+    }
+    pendingComponentDestroys_.clear();
+
+    if (!pendingObjectDestroys_.empty()) {
+        auto destroys = std::move(pendingObjectDestroys_);
+        pendingObjectDestroys_.clear();
+        for (const auto& ref : destroys) {
+            GameObject* o = ref.get();
+            if (!o || o->destroyed_) continue;
+            if (o->parent_) std::erase(o->parent_->children_, o);
+            o->parent_ = nullptr;
+            freeObject(o);
+        }
+        std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    }
+    std::erase(behaviours_, nullptr);
+    if (pendingSceneName_ || pendingSceneNumber_) carryOutSceneLoad();
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    const bool isPath = nameOrPath.find('/') != std::string_view::npos;
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        if (isPath ? o->path() == nameOrPath : o->name_ == nameOrPath) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* World::findByPath(std::string_view path) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->path() == path) return o.get();
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) found.push_back(o.get());
+    return found;
+}
+
+Component* World::findFirst(const TypeInfo& type) const {
+    for (const auto& o : objects_) {
+        if (o->destroyed_) continue;
+        for (const auto& c : o->components_)
+            if (std::type_index(typeid(*c)) == type.cppType) return c.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && !o->parent_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::instantiate(const TemplateAsset& templ, const Vec3& position,
+                               const Quat& rotation) {
+    SceneBatch batch = SceneLoader(*this).loadTemplate(templ.path, position, rotation);
+    GameObject* root = batch.roots.front();
+    commit(batch);
+    return root;
+}
+
+void World::loadScene(const std::string& name) {
+    pendingSceneName_ = name;
+    pendingSceneNumber_.reset();
+}
+
+void World::loadScene(int buildNumber) {
+    pendingSceneNumber_ = buildNumber;
+    pendingSceneName_.reset();
+}
+
+const std::string& World::activeSceneName() const {
+    static const std::string none;
+    return activeScene_ >= 0 ? sceneList_[activeScene_] : none;
+}
+
+void World::carryOutSceneLoad() {
+    std::string name;
+    if (pendingSceneNumber_) {
+        const int n = *pendingSceneNumber_;
+        pendingSceneNumber_.reset();
+        if (n < 0 || n >= int(sceneList_.size())) {
+            log(LogLevel::error, "no scene number {} in the scene list (0..{})", n,
+                int(sceneList_.size()) - 1);
+            return;
+        }
+        name = sceneList_[n];
+    } else {
+        name = *pendingSceneName_;
+        pendingSceneName_.reset();
+    }
+    try {
+        loadSceneNow(name);
+    } catch (const SceneError& e) {
+        log(LogLevel::error, "scene \"{}\" not loaded: {}", name, e.what());
+    }
+}
+
+void World::loadSceneNow(const std::string& name) {
+    const auto it = std::find(sceneList_.begin(), sceneList_.end(), name);
+    if (it == sceneList_.end())
+        throw SceneError("scenes/manifest.json", "/scenes", "no scene named \"" + name + "\"");
+    // Read and check the whole file before the current scene goes.
+    SceneBatch batch = SceneLoader(*this).loadScene("scenes/" + name + ".json");
+    unloadScene();
+    activeScene_ = int(it - sceneList_.begin());
+    host_.resetPhysics();
+    commit(batch);
+    host_.sceneLoaded();
+}
+
+void World::loadSceneFile(const std::string& file) {
+    SceneBatch batch = SceneLoader(*this).loadScene(file);
+    unloadScene();
+    activeScene_ = -1;
+    host_.resetPhysics();
+    commit(batch);
+    host_.sceneLoaded();
+}
+
+void World::unloadScene() {
+    pendingObjectDestroys_.clear();
+    pendingComponentDestroys_.clear();
+    for (GameObject* root : roots())
+        if (!root->persistent_) freeObject(root);
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    std::erase(behaviours_, nullptr);
+}
+
+}  // namespace kv

@@ -1,0 +1,32 @@
+#include "platform/store/memory_store.h"
+
+namespace kv {
+
+int MemoryStore::getInt(std::string_view key) {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return 0;
+    const int* value = std::get_if<int>(&found->second);
+    return value ? *value : 0;
+}
+
+void MemoryStore::setInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), value);
+}
+
+std::string MemoryStore::getText(std::string_view key) {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return {};
+    const std::string* value = std::get_if<std::string>(&found->second);
+    return value ? *value : std::string();
+}
+
+void MemoryStore::setText(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+void MemoryStore::deleteKey(std::string_view key) {
+    const auto found = values_.find(key);
+    if (found != values_.end()) values_.erase(found);
+}
+
+}  // namespace kv

@@ -1,0 +1,351 @@
+#include "platform/store/sqlite/sqlite_store.h"
+
+#include "platform/core/log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <tuple>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks the file as a store of ours ("KRVN"); kCreateSchema writes it as a literal, since a
+// pragma takes no bound parameters.
+constexpr int kApplicationId = 0x4B52564E;
+static_assert(kApplicationId == 1263687246);
+
+constexpr const char* kCreateSchema = R"sql(
+BEGIN;
+CREATE TABLE saved_keys (
+    key TEXT PRIMARY KEY NOT NULL,
+    int_value INTEGER,
+    text_value TEXT,
+    CHECK ((int_value IS NULL) <> (text_value IS NULL))
+) STRICT, WITHOUT ROWID;
+PRAGMA application_id = 1263687246;
+COMMIT;
+)sql";
+
+// Columns of saved_keys as pragma_table_info reports them: name, declared type, primary key.
+struct Column {
+    std::string_view name;
+    std::string_view type;
+    int primaryKey;
+};
+constexpr std::array<Column, 3> kColumns{{
+    {"key", "TEXT", 1},
+    {"int_value", "INTEGER", 0},
+    {"text_value", "TEXT", 0},
+}};
+
+// A second game instance may hold the write lock for a moment; wait that long before failing.
+constexpr int kBusyTimeoutMs = 1000;
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// The file exists but holds no store of ours: open() moves it aside instead of failing.
+class NotOurStore : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string describe(sqlite3* db, int code) {
+    return std::string(sqlite3_errmsg(db)) + " (SQLite error " + std::to_string(code) + ")";
+}
+
+[[noreturn]] void fail(sqlite3* db, int code, const fs::path& file, std::string_view doing) {
+    const std::string message =
+        "saved keys " + file.string() + ": " + std::string(doing) + ": " + describe(db, code);
+    const int primary = code & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw NotOurStore(message);
+    throw std::runtime_error(message);
+}
+
+Statement prepare(sqlite3* db, const fs::path& file, std::string_view sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int code =
+        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (code != SQLITE_OK) fail(db, code, file, "preparing \"" + std::string(sql) + "\"");
+    return statement;
+}
+
+// Runs a statement with no parameters and returns the first column of every row as text.
+std::vector<std::string> queryTexts(sqlite3* db, const fs::path& file, std::string_view sql) {
+    Statement statement = prepare(db, file, sql);
+    std::vector<std::string> rows;
+    int code;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement.get(), 0);
+        rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    if (code != SQLITE_DONE) fail(db, code, file, "running \"" + std::string(sql) + "\"");
+    return rows;
+}
+
+int queryInt(sqlite3* db, const fs::path& file, std::string_view sql) {
+    Statement statement = prepare(db, file, sql);
+    const int code = sqlite3_step(statement.get());
+    if (code != SQLITE_ROW) fail(db, code, file, "running \"" + std::string(sql) + "\"");
+    return sqlite3_column_int(statement.get(), 0);
+}
+
+// Only reads: a file that turns out not to be ours must be moved aside exactly as it was found.
+// Returns true when the database is empty and the table still has to be created.
+bool needsSchema(sqlite3* db, const fs::path& file) {
+    const auto problems = queryTexts(db, file, "PRAGMA quick_check");
+    if (problems.size() != 1 || problems[0] != "ok") {
+        throw NotOurStore("saved keys " + file.string() + ": the database is damaged: " +
+                          (problems.empty() ? std::string("no check result") : problems[0]));
+    }
+    const int applicationId = queryInt(db, file, "PRAGMA application_id");
+    if (applicationId != 0 && applicationId != kApplicationId) {
+        throw NotOurStore("saved keys " + file.string() +
+                          ": the database belongs to another program (application id " +
+                          std::to_string(applicationId) + ")");
+    }
+    if (queryInt(db, file, "SELECT count(*) FROM sqlite_schema") == 0) return true;
+
+    Statement columns = prepare(
+        db, file, "SELECT name, type, pk FROM pragma_table_info('saved_keys') ORDER BY cid");
+    std::vector<std::tuple<std::string, std::string, int>> found;
+    int code;
+    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const auto* name = sqlite3_column_text(columns.get(), 0);
+        const auto* type = sqlite3_column_text(columns.get(), 1);
+        found.emplace_back(name ? reinterpret_cast<const char*>(name) : "",
+                           type ? reinterpret_cast<const char*>(type) : "",
+                           sqlite3_column_int(columns.get(), 2));
+    }
+    if (code != SQLITE_DONE) fail(db, code, file, "reading the table's columns");
+    const bool sameColumns = std::equal(found.begin(), found.end(), kColumns.begin(),
+                                        kColumns.end(), [](const auto& have, const Column& want) {
+                                            return std::get<0>(have) == want.name &&
+                                                   std::get<1>(have) == want.type &&
+                                                   std::get<2>(have) == want.primaryKey;
+                                        });
+    if (applicationId != kApplicationId || !sameColumns) {
+        throw NotOurStore("saved keys " + file.string() +
+                          ": the database has no saved_keys table of the expected shape");
+    }
+    return false;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    std::array<char, 32> text{};
+    std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &parts);
+    return text.data();
+}
+
+// SQLite's companion files belong with the database they were written for.
+constexpr std::array<std::string_view, 2> kCompanionSuffixes{"-wal", "-shm"};
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+    return fs::path(file.string() + std::string(suffix));
+}
+
+bool nameTaken(const fs::path& candidate) {
+    if (fs::exists(fs::symlink_status(candidate))) return true;
+    for (const auto suffix : kCompanionSuffixes) {
+        if (fs::exists(fs::symlink_status(withSuffix(candidate, suffix)))) return true;
+    }
+    return false;
+}
+
+// Renames the damaged file (never deletes it) and returns where it went.
+fs::path moveAside(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + utcStamp();
+    fs::path aside = base;
+    for (int counter = 2; nameTaken(aside); ++counter) {
+        aside = base + "-" + std::to_string(counter);
+    }
+    std::error_code error;
+    fs::rename(file, aside, error);
+    if (error) {
+        throw std::runtime_error("saved keys " + file.string() +
+                                 ": cannot move the damaged file to " + aside.string() + ": " +
+                                 error.message());
+    }
+    for (const auto suffix : kCompanionSuffixes) {
+        const fs::path companion = withSuffix(file, suffix);
+        if (!fs::exists(fs::symlink_status(companion))) continue;
+        fs::rename(companion, withSuffix(aside, suffix), error);
+        if (error) {
+            throw std::runtime_error("saved keys " + file.string() + ": cannot move " +
+                                     companion.string() + " aside: " + error.message());
+        }
+    }
+    return aside;
+}
+
+// Binding a null pointer would store SQL NULL, so an empty view must still point somewhere.
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
+                               SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Leaves a cached statement ready for its next use, whatever the outcome.
+class Use {
+  public:
+    explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Use() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+  private:
+    sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+struct SqliteStore::Connection {
+    fs::path file;
+    Database db;  // declared before the statements so it is closed after they are finalized
+    Statement read;
+    Statement write;
+    Statement erase;
+
+    void logError(std::string_view doing, std::string_view key, int code) const {
+        kv::log(LogLevel::error, "saved keys {}: {} \"{}\" failed: {}", file.string(), doing, key,
+                describe(db.get(), code));
+    }
+
+    // Replaces the key's row; the column of the other kind stays NULL.
+    void store(std::string_view key, std::variant<int, std::string_view> value) {
+        sqlite3_stmt* statement = write.get();
+        Use use(statement);
+        int code = bindText(statement, 1, key);
+        if (code == SQLITE_OK) {
+            const int* number = std::get_if<int>(&value);
+            code = number ? sqlite3_bind_int(statement, 2, *number)
+                          : bindText(statement, 3, std::get<std::string_view>(value));
+        }
+        if (code == SQLITE_OK) code = sqlite3_step(statement);
+        if (code != SQLITE_DONE) logError("writing", key, code);
+    }
+
+    static std::unique_ptr<Connection> open(const fs::path& file);
+};
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (!db) throw std::runtime_error("saved keys " + file.string() + ": out of memory");
+    if (opened != SQLITE_OK) fail(db.get(), opened, file, "opening");
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    const bool empty = needsSchema(db.get(), file);
+
+    const auto mode = queryTexts(db.get(), file, "PRAGMA journal_mode = WAL");
+    if (mode.size() != 1 || mode[0] != "wal") {
+        throw std::runtime_error("saved keys " + file.string() +
+                                 ": the file system does not allow SQLite's WAL mode");
+    }
+    const int synchronous =
+        sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (synchronous != SQLITE_OK) fail(db.get(), synchronous, file, "setting synchronous = FULL");
+    if (empty) {
+        const int created = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr);
+        if (created != SQLITE_OK) fail(db.get(), created, file, "creating the table");
+    }
+
+    auto connection = std::make_unique<Connection>();
+    connection->file = file;
+    connection->read =
+        prepare(db.get(), file, "SELECT int_value, text_value FROM saved_keys WHERE key = ?1");
+    connection->write = prepare(
+        db.get(), file,
+        "INSERT OR REPLACE INTO saved_keys (key, int_value, text_value) VALUES (?1, ?2, ?3)");
+    connection->erase = prepare(db.get(), file, "DELETE FROM saved_keys WHERE key = ?1");
+    connection->db = std::move(db);
+    return connection;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file) {
+    if (fs::exists(fs::symlink_status(file))) {
+        try {
+            return std::unique_ptr<SqliteStore>(new SqliteStore(Connection::open(file)));
+        } catch (const NotOurStore& damaged) {
+            const fs::path aside = moveAside(file);
+            kv::log(LogLevel::warn,
+                    "{}; not a readable store, so it was moved to {} and an empty store started",
+                    damaged.what(), aside.string());
+        }
+    }
+    return std::unique_ptr<SqliteStore>(new SqliteStore(Connection::open(file)));
+}
+
+SqliteStore::SqliteStore(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)) {}
+
+SqliteStore::~SqliteStore() = default;
+
+int SqliteStore::getInt(std::string_view key) {
+    sqlite3_stmt* statement = connection_->read.get();
+    Use use(statement);
+    int code = bindText(statement, 1, key);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) return sqlite3_column_int(statement, 0);
+    if (code != SQLITE_DONE) connection_->logError("reading", key, code);
+    return 0;
+}
+
+void SqliteStore::setInt(std::string_view key, int value) {
+    connection_->store(key, value);
+}
+
+std::string SqliteStore::getText(std::string_view key) {
+    sqlite3_stmt* statement = connection_->read.get();
+    Use use(statement);
+    int code = bindText(statement, 1, key);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement, 1);
+        if (!text) return {};
+        return std::string(reinterpret_cast<const char*>(text),
+                           static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
+    }
+    if (code != SQLITE_DONE) connection_->logError("reading", key, code);
+    return {};
+}
+
+void SqliteStore::setText(std::string_view key, std::string_view value) {
+    connection_->store(key, value);
+}
+
+void SqliteStore::deleteKey(std::string_view key) {
+    sqlite3_stmt* statement = connection_->erase.get();
+    Use use(statement);
+    int code = bindText(statement, 1, key);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    if (code != SQLITE_DONE) connection_->logError("deleting", key, code);
+}
+
+}  // namespace kv

@@ -1,0 +1,39 @@
+// The saved-keys store on disk: one SQLite database in WAL mode. Every write is its own transaction
+// and is on disk (synchronous=FULL) when the call returns, so it survives a killed process.
+#pragma once
+
+#include "platform/store/store.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace kv {
+
+class SqliteStore : public KeyStore {
+  public:
+    // Opens the store in `file`, creating it when absent. A file that is not a readable store of
+    // ours (garbage, truncated, another schema) is moved aside to "<file>.corrupt-<UTC time>",
+    // with a warning in the log, and an empty store is started in its place. Throws
+    // std::runtime_error naming the file when no store can be opened or created there at all.
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // Errors after opening are logged and never thrown: a failed write leaves the previous value,
+    // a failed read gives the absent value.
+    int getInt(std::string_view key) override;
+    void setInt(std::string_view key, int value) override;
+    std::string getText(std::string_view key) override;
+    void setText(std::string_view key, std::string_view value) override;
+    void deleteKey(std::string_view key) override;
+
+  private:
+    struct Connection;
+    explicit SqliteStore(std::unique_ptr<Connection> connection);
+
+    std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace kv

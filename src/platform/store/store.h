@@ -1,0 +1,27 @@
+// The saved-keys store: the game's whole persisted state. Keys are case-sensitive texts; each holds
+// either a signed 32-bit integer or a text, and a write of either kind replaces what was there.
+// Reads never fail: an absent key, or a key holding the other kind, reads as 0 or empty text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/current.h"  // store(), setStore()
+
+namespace kv {
+
+class KeyStore {
+  public:
+    virtual ~KeyStore();
+
+    // 0 when the key is absent or holds a text.
+    virtual int getInt(std::string_view key) = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    // Empty when the key is absent or holds an integer.
+    virtual std::string getText(std::string_view key) = 0;
+    virtual void setText(std::string_view key, std::string_view value) = 0;
+    // Deleting an absent key does nothing.
+    virtual void deleteKey(std::string_view key) = 0;
+};
+
+}  // namespace kv

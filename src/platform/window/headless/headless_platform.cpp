@@ -1,0 +1,36 @@
+#include "platform/window/headless/headless_platform.h"
+
+#include "platform/core/game_time.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
+
+namespace kv {
+
+HeadlessPlatform::HeadlessPlatform(Resolution display) : display_(display) {
+    setScreen(this);
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    if (hasScreen() && &screen() == this) setScreen(nullptr);
+}
+
+void HeadlessPlatform::render() {
+    RenderScene::current().stepParticles(time().delta);
+}
+
+void HeadlessPlatform::setResolution(int width, int height, bool fullScreen) {
+    if (width <= 0 || height <= 0) {
+        log(LogLevel::warn, "screen resolution {}x{} ignored: the size must be positive", width,
+            height);
+        return;
+    }
+    size_ = {width, height};
+    fullScreen_ = fullScreen;
+}
+
+std::optional<Image> HeadlessPlatform::capture(const PixelRect&) const {
+    log(LogLevel::warn, "screen capture is unavailable: a headless run draws no frames");
+    return std::nullopt;
+}
+
+}  // namespace kv

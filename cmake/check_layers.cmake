@@ -85,8 +85,10 @@ foreach(file ${files})
 endforeach()
 
 if(faults)
-  message(FATAL_ERROR "Layering: includes that cross the engine's layers the wrong way "
-                      "(docs/architecture.md says who may include whom):\n${faults}")
+  # Printed as they are, one fault a line (message() would wrap them).
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${faults}")
+  message(FATAL_ERROR "includes above cross the engine's layers the wrong way "
+                      "(docs/architecture.md says who may include whom)")
 endif()
 
 list(SORT pairs)

@@ -1,5 +1,6 @@
 // The live scene: every object, lookups, creation, deferred destruction,
-// template copies and scene loading. Behaviours reach it through kv::world().
+// template copies and scene loading. Behaviours reach it through kv::world()
+// (platform/core/current.h) or their object's world().
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/reflection.h"
+#include "platform/scene/world_host.h"
 
 namespace kv {
 
@@ -19,19 +21,6 @@ class PhysicsWorld;
 class Scheduler;
 struct GameTime;
 struct SceneBatch;
-
-// What the world asks of whoever runs it (the engine; a test can be its own host).
-class WorldHost {
-  public:
-    virtual ~WorldHost() = default;
-    // The scene's physics world; null when the engine runs without physics.
-    virtual PhysicsWorld* physics() = 0;
-    // Called between unloading a scene and making the next one live: a fresh
-    // physics world for the new scene.
-    virtual void resetPhysics() = 0;
-    // Called once a scene load has been carried out.
-    virtual void sceneLoaded() = 0;
-};
 
 class World {
   public:

@@ -1,16 +1,14 @@
 // The screen: window and display sizes, full-screen state, the never-sleep
-// setting, and capture of the last drawn frame as an RGB image with PNG encoding.
+// setting, and capture of the last drawn frame as an RGB picture.
 //
 // Behaviours reach it through kv::screen(); the app installs the windowed
 // platform's screen or the headless one with setScreen().
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "platform/core/current.h"  // screen(), setScreen()
+#include "platform/window/picture.h"
 
 namespace kv {
 
@@ -18,20 +16,6 @@ struct Resolution {
     int width = 0;
     int height = 0;
     bool operator==(const Resolution&) const = default;
-};
-
-// 8-bit RGB pixels, rows from the top of the picture down (PNG order).
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;  // width * height * 3 bytes
-
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), rgb(static_cast<size_t>(w) * h * 3, 0) {}
-    // Pixel (x, y) with y counted from the top row.
-    const uint8_t* pixel(int x, int y) const {
-        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    }
 };
 
 // A rectangle in window pixels with its origin at the lower-left corner.
@@ -64,12 +48,5 @@ class Screen {
     virtual std::optional<Image> capture(const PixelRect& rect) const = 0;
     std::optional<Image> captureAll() const { return capture({0, 0, size().width, size().height}); }
 };
-
-// PNG bytes of an image (empty for an empty image).
-std::vector<uint8_t> encodePng(const Image& image);
-// Encodes and writes a PNG file; false (and a logged error naming the path) on failure.
-bool writePng(const Image& image, const std::string& path);
-// Decodes a PNG (or any picture stb_image reads) into RGB; empty on failure.
-std::optional<Image> decodePicture(const std::vector<uint8_t>& bytes);
 
 }  // namespace kv

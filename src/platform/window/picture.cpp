@@ -1,4 +1,4 @@
-#include "platform/window/screen.h"
+#include "platform/window/picture.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>

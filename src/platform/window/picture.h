@@ -1,0 +1,33 @@
+// Pictures in memory: 8-bit RGB images, as the screen captures them, and their
+// PNG encoding and decoding.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// 8-bit RGB pixels, rows from the top of the picture down (PNG order).
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // width * height * 3 bytes
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgb(static_cast<size_t>(w) * h * 3, 0) {}
+    // Pixel (x, y) with y counted from the top row.
+    const uint8_t* pixel(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
+};
+
+// PNG bytes of an image (empty for an empty image).
+std::vector<uint8_t> encodePng(const Image& image);
+// Encodes and writes a PNG file; false (and a logged error naming the path) on failure.
+bool writePng(const Image& image, const std::string& path);
+// Decodes a PNG (or any picture stb_image reads) into RGB; empty on failure.
+std::optional<Image> decodePicture(const std::vector<uint8_t>& bytes);
+
+}  // namespace kv

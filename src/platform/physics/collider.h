@@ -19,9 +19,11 @@
 
 namespace kv {
 
-namespace bullet {
+namespace physics {
+// The collider's data in the physics world. Defined by the physics backend
+// (physics/bullet/ in this build), which also implements the colliders.
 struct ColliderState;
-}
+}  // namespace physics
 
 class RigidBody;
 
@@ -50,12 +52,12 @@ class Collider : public Component {
     RigidBody* attachedBody() const;
 
     // The physics backend's data for this collider.
-    bullet::ColliderState* backend() const { return state_.get(); }
+    physics::ColliderState* backend() const { return state_.get(); }
 
   private:
-    friend struct bullet::ColliderState;
+    friend struct physics::ColliderState;
     // Makes the backend's shape from the scene fields.
-    virtual void buildShape(bullet::ColliderState& state) const = 0;
+    virtual void buildShape(physics::ColliderState& state) const = 0;
 
     int buildOrder() const override { return 20; }
     void onBuilt() override;
@@ -63,7 +65,7 @@ class Collider : public Component {
     void onDeactivated() override;
     void onDestroying() override;
 
-    std::unique_ptr<bullet::ColliderState> state_;
+    std::unique_ptr<physics::ColliderState> state_;
 };
 
 class BoxCollider final : public Collider {
@@ -72,7 +74,7 @@ class BoxCollider final : public Collider {
     Vec3 center{0};
 
   private:
-    void buildShape(bullet::ColliderState& state) const override;
+    void buildShape(physics::ColliderState& state) const override;
 };
 
 class SphereCollider final : public Collider {
@@ -81,7 +83,7 @@ class SphereCollider final : public Collider {
     Vec3 center{0};
 
   private:
-    void buildShape(bullet::ColliderState& state) const override;
+    void buildShape(physics::ColliderState& state) const override;
 };
 
 enum class CapsuleAxis { x, y, z };
@@ -94,13 +96,13 @@ class CapsuleCollider final : public Collider {
     Vec3 center{0};
 
   private:
-    void buildShape(bullet::ColliderState& state) const override;
+    void buildShape(physics::ColliderState& state) const override;
 };
 
 // A static triangle mesh made from the TrackProfile on the same object.
 class MeshCollider final : public Collider {
   private:
-    void buildShape(bullet::ColliderState& state) const override;
+    void buildShape(physics::ColliderState& state) const override;
 };
 
 }  // namespace kv

@@ -13,10 +13,11 @@
 
 namespace kv {
 
-namespace bullet {
-class BulletWorld;
+namespace physics {
+// The joint's data in the physics world. Defined by the physics backend
+// (physics/bullet/ in this build), which also implements the joints.
 struct JointState;
-}  // namespace bullet
+}  // namespace physics
 
 class RigidBody;
 
@@ -35,12 +36,12 @@ class Joint : public Component {
     int solverIterations = 0;
 
     // The physics backend's data for this joint.
-    bullet::JointState* backend() const { return state_.get(); }
+    physics::JointState* backend() const { return state_.get(); }
 
   private:
-    friend class bullet::BulletWorld;
+    friend struct physics::JointState;
     // Makes the backend's constraint from the scene fields.
-    virtual void buildConstraint(bullet::JointState& state) const = 0;
+    virtual void buildConstraint(physics::JointState& state) const = 0;
 
     int buildOrder() const override { return 30; }
     void onBuilt() override;
@@ -48,7 +49,7 @@ class Joint : public Component {
     void onDeactivated() override;
     void onDestroying() override;
 
-    std::unique_ptr<bullet::JointState> state_;
+    std::unique_ptr<physics::JointState> state_;
 };
 
 // Lets the bodies turn about one axis through the anchor.
@@ -62,7 +63,7 @@ class HingeJoint final : public Joint {
     float maxAngle = 90;
 
   private:
-    void buildConstraint(bullet::JointState& state) const override;
+    void buildConstraint(physics::JointState& state) const override;
 };
 
 enum class JointMotion { locked, free };
@@ -90,7 +91,7 @@ class ConfigurableJoint final : public Joint {
     Vec3 angularDamper{0};
 
   private:
-    void buildConstraint(bullet::JointState& state) const override;
+    void buildConstraint(physics::JointState& state) const override;
 };
 
 }  // namespace kv

@@ -14,9 +14,11 @@
 
 namespace kv {
 
-namespace bullet {
+namespace physics {
+// The body's data in the physics world. Defined by the physics backend
+// (physics/bullet/ in this build), which also implements RigidBody.
 struct BodyState;
-}
+}  // namespace physics
 
 // How a force or torque is applied.
 enum class ForceMode {
@@ -89,7 +91,7 @@ class RigidBody final : public Component {
     Quat rotation() const;
 
     // The physics backend's data for this body.
-    bullet::BodyState* backend() const { return state_.get(); }
+    physics::BodyState* backend() const { return state_.get(); }
 
   private:
     int buildOrder() const override { return 10; }
@@ -98,7 +100,7 @@ class RigidBody final : public Component {
     void onDeactivated() override;
     void onDestroying() override;
 
-    std::unique_ptr<bullet::BodyState> state_;
+    std::unique_ptr<physics::BodyState> state_;
     bool rotationLocked_ = false;
 };
 

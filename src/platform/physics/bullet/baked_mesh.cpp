@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/physics/bullet/bullet_world.h"
+#include "platform/physics/bullet/conversions.h"
 
 namespace kv::bullet {
 namespace {

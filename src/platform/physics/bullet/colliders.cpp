@@ -48,7 +48,7 @@ KV_TYPE(MeshCollider) {
     reflectCollider(t);
 }
 
-namespace bullet {
+namespace physics {
 
 ColliderState::ColliderState(Collider& component) : component(component) {
     link.collider = this;
@@ -70,19 +70,19 @@ void ColliderState::setShape(std::unique_ptr<btCollisionShape> newShape, const V
                              float shapeVolume) {
     shape = std::move(newShape);
     shape->setUserPointer(this);
-    offset = btTransform(btMatrix3x3::getIdentity(), toBt(center));
+    offset = btTransform(btMatrix3x3::getIdentity(), bullet::toBt(center));
     volume = shapeVolume;
 }
 
 void ColliderState::setMesh(const TrackMesh& mesh, const Vec3& scale) {
-    bakedMesh = BakedMesh::of(mesh, scale);
+    bakedMesh = bullet::BakedMesh::of(mesh, scale);
     isMesh = true;
     setShape(bakedMesh->makeShape(), Vec3(0), 0);
 }
 
 btTransform ColliderState::worldTransform() const {
     if (owner && owner->inWorld) return owner->objectPose() * inOwnerObject;
-    return poseOf(component.gameObject()) * offset;
+    return bullet::poseOf(component.gameObject()) * offset;
 }
 
 bool ColliderState::contains(const btVector3& worldPoint) const {
@@ -108,7 +108,7 @@ bool ColliderState::contains(const btVector3& worldPoint) const {
     }
 }
 
-}  // namespace bullet
+}  // namespace physics
 
 using bullet::toBt;
 using bullet::toVec3;
@@ -117,7 +117,7 @@ Collider::Collider() = default;
 Collider::~Collider() = default;
 
 void Collider::onBuilt() {
-    state_ = std::make_unique<bullet::ColliderState>(*this);
+    state_ = std::make_unique<physics::ColliderState>(*this);
     if (auto* world = bullet::BulletWorld::of(gameObject())) world->add(*state_);
 }
 
@@ -155,7 +155,7 @@ float thick(float size) {
 
 }  // namespace
 
-void BoxCollider::buildShape(bullet::ColliderState& state) const {
+void BoxCollider::buildShape(physics::ColliderState& state) const {
     const Vec3 scale = gameObject().scale();
     const Vec3 half(thick(size.x * scale.x) / 2, thick(size.y * scale.y) / 2,
                     thick(size.z * scale.z) / 2);
@@ -163,14 +163,14 @@ void BoxCollider::buildShape(bullet::ColliderState& state) const {
                    8 * half.x * half.y * half.z);
 }
 
-void SphereCollider::buildShape(bullet::ColliderState& state) const {
+void SphereCollider::buildShape(physics::ColliderState& state) const {
     const Vec3 scale = glm::abs(gameObject().scale());
     const float r = thick(radius * std::max({scale.x, scale.y, scale.z}));
     state.setShape(std::make_unique<btSphereShape>(r), center * gameObject().scale(),
                    4.0f / 3.0f * pi * r * r * r);
 }
 
-void CapsuleCollider::buildShape(bullet::ColliderState& state) const {
+void CapsuleCollider::buildShape(physics::ColliderState& state) const {
     const Vec3 scale = glm::abs(gameObject().scale());
     const int along = static_cast<int>(axis);
     const float across = std::max(scale[(along + 1) % 3], scale[(along + 2) % 3]);
@@ -192,7 +192,7 @@ void CapsuleCollider::buildShape(bullet::ColliderState& state) const {
                    pi * r * r * straight + 4.0f / 3.0f * pi * r * r * r);
 }
 
-void MeshCollider::buildShape(bullet::ColliderState& state) const {
+void MeshCollider::buildShape(physics::ColliderState& state) const {
     const auto* profile = gameObject().getComponent<TrackProfile>();
     if (!profile) {
         log(LogLevel::error, "{}: a MeshCollider needs a TrackProfile on the same object",

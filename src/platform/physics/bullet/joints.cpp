@@ -44,7 +44,7 @@ KV_TYPE(ConfigurableJoint) {
     t.field("angularDamper", &ConfigurableJoint::angularDamper);
 }
 
-namespace bullet {
+namespace physics {
 
 JointState::JointState(Joint& component) : component(component) {}
 
@@ -55,9 +55,9 @@ JointState::~JointState() {
 void JointState::fixFrames(const Vec3& anchor, const btMatrix3x3& basis) {
     if (framesKnown) return;
     const GameObject& objectA = a->component.gameObject();
-    frameA = btTransform(basis, toBt(anchor * objectA.scale()));
-    const btTransform inWorld = poseOf(objectA) * frameA;
-    frameB = b ? poseOf(b->component.gameObject()).inverseTimes(inWorld) : inWorld;
+    frameA = btTransform(basis, bullet::toBt(anchor * objectA.scale()));
+    const btTransform inWorld = bullet::poseOf(objectA) * frameA;
+    frameB = b ? bullet::poseOf(b->component.gameObject()).inverseTimes(inWorld) : inWorld;
     framesKnown = true;
 }
 
@@ -73,13 +73,17 @@ btRigidBody& JointState::bodyB() const {
     return b ? b->body : world->fixedBody();
 }
 
-}  // namespace bullet
+void JointState::buildConstraint() {
+    component.buildConstraint(*this);
+}
+
+}  // namespace physics
 
 Joint::Joint() = default;
 Joint::~Joint() = default;
 
 void Joint::onBuilt() {
-    state_ = std::make_unique<bullet::JointState>(*this);
+    state_ = std::make_unique<physics::JointState>(*this);
     if (auto* world = bullet::BulletWorld::of(gameObject())) world->add(*state_);
 }
 
@@ -95,7 +99,7 @@ void Joint::onDestroying() {
     if (state_->world) state_->world->remove(*state_);
 }
 
-void HingeJoint::buildConstraint(bullet::JointState& state) const {
+void HingeJoint::buildConstraint(physics::JointState& state) const {
     // Bullet's hinge turns about the frame's z axis.
     const btVector3 z = bullet::toBt(glm::length(axis) > 0 ? glm::normalize(axis) : Vec3(0, 0, 1));
     btVector3 x, y;
@@ -108,7 +112,7 @@ void HingeJoint::buildConstraint(bullet::JointState& state) const {
     state.constraint = std::move(hinge);
 }
 
-void ConfigurableJoint::buildConstraint(bullet::JointState& state) const {
+void ConfigurableJoint::buildConstraint(physics::JointState& state) const {
     state.fixFrames(anchor, btMatrix3x3::getIdentity());
     auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(
         state.a->body, state.bodyB(), state.frameInA(), state.frameInB(), RO_XYZ);

@@ -23,7 +23,7 @@ KV_TYPE(RigidBody) {
     t.field("maxAngularVelocity", &RigidBody::maxAngularVelocity);
 }
 
-namespace bullet {
+namespace physics {
 
 BodyState::BodyState(RigidBody& component)
     : component(component), body(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, nullptr)) {
@@ -52,7 +52,7 @@ void BodyState::applyFactors(bool rotationLocked) {
     body.setAngularVelocity(body.getAngularVelocity() * angularFactor);
 }
 
-}  // namespace bullet
+}  // namespace physics
 
 using bullet::toBt;
 using bullet::toVec3;
@@ -63,7 +63,7 @@ RigidBody::~RigidBody() = default;
 void RigidBody::onBuilt() {
     if (!(mass > 0))
         log(LogLevel::warn, "{}: RigidBody mass {} is not above zero; 1 is used", describe(), mass);
-    state_ = std::make_unique<bullet::BodyState>(*this);
+    state_ = std::make_unique<physics::BodyState>(*this);
     state_->applyFactors(rotationLocked_);
     if (auto* world = bullet::BulletWorld::of(gameObject())) world->add(*state_);
 }
@@ -84,7 +84,7 @@ namespace {
 
 // Before a push, pending structure changes are carried out: the body's mass comes
 // with its colliders.
-void wake(bullet::BodyState& state) {
+void wake(physics::BodyState& state) {
     if (state.world) state.world->flush();
     state.sleepPending = false;
     state.body.activate(true);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/script.h"
-#include "platform/core/test_behaviours.h"
+#include "platform/scene/test_behaviours.h"
 #include "platform/input/input.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/store.h"

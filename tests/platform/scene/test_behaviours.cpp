@@ -1,4 +1,4 @@
-#include "platform/core/test_behaviours.h"
+#include "platform/scene/test_behaviours.h"
 
 namespace kv::test {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/test_behaviours.h"
+#include "platform/scene/test_behaviours.h"
 #include "platform/scene/scene_error.h"
 
 namespace kv::test {

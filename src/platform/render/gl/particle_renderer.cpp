@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/render/particle_effect.h"
 #include "platform/scene/game_object.h"
 
 namespace kv::gl {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 
 namespace kv::gl {

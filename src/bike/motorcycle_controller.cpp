@@ -9,6 +9,7 @@
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "platform/store/store.h"

@@ -16,7 +16,7 @@
 #include "platform/physics/joints.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/render.h"
+#include "platform/render/particle_effect.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"

@@ -7,7 +7,9 @@
 //   TintBarrels   changes the shared barrel material: every barrel follows
 #pragma once
 
-#include "platform/render/render.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object.h"
 #include "platform/ui/widgets.h"

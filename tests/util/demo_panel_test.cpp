@@ -4,7 +4,10 @@
 
 #include "platform/physics/bullet/bullet_physics.h"
 #include "platform/physics/physics.h"
-#include "platform/render/render.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/render/render_fixture.h"
 #include "util/demo_panel.h"
 

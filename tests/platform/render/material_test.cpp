@@ -8,7 +8,8 @@
 #include <fstream>
 
 #include "platform/engine/engine.h"
-#include "platform/render/render.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_error.h"
 
 namespace kv::test {

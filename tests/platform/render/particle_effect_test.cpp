@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
-#include "platform/render/render.h"
+#include "platform/render/particle_effect.h"
 #include "platform/window/headless/headless_platform.h"
 
 namespace kv::test {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/render/render.h"
+#include "platform/render/material.h"
 
 namespace kv::test {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/core/math.h"
-#include "platform/render/render.h"
+#include "platform/render/camera.h"
 
 namespace kv::gl {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/render.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace kv::gl {
 

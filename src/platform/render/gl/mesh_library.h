@@ -7,7 +7,7 @@
 
 #include "platform/render/gl/culling.h"
 #include "platform/render/gl/gpu_mesh.h"
-#include "platform/render/render.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/object.h"
 
 namespace kv::gl {

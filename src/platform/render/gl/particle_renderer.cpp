@@ -5,42 +5,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/render/gl/shader_sources.h"
+#include "platform/render/particle_effect.h"
 #include "platform/scene/game_object.h"
 
 namespace kv::gl {
 
 namespace {
-
-constexpr const char* vertexSource = R"(#version 300 es
-layout(location = 0) in vec3 iPosition;
-layout(location = 1) in float iSize;
-layout(location = 2) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec2 vCorner;
-out vec4 vColor;
-void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) - 0.5;
-    vCorner = corner * 2.0;
-    vColor = iColor;
-    vec3 world = iPosition + (uRight * corner.x + uUp * corner.y) * iSize;
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-constexpr const char* fragmentSource = R"(#version 300 es
-precision mediump float;
-in vec2 vCorner;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    float d = dot(vCorner, vCorner);
-    if (d >= 1.0) discard;
-    float softness = 1.0 - d;
-    fragColor = vec4(vColor.rgb, vColor.a * softness * softness);
-}
-)";
 
 Color mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -49,7 +20,8 @@ Color mix(const Color& a, const Color& b, float t) {
 
 }  // namespace
 
-ParticleRenderer::ParticleRenderer() : program_("particles", vertexSource, fragmentSource) {
+ParticleRenderer::ParticleRenderer()
+    : program_("particles", shaders::particlesVertex, shaders::particlesFragment) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);

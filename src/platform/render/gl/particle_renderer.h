@@ -6,8 +6,9 @@
 
 #include <vector>
 
+#include "platform/render/camera.h"
 #include "platform/render/gl/shader.h"
-#include "platform/render/render.h"
+#include "platform/render/render_scene.h"
 
 namespace kv::gl {
 

@@ -4,8 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
 #include "platform/render/gl/culling.h"
-#include "platform/render/render.h"
 
 namespace kv::gl {
 

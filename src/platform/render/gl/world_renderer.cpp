@@ -5,195 +5,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
+#include "platform/render/directional_light.h"
+#include "platform/render/gl/shader_sources.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 
 namespace kv::gl {
 
 namespace {
 
-// Shared by the lit and depth-only programs: the instance's pose applied to a vertex.
-#define KV_INSTANCE_TRANSFORM                     \
-    "layout(location = 0) in vec3 aPosition;\n"   \
-    "layout(location = 1) in vec3 aNormal;\n"     \
-    "layout(location = 2) in vec2 aUv;\n"         \
-    "layout(location = 3) in vec3 iPosition;\n"   \
-    "layout(location = 4) in vec4 iRotation;\n"   \
-    "layout(location = 5) in vec3 iScale;\n"      \
-    "layout(location = 6) in vec4 iColor;\n"      \
-    "vec3 rotate(vec4 q, vec3 v) {\n"             \
-    "    vec3 t = 2.0 * cross(q.xyz, v);\n"       \
-    "    return v + q.w * t + cross(q.xyz, t);\n" \
-    "}\n"
+constexpr const char* glslVersion = "#version 300 es\n";
 
-// The fragment work is what a software rasteriser pays for. The sun is a
-// directional light, so the diffuse and ambient light of a flat face are the same
-// all over it, and on the smooth (tessellated) meshes they change slowly: both are
-// worked out per vertex, and a fragment only scales its colour by them. What does
-// not interpolate well stays per fragment: the highlight (sharp on shiny round
-// meshes), the shadow lookup and the fog distance (a big polygon's corners may all
-// be in the fog while its middle is not). Each surface gets a program without the
-// parts it does not use: compiled with TAKES_SHADOWS for surfaces that take the
-// sun's shadows and HIGHLIGHT for shiny ones.
-constexpr const char* litVertex = R"(
-uniform mat4 uViewProjection;
-uniform mat4 uShadowLookup;
-uniform float uShadowNormalOffset;
-uniform vec2 uTiling;
-uniform vec3 uEye;
-uniform vec3 uTowardsLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-out vec3 vToEye;
-out vec2 vUv;
-flat out vec4 vColor;
-out vec3 vAmbient; // ambient light, and the sun's too where nothing shadows it
-#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
-out vec3 vSun;     // the sun's diffuse light
-#endif
-#ifdef HIGHLIGHT
-out vec3 vNormal;
-out vec3 vHalfway;
-#endif
-#ifdef TAKES_SHADOWS
-out vec3 vShadow;
-#endif
-void main() {
-    vec3 world = iPosition + rotate(iRotation, aPosition * iScale);
-    // Normals scale inversely to keep them perpendicular to a stretched surface.
-    vec3 safeScale = sign(iScale) * max(abs(iScale), vec3(1e-6));
-    vec3 normal = normalize(rotate(iRotation, aNormal / safeScale));
-    vec3 toEye = uEye - world;
-    vToEye = toEye;
-    vUv = aUv * uTiling;
-    vColor = iColor;
-    vec3 sun = uLightColor * max(dot(normal, uTowardsLight), 0.0);
-    vAmbient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
-#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
-    vSun = sun;
-#else
-    vAmbient += sun;
-#endif
-#ifdef HIGHLIGHT
-    vNormal = normal;
-    vHalfway = normalize(uTowardsLight + toEye / max(length(toEye), 1e-4));
-#endif
-#ifdef TAKES_SHADOWS
-    vShadow = (uShadowLookup * vec4(world + normal * uShadowNormalOffset, 1.0)).xyz;
-#endif
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-constexpr const char* litFragment = R"(
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vToEye;
-in vec2 vUv;
-flat in vec4 vColor;
-in vec3 vAmbient;
-#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
-in vec3 vSun;
-#endif
-#ifdef HIGHLIGHT
-in vec3 vNormal;
-in vec3 vHalfway;
-#endif
-#ifdef TAKES_SHADOWS
-in vec3 vShadow;
-#endif
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform float uSpecular;
-uniform float uShininess; // divided by 4
-uniform float uShadowStrength;
-uniform vec3 uFogColor;
-uniform vec3 uFog; // start, 1 / (end - start), on
-out vec4 fragColor;
-
-void main() {
-    vec4 base = texture(uTexture, vUv) * vColor;
-#if defined(TAKES_SHADOWS) || defined(HIGHLIGHT)
-    vec3 sun = vSun;
-#ifdef TAKES_SHADOWS
-    // One filtered lookup: the sampler compares four texels and blends them.
-    sun *= 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
-#endif
-    vec3 colour = base.rgb * (vAmbient + sun);
-#else
-    vec3 colour = base.rgb * vAmbient;
-#endif
-#ifdef HIGHLIGHT
-    // x^n as (1 - n (1 - x) / 4)^4: the same peak and width, a few multiplies.
-    float h = max(1.0 - uShininess * (1.0 - max(dot(normalize(vNormal), vHalfway), 0.0)), 0.0);
-    h *= h;
-    colour += sun * (uSpecular * h * h);
-#endif
-    // Per fragment: a big polygon's corners may all be in the fog while its middle is not.
-    float fog = uFog.z * clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
-}
-)";
-
-// The lit program with the parts a surface uses.
+// The lit program with the parts a surface uses (see lit.vert).
 std::string litSource(const char* stage, bool takesShadows, bool highlight) {
-    std::string source = "#version 300 es\n";
+    std::string source = glslVersion;
     if (takesShadows) source += "#define TAKES_SHADOWS\n";
     if (highlight) source += "#define HIGHLIGHT\n";
-    if (stage == litVertex) source += KV_INSTANCE_TRANSFORM;
+    if (stage == shaders::litVertex) source += shaders::instanceTransform;
     return source + stage;
 }
 
-constexpr const char* depthVertex = "#version 300 es\n" KV_INSTANCE_TRANSFORM R"(
-uniform mat4 uViewProjection;
-void main() {
-    gl_Position = uViewProjection * vec4(iPosition + rotate(iRotation, aPosition * iScale), 1.0);
+// The depth-only program places instances as the lit one does.
+std::string depthVertexSource() {
+    return std::string(glslVersion) + shaders::instanceTransform + shaders::depthVertex;
 }
-)";
-
-constexpr const char* depthFragment = R"(#version 300 es
-precision mediump float;
-void main() {}
-)";
 
 // The sky is a grid over the screen whose corners carry the gradient's colour, so
 // the fragments only pass a colour on.
 constexpr int skyColumns = 32, skyRows = 18;
-// How far below the horizon (the y of a view direction) the sky reaches its bottom colour.
+// How far below the horizon (the y of a view direction) the sky reaches its bottom colour
+// (sky.vert has the same).
 constexpr float skyBottomReach = 0.25f;
-
-constexpr const char* skyVertex = R"(#version 300 es
-const float skyBottomReach = 0.25;
-layout(location = 0) in vec2 aCorner; // clip x, y
-uniform mat3 uRays;                   // clip x, y -> world view direction
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform vec3 uTowardsSun;
-uniform vec3 uSunColor;
-out vec3 vColour;
-void main() {
-    vec3 d = normalize(uRays * vec3(aCorner, 1.0));
-    vec3 colour = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y))
-                             : mix(uHorizon, uBottom, sqrt(min(-d.y / skyBottomReach, 1.0)));
-    float sun = max(dot(d, uTowardsSun), 0.0);
-    vColour = colour + uSunColor * (pow(sun, 24.0) * 0.35);
-    gl_Position = vec4(aCorner, 1.0, 1.0);
-}
-)";
-
-constexpr const char* skyFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vColour;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(vColour, 1.0);
-}
-)";
-
-#undef KV_INSTANCE_TRANSFORM
 
 constexpr int shadowMapSize = 1024;
 
@@ -220,15 +65,15 @@ auto lookKey(const void* mesh, const Material& m, const Texture& t, bool receive
 WorldRenderer::WorldRenderer(TextureCache& textures)
     : textures_(textures),
       shadowMap_(shadowMapSize),
-      depthOnly_("depth", depthVertex, depthFragment),
-      sky_("sky", skyVertex, skyFragment) {
+      depthOnly_("depth", depthVertexSource().c_str(), shaders::depthFragment),
+      sky_("sky", shaders::skyVertex, shaders::skyFragment) {
     for (int variant = 0; variant < 4; ++variant) {
         const bool takesShadows = variant & 1, highlight = variant & 2;
         const std::string name =
             std::string("lit") + (takesShadows ? ", shadowed" : "") + (highlight ? ", shiny" : "");
         lit_[size_t(variant)] = std::make_unique<ShaderProgram>(
-            name, litSource(litVertex, takesShadows, highlight).c_str(),
-            litSource(litFragment, takesShadows, highlight).c_str());
+            name, litSource(shaders::litVertex, takesShadows, highlight).c_str(),
+            litSource(shaders::litFragment, takesShadows, highlight).c_str());
     }
     glGenBuffers(1, &instanceBuffer_);
     makeSkyGrid();

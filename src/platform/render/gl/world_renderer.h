@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
 #include "platform/render/gl/culling.h"
 #include "platform/render/gl/gpu_mesh.h"
 #include "platform/render/gl/mesh_library.h"
@@ -16,7 +18,8 @@
 #include "platform/render/gl/shader.h"
 #include "platform/render/gl/shadow_map.h"
 #include "platform/render/gl/texture_cache.h"
-#include "platform/render/render.h"
+#include "platform/render/material.h"
+#include "platform/render/render_scene.h"
 #include "platform/window/screen.h"
 
 namespace kv::gl {

@@ -2,7 +2,7 @@
 
 #include "platform/core/game_time.h"
 #include "platform/core/log.h"
-#include "platform/render/render.h"
+#include "platform/render/render_scene.h"
 
 namespace kv {
 

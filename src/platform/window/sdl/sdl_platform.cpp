@@ -9,7 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/render/gl/frame_capture.h"
 #include "platform/render/gl/renderer.h"
-#include "platform/render/render.h"
+#include "platform/render/render_scene.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/sdl/sdl_events.h"
 

@@ -1,26 +1,34 @@
 // Automation scripts: plain text, one command a line, run against the live game
-// between frames. See docs/automation.md for the commands.
+// between frames. See docs/automation.md for the commands and script_verbs.cpp for
+// what each does.
 #pragma once
 
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "app/script_verbs.h"
 
 namespace kv {
 
 class Engine;
-class GameObject;
+
+// An argument as its verb's parameter read it.
+struct ScriptArgument {
+    std::vector<std::string> words;  // the words it took
+    std::string text;   // as written; one that may take several words runs to the line's end
+    double number = 0;  // the value of a number or duration
+    long integer = 0;   // the value of an integer or count
+};
 
 struct ScriptCommand {
     int line = 0;
     std::string text;  // the line as written, for messages
-    std::string verb;
-    std::vector<std::string> args;  // words; `rest` is everything after the verb
-    std::string rest;
+    const ScriptVerb* verb = nullptr;
+    std::string rest;                  // everything after the verb, as written
+    std::vector<ScriptArgument> args;  // one for each of the verb's parameters
 };
 
 class ScriptError : public std::runtime_error {
@@ -30,6 +38,10 @@ class ScriptError : public std::runtime_error {
 
 // Reads and checks a whole script before anything runs. Throws ScriptError naming file and line.
 std::vector<ScriptCommand> parseScript(const std::string& text, const std::string& fileName);
+
+// A word of a script as a number: the whole word must be one.
+std::optional<double> scriptNumber(const std::string& word);
+std::optional<long> scriptInteger(const std::string& word);
 
 class ScriptRunner {
   public:
@@ -45,27 +57,14 @@ class ScriptRunner {
   private:
     // Runs one command; false when it needs the game to run first (a wait, a pointer step).
     bool run(const ScriptCommand& c, Engine& engine);
-    void fail(const ScriptCommand& c, const std::string& what);
-    GameObject* object(const ScriptCommand& c, const std::string& name, Engine& engine);
-    GameObject* button(const ScriptCommand& c, const std::vector<std::string>& words,
-                       const char* event, Engine& engine);
-    void expectField(const ScriptCommand& c, Engine& engine);
 
     std::vector<ScriptCommand> commands_;
     std::string fileName_;
-    std::filesystem::path screenshotFolder_;
     size_t next_ = 0;
     State state_ = State::running;
     std::string failure_;
-    // The command in progress and how long it still waits.
-    bool waiting_ = false;
-    double waitUntil_ = 0;
-    long framesLeft_ = 0;
     bool inputSent_ = false;  // the command fed input and waits for one frame to run
-    int pointerStep_ = 0;     // a click: 0 not started, 1 pointer down (up before the next frame)
-    std::map<std::string, int> heldPointers_;  // press/release: button name -> touch id
-    Vec2 clickPoint_{0, 0};
-    int nextPointer_ = 10;
+    ScriptContext context_;
 };
 
 }  // namespace kv

@@ -23,6 +23,9 @@ TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
         {"\n\nset-int TotalAmount lots\n", "demo.txt:3: not a valid number"},
         {"expect-int A\n", "demo.txt:1: expected \"expect-int KEY VALUE\""},
         {"screenshot ../../etc/x.png\n", "inside the data folder"},
+        {"wait-frames 1.5\n", "demo.txt:1: not a valid number in: wait-frames 1.5"},
+        {"click a b c\n", "demo.txt:1: expected \"click BUTTON\", got: click a b c"},
+        {"expect-field A.b\n", "demo.txt:1: expected \"expect-field TYPE.FIELD VALUE\""},
     };
     for (const Case& c : cases) {
         try {
@@ -32,11 +35,16 @@ TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
-    const auto ok =
-        parseScript("# a comment\n\n  wait 0.5   # half a second\nset-text Sound Off\n", "ok.txt");
-    ASSERT_EQ(ok.size(), 2u);
+    const auto ok = parseScript(
+        "# a comment\n\n  wait 0.5   # half a second\nset-text Sound Off\n"
+        "click GUIController.OnButtonPress Restart\nexpect-text Sound\n",
+        "ok.txt");
+    ASSERT_EQ(ok.size(), 4u);
     EXPECT_EQ(ok[0].line, 3);
     EXPECT_EQ(ok[1].rest, "Sound Off");
+    EXPECT_EQ(ok[1].args[1].text, "Off");
+    EXPECT_EQ(ok[2].args[0].words.size(), 2u) << "a button and its binding's argument";
+    EXPECT_EQ(ok[3].args[1].text, "") << "a text may be empty";
 }
 
 class ScriptRun : public ::testing::Test {

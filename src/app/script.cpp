@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 
 namespace kv {
 namespace {
@@ -77,6 +78,9 @@ std::string readArguments(const std::vector<std::string>& words, ScriptCommand& 
         const ScriptParameter::Kind kind = parameters[i].kind;
         const WordSpan span = spanOf(kind);
         // Only the last parameter takes more than one word, so each starts at its own index.
+        if (span.most != 1 && i + 1 < parameters.size())
+            throw std::logic_error(std::string("script verb \"") + c.verb->name + "\": only its " +
+                                   "last parameter may take more than one word");
         const size_t end =
             span.most == toTheLineEnd ? words.size() : std::min(words.size(), i + span.most);
         ScriptArgument argument;

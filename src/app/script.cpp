@@ -92,22 +92,24 @@ std::string readArguments(const std::vector<std::string>& words, ScriptCommand& 
     return "";
 }
 
-}  // namespace
-
-std::optional<double> scriptNumber(const std::string& word) {
+// The whole word read as a T, or nothing.
+template <class T>
+std::optional<T> wordAs(const std::string& word) {
     std::istringstream in(word);
-    double value;
+    T value;
     in >> value;
     if (in.fail() || !in.eof()) return std::nullopt;
     return value;
 }
 
+}  // namespace
+
+std::optional<double> scriptNumber(const std::string& word) {
+    return wordAs<double>(word);
+}
+
 std::optional<long> scriptInteger(const std::string& word) {
-    std::istringstream in(word);
-    long value;
-    in >> value;
-    if (in.fail() || !in.eof()) return std::nullopt;
-    return value;
+    return wordAs<long>(word);
 }
 
 std::vector<ScriptCommand> parseScript(const std::string& text, const std::string& fileName) {

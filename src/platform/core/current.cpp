@@ -5,6 +5,7 @@
 #include "platform/audio/null_audio.h"
 #include "platform/input/input.h"
 #include "platform/scene/world.h"
+#include "platform/services/off_services.h"
 #include "platform/store/store.h"
 #include "platform/window/screen.h"
 
@@ -18,6 +19,16 @@ Audio* currentAudio = nullptr;
 Input builtInInput;
 Input* currentInput = nullptr;
 Screen* currentScreen = nullptr;
+OffAdNetwork builtInAdNetwork;
+AdNetwork* currentAdNetwork = nullptr;
+OffVideoAds builtInVideoAds;
+VideoAds* currentVideoAds = nullptr;
+OffAnalytics builtInAnalytics;
+Analytics* currentAnalytics = nullptr;
+OfflineDevice builtInDevice;
+Device* currentDevice = nullptr;
+NoShare builtInShare;
+Share* currentShare = nullptr;
 
 }  // namespace
 
@@ -72,6 +83,37 @@ void setScreen(Screen* screen) {
 }
 bool hasScreen() {
     return currentScreen != nullptr;
+}
+
+AdNetwork& adNetwork() {
+    return currentAdNetwork ? *currentAdNetwork : builtInAdNetwork;
+}
+void setAdNetwork(AdNetwork* network) {
+    currentAdNetwork = network;
+}
+VideoAds& videoAds() {
+    return currentVideoAds ? *currentVideoAds : builtInVideoAds;
+}
+void setVideoAds(VideoAds* videos) {
+    currentVideoAds = videos;
+}
+Analytics& analytics() {
+    return currentAnalytics ? *currentAnalytics : builtInAnalytics;
+}
+void setAnalytics(Analytics* analytics) {
+    currentAnalytics = analytics;
+}
+Device& device() {
+    return currentDevice ? *currentDevice : builtInDevice;
+}
+void setDevice(Device* device) {
+    currentDevice = device;
+}
+Share& share() {
+    return currentShare ? *currentShare : builtInShare;
+}
+void setShare(Share* share) {
+    currentShare = share;
 }
 
 }  // namespace kv

@@ -2,23 +2,29 @@
 //
 // The game's behaviours are written against class-wide state: any entry point may
 // look up an object (world().find), read the clock (time()), read and write saved
-// keys (store()), play a sound (audio()), read the player's input (input()) or ask
-// about the window (screen()) without being handed any of them, as the game's
+// keys (store()), play a sound (audio()), read the player's input (input()), ask
+// about the window (screen()) or use the device's services (adverts, analytics,
+// the device itself, sharing) without being handed any of them, as the game's
 // design has them do. Exactly one of each serves a run, so they live here, and
 // nowhere else: engine code that is handed what it needs (a World&, a GameObject&)
 // uses that instead.
 //
 // The engine installs the world while it exists; the app installs the store, audio,
-// input and screen (a test installs its own).
+// input, screen and services (a test installs its own).
 #pragma once
 
 namespace kv {
 
+class AdNetwork;
+class Analytics;
 class Audio;
+class Device;
 class Input;
 class KeyStore;
 class PhysicsWorld;
 class Screen;
+class Share;
+class VideoAds;
 class World;
 struct GameTime;
 
@@ -48,5 +54,18 @@ void setInput(Input* input);
 Screen& screen();
 void setScreen(Screen* screen);
 bool hasScreen();
+
+// The device's services. Until the app installs its own, the built-in ones of a
+// run with adverts and analytics off are current (platform/services/off_services.h).
+AdNetwork& adNetwork();
+void setAdNetwork(AdNetwork* network);
+VideoAds& videoAds();
+void setVideoAds(VideoAds* videos);
+Analytics& analytics();
+void setAnalytics(Analytics* analytics);
+Device& device();
+void setDevice(Device* device);
+Share& share();
+void setShare(Share* share);
 
 }  // namespace kv

@@ -16,6 +16,9 @@ struct GameTime {
     float maxDelta = 1.0f / 3;  // a stalled frame never counts for more than this
     int targetFrameRate = 60;   // windowed mode caps the loop at this rate
     uint64_t frame = 0;         // frames completed
+    // A full-screen advert or video holds the game behind it, as on a phone: no
+    // scaled time passes and no behaviour ticks until it goes.
+    bool held = false;
 };
 
 }  // namespace kv

@@ -69,7 +69,8 @@ void Engine::sceneLoaded() {
     for (EngineSystem* s : systems_) s->sceneLoaded();
 }
 
-// The frame, in order:
+// The frame, in order (while a system holds the game, only 1, 6 and 8 run, and no
+// scaled time passes):
 //   1 platform events and UI pointer events (button handlers run here)
 //   2 fixed steps: for each full physics step of scaled time, every physics tick,
 //     then the physics world advances, then trigger entries are delivered
@@ -80,13 +81,22 @@ void Engine::sceneLoaded() {
 //   7 routines waiting for the end of the frame
 //   8 destructions, then a pending scene load
 void Engine::runFrame(float realDelta) {
+    time_.held = std::any_of(systems_.begin(), systems_.end(),
+                             [](const EngineSystem* s) { return s->holdsGame(); });
     time_.unscaledDelta = std::clamp(realDelta, 0.0f, time_.maxDelta);
-    time_.delta = time_.unscaledDelta * time_.timeScale;
+    time_.delta = time_.held ? 0 : time_.unscaledDelta * time_.timeScale;
     time_.time += time_.delta;
     time_.unscaledTime += time_.unscaledDelta;
     World& w = *world_;
 
     for (EngineSystem* s : systems_) s->frameStart();
+    if (time_.held) {
+        // Only the platform runs: the systems' own input and drawing.
+        for (EngineSystem* s : systems_) s->render();
+        w.finishFrame();
+        ++time_.frame;
+        return;
+    }
 
     w.runPendingSetUps();
     physicsAccumulator_ += time_.delta;

@@ -1,5 +1,6 @@
 #include "platform/services/sim/advert_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

@@ -41,7 +41,7 @@ struct AdvertRecord {
 }  // namespace
 
 struct SimAdNetwork::State {
-    explicit State(const SimAdvertSettings& settings) : settings(settings) {}
+    explicit State(SimAdvertSettings settings) : settings(std::move(settings)) {}
 
     // Runs `job` on the network's thread after `seconds`; nothing once the network is gone.
     // Called with `mutex` held.
@@ -180,7 +180,7 @@ class SimInterstitial final : public SimAdvert<Interstitial> {
 }  // namespace
 
 SimAdNetwork::SimAdNetwork(SimAdvertSettings settings)
-    : settings_(std::move(settings)), state_(std::make_shared<State>(settings_)) {}
+    : state_(std::make_shared<State>(std::move(settings))) {}
 
 SimAdNetwork::~SimAdNetwork() {
     std::unique_ptr<TimedWorker> worker;
@@ -192,13 +192,12 @@ SimAdNetwork::~SimAdNetwork() {
 }
 
 void SimAdNetwork::initialize(const std::string& appId) {
+    const SimAdvertSettings& s = settings();
+    const char* filling = !s.enabled ? "off" : s.fill ? "filling" : "no fill";
     std::lock_guard lock(state_->mutex);
     state_->initialized = true;
     log(LogLevel::info, "adverts: simulated network initialised for \"{}\" ({}, load {} s)", appId,
-        !settings_.enabled ? "off"
-        : settings_.fill   ? "filling"
-                           : "no fill",
-        settings_.loadSeconds);
+        filling, s.loadSeconds);
 }
 
 std::shared_ptr<Banner> SimAdNetwork::createBanner(const std::string& unitId, AdSize size,
@@ -222,6 +221,10 @@ std::shared_ptr<Interstitial> SimAdNetwork::createInterstitial(const std::string
     const int advert = ++state_->lastAdvert;
     state_->adverts.emplace(advert, std::move(record));
     return std::make_shared<SimInterstitial>(state_, advert);
+}
+
+const SimAdvertSettings& SimAdNetwork::settings() const {
+    return state_->settings;  // never changes: read without the lock
 }
 
 bool SimAdNetwork::isInitialized() const {
@@ -254,9 +257,10 @@ void SimAdNetwork::click(int advert) {
         if (interstitial)
             state->later(0, [state, advert] { state->raise(advert, AdEvent::closed); });
     }
-    if (settings_.storePage.empty())
+    const std::string& storePage = settings().storePage;
+    if (storePage.empty())
         return log(LogLevel::warn, "adverts: no store page configured for a tapped advert");
-    device().openAddress(settings_.storePage);
+    device().openAddress(storePage);
 }
 
 void SimAdNetwork::closeInterstitial(int advert) {

@@ -45,7 +45,7 @@ class SimAdNetwork final : public AdNetwork {
                                          AdPosition position) override;
     std::shared_ptr<Interstitial> createInterstitial(const std::string& unitId) override;
 
-    const SimAdvertSettings& settings() const { return settings_; }
+    const SimAdvertSettings& settings() const;
     bool isInitialized() const;
     AdvertsOnScreen onScreen() const;
 
@@ -58,7 +58,6 @@ class SimAdNetwork final : public AdNetwork {
     struct State;  // shared with the adverts, which may outlive the network
 
   private:
-    const SimAdvertSettings settings_;
     std::shared_ptr<State> state_;
 };
 

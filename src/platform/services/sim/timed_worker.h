@@ -22,7 +22,6 @@ class TimedWorker {
 
     // Safe from any thread, the worker's own included.
     void after(double seconds, std::function<void()> job);
-    bool onWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
   private:
     using Clock = std::chrono::steady_clock;

@@ -304,12 +304,15 @@ void AdvertOverlay::buildVideo(GameObject& root) {
 }
 
 void AdvertOverlay::followBanners(const AdvertsOnScreen& seen) {
+    const auto stillUp = [&](int advert) {
+        return std::any_of(seen.banners.begin(), seen.banners.end(),
+                           [&](const BannerOnScreen& b) { return b.advert == advert; });
+    };
     std::erase_if(banners_, [&](const auto& entry) {
         const auto& [advert, banner] = entry;
-        const bool still = std::any_of(seen.banners.begin(), seen.banners.end(),
-                                       [&](const BannerOnScreen& b) { return b.advert == advert; });
-        if (still || !banner.object) return !banner.object;
-        banner.object->setActive(false);
+        if (!banner.object) return true;  // gone with its world
+        if (stillUp(advert)) return false;
+        banner.object->setActive(false);  // off from this frame's drawing on
         world().destroy(banner.object.get());
         return true;
     });

@@ -13,8 +13,6 @@ namespace kv {
 
 namespace {
 
-enum class AdvertKind { banner, interstitial };
-
 struct Handler {
     AdEvent event;
     std::function<void()> call;
@@ -22,7 +20,7 @@ struct Handler {
 
 // Everything the network knows of one advert; the advert object is a handle to it.
 struct AdvertRecord {
-    AdvertKind kind = AdvertKind::banner;
+    bool isInterstitial = false;
     std::string unitId;
     AdSize size;
     AdPosition position = AdPosition::bottom;
@@ -33,9 +31,7 @@ struct AdvertRecord {
     bool showing = false;    // interstitials: on screen until closed
     std::map<AdSubscription, Handler> handlers;
 
-    bool onScreen() const {
-        return kind == AdvertKind::banner ? loaded && !hidden && !destroyed : showing;
-    }
+    bool onScreen() const { return isInterstitial ? showing : loaded && !hidden && !destroyed; }
 };
 
 }  // namespace
@@ -203,7 +199,6 @@ void SimAdNetwork::initialize(const std::string& appId) {
 std::shared_ptr<Banner> SimAdNetwork::createBanner(const std::string& unitId, AdSize size,
                                                    AdPosition position) {
     AdvertRecord record;
-    record.kind = AdvertKind::banner;
     record.unitId = unitId;
     record.size = size;
     record.position = position;
@@ -215,7 +210,7 @@ std::shared_ptr<Banner> SimAdNetwork::createBanner(const std::string& unitId, Ad
 
 std::shared_ptr<Interstitial> SimAdNetwork::createInterstitial(const std::string& unitId) {
     AdvertRecord record;
-    record.kind = AdvertKind::interstitial;
+    record.isInterstitial = true;
     record.unitId = unitId;
     std::lock_guard lock(state_->mutex);
     const int advert = ++state_->lastAdvert;
@@ -237,10 +232,10 @@ AdvertsOnScreen SimAdNetwork::onScreen() const {
     AdvertsOnScreen seen;
     for (const auto& [advert, record] : state_->adverts) {
         if (!record.onScreen()) continue;
-        if (record.kind == AdvertKind::banner)
-            seen.banners.push_back({advert, record.size, record.position});
-        else
+        if (record.isInterstitial)
             seen.interstitial = advert;
+        else
+            seen.banners.push_back({advert, record.size, record.position});
     }
     return seen;
 }
@@ -250,7 +245,7 @@ void SimAdNetwork::click(int advert) {
         std::lock_guard lock(state_->mutex);
         const auto found = state_->adverts.find(advert);
         if (found == state_->adverts.end() || !found->second.onScreen()) return;
-        const bool interstitial = found->second.kind == AdvertKind::interstitial;
+        const bool interstitial = found->second.isInterstitial;
         if (interstitial) found->second.showing = false;
         State* state = state_.get();
         state->later(0, [state, advert] { state->raise(advert, AdEvent::leftApplication); });

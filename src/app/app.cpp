@@ -9,9 +9,11 @@
 #include "app/data_folder.h"
 #include "app/platform_setup.h"
 #include "app/script.h"
+#include "platform/core/current.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_error.h"
+#include "platform/services/device.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/store.h"
 
@@ -44,7 +46,7 @@ int run(const Options& options) {
     auto savedKeys = SqliteStore::open(dataFolder / "saved-keys.db");
     setStore(savedKeys.get());
 
-    auto platform = PlatformSetup::create(options, config);
+    auto platform = PlatformSetup::create(options, config, dataFolder);
     Engine engine(options.assets.value_or(defaultAssets()), physicsFactory());
     engine.time().targetFrameRate = config.window.targetFps;
     platform->attach(engine);
@@ -59,7 +61,7 @@ int run(const Options& options) {
 
     long frames = 0;
     int status = 0;
-    while (!platform->quitRequested()) {
+    while (!platform->quitRequested() && !device().quitRequested()) {
         if (script) {
             const auto state = script->beforeFrame(engine);
             if (state == ScriptRunner::State::finished) break;
@@ -91,7 +93,7 @@ int runApp(int argc, char** argv) {
         return 2;
     } catch (const ConfigError& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
-        return 1;
+        return 2;
     } catch (const SceneError& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         return 1;

@@ -6,7 +6,7 @@
 namespace kv {
 
 // Returns the process exit status: 0 when the game or script ended well, 1 on a
-// failed expectation or a bad scene or config, 2 on a bad command line or script.
+// failed expectation or a bad scene, 2 on a bad command line, script or config.
 int runApp(int argc, char** argv);
 
 }  // namespace kv

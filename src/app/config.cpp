@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/services/web_address.h"
+
 namespace kv {
 namespace {
 
@@ -63,11 +65,17 @@ std::string joined(const std::vector<std::string_view>& names) {
     return text;
 }
 
-constexpr std::array<std::pair<std::string_view, SimResponse>, 4> kSimResponses{{
-    {"fill", SimResponse::fill},
-    {"no-fill", SimResponse::noFill},
-    {"fail", SimResponse::fail},
-    {"offline", SimResponse::offline},
+template <class T, std::size_t count>
+using Choices = std::array<std::pair<std::string_view, T>, count>;
+
+constexpr Choices<AdvertMode, 2> kAdvertModes{{
+    {"simulated", AdvertMode::simulated},
+    {"off", AdvertMode::off},
+}};
+constexpr Choices<ShowResult, 3> kShowResults{{
+    {"finished", ShowResult::finished},
+    {"skipped", ShowResult::skipped},
+    {"failed", ShowResult::failed},
 }};
 
 // Reads the keys of one [section]; the keys it was asked for are the ones it accepts.
@@ -128,27 +136,38 @@ class Section {
         out = value->get();
     }
 
-    void simResponse(std::string_view key, SimResponse& out) {
+    // One of a fixed set of texts, each standing for a value.
+    template <class T, std::size_t count>
+    void choice(std::string_view key, T& out, const Choices<T, count>& choices) {
         const toml::node* node = find(key);
         if (!node) return;
         const auto* value = node->as_string();
         if (!value) wrongType(key, *node, "a text");
-        for (const auto& [name, response] : kSimResponses) {
+        std::string allowed;
+        for (const auto& [name, meaning] : choices) {
             if (value->get() == name) {
-                out = response;
+                out = meaning;
                 return;
             }
+            allowed += std::string(allowed.empty() ? "" : ", ") + "\"" + std::string(name) + "\"";
         }
         fail(file_, node->source(), dotted(key),
-             "\"" + value->get() +
-                 "\" is not allowed; expected one of \"fill\", \"no-fill\", \"fail\", \"offline\"");
+             "\"" + value->get() + "\" is not allowed; expected one of " + allowed);
+    }
+
+    void webAddress(std::string_view key, std::string& out) {
+        const toml::node* node = find(key);
+        if (!node) return;
+        const auto* value = node->as_string();
+        if (!value) wrongType(key, *node, "a text");
+        out = checkedAddress(*node, dotted(key), value->get());
     }
 
     template <std::size_t count>
-    void texts(std::string_view key, std::array<std::string, count>& out) {
+    void webAddresses(std::string_view key, std::array<std::string, count>& out) {
         const toml::node* node = find(key);
         if (!node) return;
-        const std::string expected = "an array of " + std::to_string(count) + " texts";
+        const std::string expected = "an array of " + std::to_string(count) + " web addresses";
         const auto* array = node->as_array();
         if (!array) wrongType(key, *node, expected);
         if (array->size() != count) {
@@ -164,7 +183,8 @@ class Section {
                 fail(file_, entry.source(), dotted(key) + "[" + std::to_string(i) + "]",
                      "expected a text, found " + std::string(describeType(entry.type())));
             }
-            values[i] = value->get();
+            values[i] =
+                checkedAddress(entry, dotted(key) + "[" + std::to_string(i) + "]", value->get());
         }
         out = std::move(values);
     }
@@ -179,6 +199,15 @@ class Section {
     }
 
   private:
+    const std::string& checkedAddress(const toml::node& node, const std::string& where,
+                                      const std::string& address) const {
+        if (const auto problem = webAddressProblem(address)) {
+            fail(file_, node.source(), where,
+                 "expected an https:// web address, found \"" + address + "\": " + *problem);
+        }
+        return address;
+    }
+
     const toml::node* find(std::string_view key) {
         known_.push_back(key);
         return table_.get(key);
@@ -213,28 +242,31 @@ void readAudio(Section& section, Config& config) {
     section.number("master_volume", config.audio.masterVolume, 0.0, 1.0);
 }
 
-void readAds(Section& section, Config& config) {
-    auto& ads = config.ads;
-    section.text("network_app_id", ads.networkAppId);
-    section.text("banner_unit_id", ads.bannerUnitId);
-    section.text("interstitial_unit_id", ads.interstitialUnitId);
-    section.text("video_game_id", ads.videoGameId);
-    section.text("video_placement", ads.videoPlacement);
-    section.text("rewarded_placement", ads.rewardedPlacement);
-    section.boolean("test_mode", ads.testMode);
-    section.simResponse("sim_banner", ads.simBanner);
-    section.simResponse("sim_interstitial", ads.simInterstitial);
-    section.simResponse("sim_video", ads.simVideo);
-    section.simResponse("sim_rewarded", ads.simRewarded);
-    section.number("sim_load_seconds", ads.simLoadSeconds, 0.0, std::numeric_limits<double>::max());
+void readAdverts(Section& section, Config& config) {
+    auto& adverts = config.adverts;
+    section.choice("mode", adverts.mode, kAdvertModes);
+    section.text("network_app_id", adverts.networkAppId);
+    section.text("banner_unit_id", adverts.bannerUnitId);
+    section.text("interstitial_unit_id", adverts.interstitialUnitId);
+    section.text("video_game_id", adverts.videoGameId);
+    constexpr double kForever = std::numeric_limits<double>::max();
+    section.number("load_seconds", adverts.loadSeconds, 0.0, kForever);
+    section.boolean("fill", adverts.fill);
+    section.number("interstitial_close_seconds", adverts.interstitialCloseSeconds, 0.0, kForever);
+    section.number("video_seconds", adverts.videoSeconds, 0.0, kForever);
+    section.choice("video_result", adverts.videoResult, kShowResults);
+}
+
+void readDevice(Section& section, Config& config) {
+    section.boolean("online", config.device.online);
 }
 
 void readLinks(Section& section, Config& config) {
     auto& links = config.links;
-    section.text("store_page", links.storePage);
-    section.text("developer_page", links.developerPage);
-    section.text("privacy_page", links.privacyPage);
-    section.texts("other_games", links.otherGames);
+    section.webAddress("store_page", links.storePage);
+    section.webAddress("developer_page", links.developerPage);
+    section.webAddress("privacy_page", links.privacyPage);
+    section.webAddresses("other_games", links.otherGames);
 }
 
 void readShare(Section& section, Config& config) {
@@ -250,10 +282,11 @@ struct SectionReader {
     std::string_view name;
     void (*read)(Section&, Config&);
 };
-constexpr std::array<SectionReader, 6> kSections{{
+constexpr std::array<SectionReader, 7> kSections{{
     {"window", readWindow},
     {"audio", readAudio},
-    {"ads", readAds},
+    {"adverts", readAdverts},
+    {"device", readDevice},
     {"links", readLinks},
     {"share", readShare},
     {"analytics", readAnalytics},

@@ -1,6 +1,6 @@
-// Deployment values: window, sound, advert registrations and simulated advert behaviour, web
-// addresses, the share text and analytics. The member initialisers are the defaults, and the
-// shipped config/korvane.toml states exactly these values.
+// Deployment values: window, sound, advert registrations and simulated advert behaviour, the
+// simulated device, web addresses, the share text and analytics. The member initialisers are the
+// defaults, and the shipped config/korvane.toml states exactly these values.
 #pragma once
 
 #include <array>
@@ -8,10 +8,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/services/video_ads.h"
+
 namespace kv {
 
-// How the simulated advert service answers a request of one kind.
-enum class SimResponse { fill, noFill, fail, offline };
+// Simulated: the desktop's advert network and video service, which draw their own adverts.
+enum class AdvertMode { simulated, off };
 
 struct WindowConfig {
     int width = 1280;
@@ -26,22 +28,29 @@ struct AudioConfig {
     bool operator==(const AudioConfig&) const = default;
 };
 
-struct AdsConfig {
+// The registrations are the deployment's; the simulated network's behaviour is kept short so a
+// desktop player is not held up: adverts load in half a second, an interstitial can be closed
+// after 3 seconds and a video runs 5.
+struct AdvertsConfig {
+    AdvertMode mode = AdvertMode::simulated;
     std::string networkAppId = "sim-app-0001";
     std::string bannerUnitId = "sim-banner-0001";
     std::string interstitialUnitId = "sim-interstitial-0001";
     std::string videoGameId = "sim-video-0001";
-    std::string videoPlacement = "video";
-    std::string rewardedPlacement = "rewardedVideo";
-    bool testMode = true;
-    SimResponse simBanner = SimResponse::fill;
-    SimResponse simInterstitial = SimResponse::fill;
-    SimResponse simVideo = SimResponse::fill;
-    SimResponse simRewarded = SimResponse::fill;
-    double simLoadSeconds = 0.5;
-    bool operator==(const AdsConfig&) const = default;
+    double loadSeconds = 0.5;
+    bool fill = true;  // false: no advert or video ever loads
+    double interstitialCloseSeconds = 3;
+    double videoSeconds = 5;
+    ShowResult videoResult = ShowResult::finished;  // what a video that runs out reports
+    bool operator==(const AdvertsConfig&) const = default;
 };
 
+struct DeviceConfig {
+    bool online = true;  // whether the simulated device reports the network as reachable
+    bool operator==(const DeviceConfig&) const = default;
+};
+
+// Every address here must be an https:// address (platform/services/web_address.h).
 struct LinksConfig {
     std::string storePage = "https://example.com/korvane/store";
     std::string developerPage = "https://example.com/korvane/developer";
@@ -67,7 +76,8 @@ struct AnalyticsConfig {
 struct Config {
     WindowConfig window;
     AudioConfig audio;
-    AdsConfig ads;
+    AdvertsConfig adverts;
+    DeviceConfig device;
     LinksConfig links;
     ShareConfig share;
     AnalyticsConfig analytics;
@@ -84,7 +94,8 @@ class ConfigError : public std::runtime_error {
 };
 
 // Reads a config file. Missing keys keep their defaults; a missing or unreadable file, a syntax
-// error, an unknown section or key, a value of the wrong type or out of range throw ConfigError.
+// error, an unknown section or key, a value of the wrong type or out of range, or a web address
+// that is not an https:// address throw ConfigError.
 Config loadConfig(const std::filesystem::path& file);
 
 }  // namespace kv

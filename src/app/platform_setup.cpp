@@ -13,6 +13,10 @@
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/bullet/bullet_physics.h"
+#include "platform/services/sim/desktop_device.h"
+#include "platform/services/sim/desktop_share.h"
+#include "platform/services/sim/share_notice.h"
+#include "platform/services/sim/sim_analytics.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/headless/headless_platform.h"
 #include "platform/window/sdl/sdl_platform.h"
@@ -20,31 +24,70 @@
 namespace kv {
 namespace {
 
+namespace fs = std::filesystem;
+
+// The desktop's device services, current from construction to destruction. The
+// analytics database is only opened when analytics is enabled; otherwise the
+// built-in off service stays current.
+class DeviceServices {
+  public:
+    DeviceServices(const Config& config, const fs::path& dataFolder, bool windowed)
+        : device_(simServiceSettings(config, dataFolder, windowed).device),
+          eventLog_(config.analytics.enabled
+                        ? std::make_unique<SimAnalytics>(dataFolder / "analytics.db")
+                        : nullptr),
+          share_(device_, notice_) {
+        setDevice(&device_);
+        setAnalytics(eventLog_.get());
+        setShare(&share_);
+    }
+    ~DeviceServices() {
+        setShare(nullptr);
+        setAnalytics(nullptr);
+        setDevice(nullptr);
+    }
+    DeviceServices(const DeviceServices&) = delete;
+    DeviceServices& operator=(const DeviceServices&) = delete;
+
+    DesktopDevice& device() { return device_; }
+    SimAnalytics* eventLog() { return eventLog_.get(); }
+    ShareNotice& notice() { return notice_; }
+
+  private:
+    DesktopDevice device_;
+    std::unique_ptr<SimAnalytics> eventLog_;
+    ShareNotice notice_;
+    DesktopShare share_;
+};
+
 // What both set-ups share. Systems take their turns in this order: the platform
-// (events in, then drawing), pointer routing, the listener, and input ageing last.
-// The platform outlives the engine, so the scene's sound sources and meshes are
-// released while audio and GL still exist.
+// (events in, then drawing), pointer routing, the share notice, the listener, and
+// input ageing last. The platform outlives the engine, so the scene's sound sources
+// and meshes are released while audio and GL still exist.
 class Services {
   public:
-    Services(bool withSoundDevice, float masterVolume) : audio_(createAudio(withSoundDevice)) {
+    Services(const Config& config, const fs::path& dataFolder, bool windowed)
+        : audio_(createAudio(windowed)), device_(config, dataFolder, windowed) {
         setInput(&input_);
         setAudio(audio_.get());
-        audio_->setMasterVolume(masterVolume);
+        audio_->setMasterVolume(float(config.audio.masterVolume));
     }
     ~Services() {
         setAudio(nullptr);
         setInput(nullptr);
     }
     void addSystems(Engine& engine, EngineSystem& platform) {
-        for (EngineSystem* s :
-             std::initializer_list<EngineSystem*>{&platform, &ui_, &audioSystem_, &inputSystem_})
+        for (EngineSystem* s : std::initializer_list<EngineSystem*>{
+                 &platform, &ui_, &device_.notice(), &audioSystem_, &inputSystem_})
             engine.addSystem(s);
     }
     ui::UiSystem& ui() { return ui_; }
+    DeviceServices& device() { return device_; }
 
   private:
     Input input_;
     std::unique_ptr<Audio> audio_;
+    DeviceServices device_;
     ui::UiSystem ui_;
     AudioSystem audioSystem_;
     InputSystem inputSystem_;
@@ -52,9 +95,11 @@ class Services {
 
 class HeadlessSetup : public PlatformSetup {
   public:
-    explicit HeadlessSetup(const Config& config)
-        : services_(false, float(config.audio.masterVolume)) {}
+    HeadlessSetup(const Config& config, const fs::path& dataFolder)
+        : services_(config, dataFolder, false) {}
     void attach(Engine& engine) override { services_.addSystems(engine, platform_); }
+    DesktopDevice& desktopDevice() override { return services_.device().device(); }
+    SimAnalytics* simAnalytics() override { return services_.device().eventLog(); }
     bool quitRequested() const override { return false; }
     float nextFrameDuration(const GameTime&) override { return 1.0f / 60; }
     void showFatalError(const std::string& message) override {
@@ -68,15 +113,16 @@ class HeadlessSetup : public PlatformSetup {
 
 class WindowedSetup : public PlatformSetup {
   public:
-    WindowedSetup(const Options& options, const Config& config)
-        : platform_(windowSettings(options, config)),
-          services_(true, float(config.audio.masterVolume)) {
+    WindowedSetup(const Options& options, const Config& config, const fs::path& dataFolder)
+        : platform_(windowSettings(options, config)), services_(config, dataFolder, true) {
         platform_.setUiSystem(&services_.ui());
     }
     void attach(Engine& engine) override {
         services_.addSystems(engine, platform_);
         platform_.takeFrameSeconds();  // the first frame counts from here
     }
+    DesktopDevice& desktopDevice() override { return services_.device().device(); }
+    SimAnalytics* simAnalytics() override { return services_.device().eventLog(); }
     bool quitRequested() const override { return platform_.quitRequested(); }
     // The platform sleeps out the frame cap after drawing; this is the whole frame.
     float nextFrameDuration(const GameTime&) override { return platform_.takeFrameSeconds(); }
@@ -99,9 +145,27 @@ class WindowedSetup : public PlatformSetup {
 
 }  // namespace
 
-std::unique_ptr<PlatformSetup> PlatformSetup::create(const Options& options, const Config& config) {
-    if (options.headless) return std::make_unique<HeadlessSetup>(config);
-    return std::make_unique<WindowedSetup>(options, config);
+std::unique_ptr<PlatformSetup> PlatformSetup::create(const Options& options, const Config& config,
+                                                     const fs::path& dataFolder) {
+    if (options.headless) return std::make_unique<HeadlessSetup>(config, dataFolder);
+    return std::make_unique<WindowedSetup>(options, config, dataFolder);
+}
+
+SimServiceSettings simServiceSettings(const Config& config, const fs::path& dataFolder,
+                                      bool windowed) {
+    const AdvertsConfig& adverts = config.adverts;
+    SimServiceSettings settings;
+    settings.adverts.enabled = adverts.mode == AdvertMode::simulated;
+    settings.adverts.loadSeconds = adverts.loadSeconds;
+    settings.adverts.fill = adverts.fill;
+    settings.adverts.closeDelaySeconds = adverts.interstitialCloseSeconds;
+    settings.adverts.videoSeconds = adverts.videoSeconds;
+    settings.adverts.videoResult = adverts.videoResult;
+    settings.adverts.storePage = config.links.storePage;
+    settings.device.online = config.device.online;
+    settings.device.startOpener = windowed;
+    settings.device.dataFolder = dataFolder;
+    return settings;
 }
 
 std::unique_ptr<Audio> createAudio(bool withDevice) {

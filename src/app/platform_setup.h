@@ -1,15 +1,20 @@
 // Composes the platform around the engine: a window with GL, sound and input, or
-// the headless set (no window, no GL, no audio device) for tests and benchmarks.
+// the headless set (no window, no GL, no audio device) for tests and benchmarks,
+// and the desktop's device services (the device, analytics, sharing) for both.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/physics/physics.h"
+#include "platform/services/sim/sim_settings.h"
 
 namespace kv {
 
 class Audio;
+class DesktopDevice;
+class SimAnalytics;
 struct Options;
 struct Config;
 struct GameTime;
@@ -17,10 +22,17 @@ class Engine;
 
 class PlatformSetup {
   public:
-    // Made before the engine and outliving it; attach() gives the engine its systems.
-    static std::unique_ptr<PlatformSetup> create(const Options& options, const Config& config);
+    // Made before the engine and outliving it; attach() gives the engine its systems. The
+    // device services are current (platform/core/current.h) while it exists.
+    static std::unique_ptr<PlatformSetup> create(const Options& options, const Config& config,
+                                                 const std::filesystem::path& dataFolder);
     virtual ~PlatformSetup() = default;
     virtual void attach(Engine& engine) = 0;
+
+    // For automation: switching the network, the addresses opened, the events sent (null
+    // when analytics is off).
+    virtual DesktopDevice& desktopDevice() = 0;
+    virtual SimAnalytics* simAnalytics() = 0;
 
     virtual bool quitRequested() const = 0;
     // Waits out the frame cap (windowed) and returns the real duration of the frame to run;
@@ -29,6 +41,15 @@ class PlatformSetup {
     // Headless: stderr only. Windowed: also shown to the player.
     virtual void showFatalError(const std::string& message) = 0;
 };
+
+// How the desktop's simulated services behave, from the config. Only a windowed run starts the
+// desktop's opener; a headless one records what it would have opened.
+struct SimServiceSettings {
+    SimAdvertSettings adverts;
+    SimDeviceSettings device;
+};
+SimServiceSettings simServiceSettings(const Config& config, const std::filesystem::path& dataFolder,
+                                      bool windowed);
 
 // The physics backend every engine of the game uses.
 PhysicsFactory physicsFactory();

@@ -64,13 +64,11 @@ TEST_F(GameProcess, AScriptThatHoldsEndsWithZeroAndAFalseExpectationWithOne) {
     EXPECT_EQ(good.status, 0) << good.output;
 
     const ProcessResult bad =
-        run("--scene Plain --script " +
-            write("bad.txt", "wait 0.1\nexpect-active Walls/Left\n"));
+        run("--scene Plain --script " + write("bad.txt", "wait 0.1\nexpect-active Walls/Left\n"));
     EXPECT_EQ(bad.status, 1) << bad.output;
     EXPECT_NE(bad.output.find("bad.txt:2: expect-active Walls/Left"), std::string::npos)
         << bad.output;
-    EXPECT_NE(bad.output.find("expected active, actual inactive"), std::string::npos)
-        << bad.output;
+    EXPECT_NE(bad.output.find("expected active, actual inactive"), std::string::npos) << bad.output;
 }
 
 TEST_F(GameProcess, TheSavedKeysOutliveTheProcess) {
@@ -91,7 +89,7 @@ TEST_F(GameProcess, BadInputIsReportedWithWhereAndWhat) {
         {"--bogus", 2, "--bogus"},
         {"--scene Plain --script " + write("broken.txt", "wait 1\nfly away\n"), 2,
          "broken.txt:2: unknown command"},
-        {"--config " + write("bad.toml", "[window]\nwidth = \"wide\"\n"), 1, "window.width"},
+        {"--config " + write("bad.toml", "[window]\nwidth = \"wide\"\n"), 2, "window.width"},
     };
     for (const Case& c : cases) {
         const ProcessResult r = run(c.arguments);

@@ -39,8 +39,9 @@ TEST_F(ConfigFile, EmptyFileGivesTheDefaults) {
 TEST_F(ConfigFile, MissingKeysKeepTheirDefaults) {
     Config expected;
     expected.window.width = 800;
-    expected.ads.simVideo = SimResponse::offline;
-    EXPECT_EQ(load("[window]\nwidth = 800\n[ads]\nsim_video = \"offline\"\n[share]\n"), expected);
+    expected.adverts.videoResult = ShowResult::skipped;
+    EXPECT_EQ(load("[window]\nwidth = 800\n[adverts]\nvideo_result = \"skipped\"\n[share]\n"),
+              expected);
 }
 
 TEST_F(ConfigFile, ReadsEveryKeyIntoItsOwnField) {
@@ -54,25 +55,27 @@ target_fps = 144
 [audio]
 master_volume = 0.25
 
-[ads]
+[adverts]
+mode = "off"
 network_app_id = "app-a"
 banner_unit_id = "banner-b"
 interstitial_unit_id = "interstitial-c"
 video_game_id = "game-d"
-video_placement = "place-e"
-rewarded_placement = "reward-f"
-test_mode = false
-sim_banner = "no-fill"
-sim_interstitial = "fail"
-sim_video = "offline"
-sim_rewarded = "fail"
-sim_load_seconds = 2.5
+load_seconds = 2.5
+fill = false
+interstitial_close_seconds = 7.5
+video_seconds = 30
+video_result = "failed"
+
+[device]
+online = false
 
 [links]
 store_page = "https://example.com/s"
 developer_page = "https://example.com/d"
 privacy_page = "https://example.com/p"
-other_games = ["g1", "g2", "g3", "g4"]
+other_games = ["https://g1.example.com", "https://g2.example.com:8443/x?y=1#z",
+               "https://g3.example.com/", "https://G4.Example.com/a%20b"]
 
 [share]
 subject = "Look"
@@ -85,34 +88,39 @@ enabled = false
     Config expected;
     expected.window = {1920, 1080, true, 144};
     expected.audio.masterVolume = 0.25;
-    expected.ads = {
-        "app-a",           "banner-b", "interstitial-c",    "game-d",          "place-e",
-        "reward-f",        false,      SimResponse::noFill, SimResponse::fail, SimResponse::offline,
-        SimResponse::fail, 2.5};
+    expected.adverts = {AdvertMode::off, "app-a", "banner-b", "interstitial-c",  "game-d", 2.5,
+                        false,           7.5,     30,         ShowResult::failed};
+    expected.device.online = false;
     expected.links = {"https://example.com/s",
                       "https://example.com/d",
                       "https://example.com/p",
-                      {"g1", "g2", "g3", "g4"}};
+                      {"https://g1.example.com", "https://g2.example.com:8443/x?y=1#z",
+                       "https://g3.example.com/", "https://G4.Example.com/a%20b"}};
     expected.share = {"Look", "Play {store_page} now"};
     expected.analytics.enabled = false;
     EXPECT_EQ(loaded, expected);
 }
 
-TEST_F(ConfigFile, EverySimulatedResponseIsAccepted) {
-    const std::vector<std::pair<std::string, SimResponse>> responses{
-        {"fill", SimResponse::fill},
-        {"no-fill", SimResponse::noFill},
-        {"fail", SimResponse::fail},
-        {"offline", SimResponse::offline}};
-    for (const auto& [text, response] : responses) {
-        EXPECT_EQ(load("[ads]\nsim_banner = \"" + text + "\"\n").ads.simBanner, response) << text;
+TEST_F(ConfigFile, EveryChoiceIsAccepted) {
+    const std::vector<std::pair<std::string, AdvertMode>> modes{
+        {"simulated", AdvertMode::simulated}, {"off", AdvertMode::off}};
+    for (const auto& [text, mode] : modes) {
+        EXPECT_EQ(load("[adverts]\nmode = \"" + text + "\"\n").adverts.mode, mode) << text;
+    }
+    const std::vector<std::pair<std::string, ShowResult>> results{
+        {"finished", ShowResult::finished},
+        {"skipped", ShowResult::skipped},
+        {"failed", ShowResult::failed}};
+    for (const auto& [text, result] : results) {
+        EXPECT_EQ(load("[adverts]\nvideo_result = \"" + text + "\"\n").adverts.videoResult, result)
+            << text;
     }
 }
 
 TEST_F(ConfigFile, WholeNumberIsAcceptedForAFloat) {
-    const Config loaded = load("[audio]\nmaster_volume = 0\n[ads]\nsim_load_seconds = 3\n");
+    const Config loaded = load("[audio]\nmaster_volume = 0\n[adverts]\nload_seconds = 3\n");
     EXPECT_EQ(loaded.audio.masterVolume, 0.0);
-    EXPECT_EQ(loaded.ads.simLoadSeconds, 3.0);
+    EXPECT_EQ(loaded.adverts.loadSeconds, 3.0);
 }
 
 TEST(ConfigShareText, FillsInTheStorePageEverywhere) {
@@ -177,30 +185,47 @@ const std::vector<BadConfig> kBadConfigs{
      ":2:", "expected a boolean, found an integer"},
     {"TextForFloat", "[audio]\nmaster_volume = \"loud\"\n", "audio.master_volume",
      ":2:", "expected a float, found a text"},
-    {"IntegerForText", "[ads]\nnetwork_app_id = 5\n", "ads.network_app_id",
+    {"IntegerForText", "[adverts]\nnetwork_app_id = 5\n", "adverts.network_app_id",
      ":2:", "expected a text, found an integer"},
     {"BooleanForText", "[share]\ntext = true\n", "share.text",
      ":2:", "expected a text, found a boolean"},
     {"TextForBoolean", "[analytics]\nenabled = \"yes\"\n", "analytics.enabled",
      ":2:", "expected a boolean, found a text"},
-    {"BadSimValue", "[ads]\nsim_video = \"sometimes\"\n", "ads.sim_video",
-     ":2:", R"("fill", "no-fill", "fail", "offline")"},
-    {"SimValueWrongCase", "[ads]\nsim_rewarded = \"Fill\"\n", "ads.sim_rewarded",
-     ":2:", "\"Fill\" is not allowed"},
+    {"BadVideoResult", "[adverts]\nvideo_result = \"sometimes\"\n", "adverts.video_result",
+     ":2:", R"(expected one of "finished", "skipped", "failed")"},
+    {"BadAdvertMode", "[adverts]\nmode = \"real\"\n", "adverts.mode",
+     ":2:", R"("real" is not allowed; expected one of "simulated", "off")"},
+    {"ChoiceWrongCase", "[adverts]\nmode = \"Off\"\n", "adverts.mode",
+     ":2:", "\"Off\" is not allowed"},
+    {"ChoiceNotAText", "[adverts]\nvideo_result = 1\n", "adverts.video_result",
+     ":2:", "expected a text, found an integer"},
+    {"FillNotABoolean", "[adverts]\nfill = \"yes\"\n", "adverts.fill",
+     ":2:", "expected a boolean, found a text"},
+    {"OnlineNotABoolean", "[device]\n\nonline = 0\n", "device.online",
+     ":3:", "expected a boolean, found an integer"},
+    {"UnknownDeviceKey", "[device]\nofline = true\n", "device.ofline",
+     ":2:", "unknown key; [device] has online"},
+    {"OldAdsSection", "[ads]\nsim_video = \"fill\"\n", "ads", ":1:", "unknown section"},
     {"ThreeOtherGames", "[links]\nother_games = [\"a\", \"b\", \"c\"]\n", "links.other_games",
-     ":2:", "expected an array of 4 texts, found 3 entries"},
+     ":2:", "expected an array of 4 web addresses, found 3 entries"},
     {"FiveOtherGames", "[links]\nother_games = [\"a\", \"b\", \"c\", \"d\", \"e\"]\n",
      "links.other_games", ":2:", "found 5 entries"},
     {"OtherGamesNotAnArray", "[links]\nother_games = \"a\"\n", "links.other_games",
-     ":2:", "expected an array of 4 texts, found a text"},
-    {"OtherGameNotAText", "[links]\nother_games = [\"a\", 2, \"c\", \"d\"]\n",
+     ":2:", "expected an array of 4 web addresses, found a text"},
+    {"OtherGameNotAText",
+     "[links]\nother_games = [\"https://a.example\", 2, \"https://c.example\", "
+     "\"https://d.example\"]\n",
      "links.other_games[1]", ":2:", "expected a text, found an integer"},
     {"ZeroWidth", "[window]\nwidth = 0\n", "window.width", ":2:", "found 0"},
     {"WidthBeyondInt", "[window]\nwidth = 3000000000\n", "window.width", ":2:", "found 3000000000"},
     {"VolumeAboveOne", "[audio]\nmaster_volume = 1.5\n", "audio.master_volume",
      ":2:", "expected a float from 0 to 1"},
-    {"NegativeLoadTime", "[ads]\nsim_load_seconds = -1.0\n", "ads.sim_load_seconds",
+    {"NegativeLoadTime", "[adverts]\nload_seconds = -1.0\n", "adverts.load_seconds",
      ":2:", "found -1"},
+    {"NegativeCloseTime", "[adverts]\ninterstitial_close_seconds = -3\n",
+     "adverts.interstitial_close_seconds", ":2:", "found -3"},
+    {"NegativeVideoTime", "[adverts]\nvideo_seconds = -0.5\n", "adverts.video_seconds",
+     ":2:", "found -0.5"},
     {"NotANumberVolume", "[audio]\nmaster_volume = nan\n", "audio.master_volume",
      ":2:", "found nan"},
 };
@@ -209,6 +234,48 @@ INSTANTIATE_TEST_SUITE_P(Config, ConfigRejects, ::testing::ValuesIn(kBadConfigs)
                          [](const ::testing::TestParamInfo<BadConfig>& info) {
                              return info.param.name;
                          });
+
+// Each web address key refuses what the device would refuse, naming the key and the address.
+struct BadAddress {
+    std::string key;      // as written in [links]
+    std::string named;    // the dotted key the message names
+    std::string address;  // a TOML basic string's content
+    std::string shown;    // the address as the message shows it
+};
+
+TEST_F(ConfigFile, AnyAddressButHttpsStopsTheStartWithItsKey) {
+    const std::vector<BadAddress> cases{
+        {"store_page", "links.store_page", "file:///etc/passwd", "file:///etc/passwd"},
+        {"developer_page", "links.developer_page", "javascript:alert(1)", "javascript:alert(1)"},
+        {"privacy_page", "links.privacy_page", "/home/player/privacy.html",
+         "/home/player/privacy.html"},
+        {"store_page", "links.store_page", "https://example.com/a b", "https://example.com/a b"},
+        {"store_page", "links.store_page", "https://example.com/\\u0007", "https://example.com/\a"},
+        {"privacy_page", "links.privacy_page", "http://example.com", "http://example.com"},
+    };
+    for (const auto& bad : cases) {
+        try {
+            load("[links]\n" + bad.key + " = \"" + bad.address + "\"\n");
+            ADD_FAILURE() << bad.address << " was accepted";
+        } catch (const ConfigError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(file_.string() + ":2: " + bad.named +
+                                                ": expected an https:// web address, found \"" +
+                                                bad.shown + "\""));
+        }
+    }
+}
+
+TEST_F(ConfigFile, OtherGameWithABadAddressIsNamedByItsPlace) {
+    try {
+        load(
+            "[links]\nother_games = [\"https://a.example\", \"https://b.example\",\n"
+            "    \"file:///c\", \"https://d.example\"]\n");
+        FAIL() << "the file address was accepted";
+    } catch (const ConfigError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(":3: links.other_games[2]: expected an https:// web "
+                                            "address, found \"file:///c\""));
+    }
+}
 
 TEST_F(ConfigFile, FolderInsteadOfAFileIsRejected) {
     fs::create_directory(file_);

@@ -50,6 +50,9 @@ int run(const Options& options) {
     Engine engine(options.assets.value_or(defaultAssets()), physicsFactory());
     engine.time().targetFrameRate = config.window.targetFps;
     platform->attach(engine);
+    if (script)
+        script->useServices(
+            {&platform->advertOverlay(), &platform->desktopDevice(), platform->simAnalytics()});
 
     const std::string firstScene = options.scene.value_or(engine.world().sceneList().front());
     try {

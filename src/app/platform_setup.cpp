@@ -13,10 +13,13 @@
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/bullet/bullet_physics.h"
+#include "platform/services/sim/advert_overlay.h"
 #include "platform/services/sim/desktop_device.h"
 #include "platform/services/sim/desktop_share.h"
 #include "platform/services/sim/share_notice.h"
+#include "platform/services/sim/sim_ad_network.h"
 #include "platform/services/sim/sim_analytics.h"
+#include "platform/services/sim/sim_video_ads.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/headless/headless_platform.h"
 #include "platform/window/sdl/sdl_platform.h"
@@ -26,48 +29,62 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The desktop's device services, current from construction to destruction. The
-// analytics database is only opened when analytics is enabled; otherwise the
-// built-in off service stays current.
-class DeviceServices {
+// The desktop's simulated services, current from construction to destruction:
+// the advert network, the video adverts and their overlay, the device, analytics
+// and sharing. The analytics database is only opened when analytics is enabled;
+// otherwise the built-in off service stays current.
+class DesktopServices {
   public:
-    DeviceServices(const Config& config, const fs::path& dataFolder, bool windowed)
-        : device_(simServiceSettings(config, dataFolder, windowed).device),
+    DesktopServices(const Config& config, const fs::path& dataFolder, bool windowed)
+        : settings_(simServiceSettings(config, dataFolder, windowed)),
+          device_(settings_.device),
           eventLog_(config.analytics.enabled
                         ? std::make_unique<SimAnalytics>(dataFolder / "analytics.db")
                         : nullptr),
-          share_(device_, notice_) {
+          share_(device_, notice_),
+          adNetwork_(settings_.adverts),
+          videoAds_(settings_.adverts),
+          overlay_(adNetwork_, videoAds_) {
         setDevice(&device_);
         setAnalytics(eventLog_.get());
         setShare(&share_);
+        setAdNetwork(&adNetwork_);
+        setVideoAds(&videoAds_);
     }
-    ~DeviceServices() {
+    ~DesktopServices() {
+        setVideoAds(nullptr);
+        setAdNetwork(nullptr);
         setShare(nullptr);
         setAnalytics(nullptr);
         setDevice(nullptr);
     }
-    DeviceServices(const DeviceServices&) = delete;
-    DeviceServices& operator=(const DeviceServices&) = delete;
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
 
     DesktopDevice& device() { return device_; }
     SimAnalytics* eventLog() { return eventLog_.get(); }
     ShareNotice& notice() { return notice_; }
+    AdvertOverlay& overlay() { return overlay_; }
 
   private:
+    SimServiceSettings settings_;
     DesktopDevice device_;
     std::unique_ptr<SimAnalytics> eventLog_;
     ShareNotice notice_;
     DesktopShare share_;
+    SimAdNetwork adNetwork_;
+    SimVideoAds videoAds_;
+    AdvertOverlay overlay_;
 };
 
 // What both set-ups share. Systems take their turns in this order: the platform
-// (events in, then drawing), pointer routing, the share notice, the listener, and
-// input ageing last. The platform outlives the engine, so the scene's sound sources
-// and meshes are released while audio and GL still exist.
+// (events in, then drawing), pointer routing, the adverts over the game, the share
+// notice, the listener, and input ageing last. The platform outlives the engine, so the scene's
+// sound sources and meshes are released while audio and GL still exist.
 class Services {
   public:
     Services(const Config& config, const fs::path& dataFolder, bool windowed)
-        : audio_(createAudio(windowed)), device_(config, dataFolder, windowed) {
+        : audio_(createAudio(windowed)), desktop_(config, dataFolder, windowed) {
         setInput(&input_);
         setAudio(audio_.get());
         audio_->setMasterVolume(float(config.audio.masterVolume));
@@ -77,17 +94,18 @@ class Services {
         setInput(nullptr);
     }
     void addSystems(Engine& engine, EngineSystem& platform) {
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{
-                 &platform, &ui_, &device_.notice(), &audioSystem_, &inputSystem_})
+        for (EngineSystem* s :
+             std::initializer_list<EngineSystem*>{&platform, &ui_, &desktop_.overlay(),
+                                                  &desktop_.notice(), &audioSystem_, &inputSystem_})
             engine.addSystem(s);
     }
     ui::UiSystem& ui() { return ui_; }
-    DeviceServices& device() { return device_; }
+    DesktopServices& desktop() { return desktop_; }
 
   private:
     Input input_;
     std::unique_ptr<Audio> audio_;
-    DeviceServices device_;
+    DesktopServices desktop_;
     ui::UiSystem ui_;
     AudioSystem audioSystem_;
     InputSystem inputSystem_;
@@ -98,8 +116,9 @@ class HeadlessSetup : public PlatformSetup {
     HeadlessSetup(const Config& config, const fs::path& dataFolder)
         : services_(config, dataFolder, false) {}
     void attach(Engine& engine) override { services_.addSystems(engine, platform_); }
-    DesktopDevice& desktopDevice() override { return services_.device().device(); }
-    SimAnalytics* simAnalytics() override { return services_.device().eventLog(); }
+    DesktopDevice& desktopDevice() override { return services_.desktop().device(); }
+    SimAnalytics* simAnalytics() override { return services_.desktop().eventLog(); }
+    AdvertOverlay& advertOverlay() override { return services_.desktop().overlay(); }
     bool quitRequested() const override { return false; }
     float nextFrameDuration(const GameTime&) override { return 1.0f / 60; }
     void showFatalError(const std::string& message) override {
@@ -121,8 +140,9 @@ class WindowedSetup : public PlatformSetup {
         services_.addSystems(engine, platform_);
         platform_.takeFrameSeconds();  // the first frame counts from here
     }
-    DesktopDevice& desktopDevice() override { return services_.device().device(); }
-    SimAnalytics* simAnalytics() override { return services_.device().eventLog(); }
+    DesktopDevice& desktopDevice() override { return services_.desktop().device(); }
+    SimAnalytics* simAnalytics() override { return services_.desktop().eventLog(); }
+    AdvertOverlay& advertOverlay() override { return services_.desktop().overlay(); }
     bool quitRequested() const override { return platform_.quitRequested(); }
     // The platform sleeps out the frame cap after drawing; this is the whole frame.
     float nextFrameDuration(const GameTime&) override { return platform_.takeFrameSeconds(); }

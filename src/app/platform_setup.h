@@ -12,6 +12,7 @@
 
 namespace kv {
 
+class AdvertOverlay;
 class Audio;
 class DesktopDevice;
 class SimAnalytics;
@@ -33,6 +34,7 @@ class PlatformSetup {
     // when analytics is off).
     virtual DesktopDevice& desktopDevice() = 0;
     virtual SimAnalytics* simAnalytics() = 0;
+    virtual AdvertOverlay& advertOverlay() = 0;
 
     virtual bool quitRequested() const = 0;
     // Waits out the frame cap (windowed) and returns the real duration of the frame to run;

@@ -49,6 +49,8 @@ class ScriptRunner {
 
     ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName,
                  std::filesystem::path screenshotFolder);
+    // The simulated services the script's service commands check and drive.
+    void useServices(const ScriptServices& services) { context_.services = services; }
     // Runs the commands due before the next frame; stops at the first that waits.
     State beforeFrame(Engine& engine);
     // The failed expectation or command, with its line, expected and actual values.

@@ -361,6 +361,14 @@ const std::vector<ScriptVerb>& verbs() {
         {"expect-field", {{"TYPE.FIELD", word}, {"VALUE", nonEmptyText}}, expectField},
         {"expect-time-scale", {{"VALUE", number}}, expectTimeScale},
         {"screenshot", {{"FILE.png", word}}, screenshot, screenshotStaysInDataFolder},
+        {"set-online", {{"true|false", word}}, setOnline, onOrOff},
+        {"expect-event", {{"NAME", word}, {"KEY=VALUE ...", text}}, expectEvent, eventParameters},
+        {"expect-event-count", {{"NAME", word}, {"COUNT", count}}, expectEventCount},
+        {"expect-advert", {{"KIND", word}}, expectAdvert, advertKind},
+        {"expect-no-advert", {}, expectNoAdvert},
+        {"close-advert", {}, closeAdvert},
+        {"skip-video", {}, skipVideo},
+        {"expect-opened", {{"ADDRESS", word}}, expectOpened},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 // takes, a check made when the script is read, and what it does when it runs.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,8 +13,19 @@
 
 namespace kv {
 
+class AdvertOverlay;
+class DesktopDevice;
 class Engine;
+class SimAnalytics;
 struct ScriptCommand;
+
+// The simulated services a script checks and drives; absent ones make their
+// commands fail with a message saying so.
+struct ScriptServices {
+    AdvertOverlay* adverts = nullptr;
+    DesktopDevice* device = nullptr;
+    SimAnalytics* analytics = nullptr;
+};
 
 // One argument a verb takes. The script reader checks and converts it once, so a verb
 // finds its arguments ready. Only the last argument may take more than one word.
@@ -44,6 +56,7 @@ enum class ScriptStep {
 // progress keeps between frames, and why the command failed.
 struct ScriptContext {
     std::filesystem::path screenshotFolder;
+    ScriptServices services;
     std::optional<std::string> failure;
     // A wait in progress and how long it still waits.
     bool waiting = false;
@@ -53,6 +66,8 @@ struct ScriptContext {
     Vec2 clickPoint{0, 0};
     std::map<std::string, int> heldPointers;  // press/release: button name -> touch id
     int nextPointer = 10;
+    // A command waiting on the advert services, which keep real time: when it gives up.
+    std::optional<std::chrono::steady_clock::time_point> realDeadline;
 
     // Ends the script: the failed expectation or command, with its expected and actual values.
     void fail(std::string what) { failure = std::move(what); }
@@ -68,5 +83,18 @@ struct ScriptVerb {
 
 // The verb of that name, or null.
 const ScriptVerb* findScriptVerb(const std::string& name);
+
+// The verbs on the simulated services (script_service_verbs.cpp), for the table.
+ScriptStep setOnline(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+ScriptStep expectEvent(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+ScriptStep expectEventCount(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+ScriptStep expectAdvert(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+ScriptStep expectNoAdvert(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+ScriptStep closeAdvert(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+ScriptStep skipVideo(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+ScriptStep expectOpened(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+std::string onOrOff(const ScriptCommand& c);
+std::string eventParameters(const ScriptCommand& c);
+std::string advertKind(const ScriptCommand& c);
 
 }  // namespace kv

@@ -8,6 +8,7 @@ namespace kv::ui {
 
 KV_TYPE(Canvas) {
     t.field("referenceResolution", &Canvas::referenceResolution);
+    t.field("sortOrder", &Canvas::sortOrder);
 }
 
 float Canvas::scaleFor(Vec2 windowSize) const {

@@ -6,6 +6,10 @@
 // window height / reference height), so the whole reference layout always fits
 // the window. The canvas itself covers the whole window; anchors place widgets
 // relative to it, so a corner button stays in its corner at any aspect ratio.
+//
+// Order: canvases are drawn by sortOrder, lowest first, and those of equal order
+// in creation order; the last drawn gets pointers first. Overlays that must cover
+// the game's own screens (adverts) sit at a higher order.
 #pragma once
 
 #include "platform/core/math.h"
@@ -16,6 +20,7 @@ namespace kv::ui {
 class Canvas : public Component {
   public:
     Vec2 referenceResolution{1280, 720};
+    int sortOrder = 0;
 
     float scaleFor(Vec2 windowSize) const;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/layout.h"
 
+#include <algorithm>
+
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -27,21 +29,21 @@ ScreenRect placeIn(const GameObject& object, const ScreenRect& parent, float& sc
     return rect ? rect->place(parent, scale) : parent;
 }
 
-void layOut(GameObject& object, const ScreenRect& parentRect, float scale, Vec2 windowSize,
-            std::vector<UiElement>& out) {
+void layOut(GameObject& object, const ScreenRect& parentRect, float scale, const Canvas& canvas,
+            Vec2 windowSize, std::vector<UiElement>& out) {
     const ScreenRect rect = placeIn(object, parentRect, scale, windowSize);
-    out.push_back({&object, rect, scale, enabledComponent<Image>(object),
+    out.push_back({&object, rect, scale, &canvas, enabledComponent<Image>(object),
                    enabledComponent<TextLabel>(object), enabledComponent<Button>(object)});
     for (GameObject* child : object.children())
         if (child->activeInHierarchy() && !child->destroyed())
-            layOut(*child, rect, scale, windowSize, out);
+            layOut(*child, rect, scale, canvas, windowSize, out);
 }
 
-// Objects under the first canvas met on the way down from each root.
-void findCanvases(GameObject& object, Vec2 windowSize, std::vector<UiElement>& out) {
+// The first canvas met on the way down from each root, in creation order.
+void findCanvases(GameObject& object, std::vector<const Canvas*>& out) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
-    if (enabledComponent<Canvas>(object)) return layOut(object, {}, 1, windowSize, out);
-    for (GameObject* child : object.children()) findCanvases(*child, windowSize, out);
+    if (const auto* canvas = enabledComponent<Canvas>(object)) return out.push_back(canvas);
+    for (GameObject* child : object.children()) findCanvases(*child, out);
 }
 
 }  // namespace
@@ -51,8 +53,13 @@ bool UiElement::blocksPointers() const {
 }
 
 std::vector<UiElement> layoutUi(const World& world, Vec2 windowSize) {
+    std::vector<const Canvas*> canvases;
+    for (GameObject* root : world.roots()) findCanvases(*root, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<UiElement> out;
-    for (GameObject* root : world.roots()) findCanvases(*root, windowSize, out);
+    for (const Canvas* canvas : canvases)
+        layOut(canvas->gameObject(), {}, 1, *canvas, windowSize, out);
     return out;
 }
 

@@ -1,7 +1,8 @@
 // The laid-out user interface of a frame: every active object under each active
-// Canvas (roots in creation order, then depth first, parents before children),
-// with its screen rectangle and widgets. The renderer draws it front to back in
-// this order; pointer routing searches it back to front (the last drawn is on top).
+// Canvas (canvases by sortOrder, then roots in creation order; inside each, depth
+// first, parents before children), with its screen rectangle and widgets. The
+// renderer draws it front to back in this order; pointer routing searches it back
+// to front (the last drawn is on top).
 #pragma once
 
 #include <optional>
@@ -26,8 +27,9 @@ class TextLabel;
 struct UiElement {
     GameObject* object = nullptr;
     ScreenRect rect;
-    float scale = 1;         // canvas scale: reference pixels -> window pixels (font sizes)
-    Image* image = nullptr;  // enabled widgets on the object, or null
+    float scale = 1;                 // canvas scale: reference pixels -> window pixels (font sizes)
+    const Canvas* canvas = nullptr;  // the outermost canvas it is laid out under
+    Image* image = nullptr;          // enabled widgets on the object, or null
     TextLabel* label = nullptr;
     Button* button = nullptr;
 

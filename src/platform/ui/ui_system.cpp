@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include "platform/core/current.h"
+#include "platform/core/game_time.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/key_binding.h"
@@ -70,11 +72,17 @@ void UiSystem::frameStart() {
     // Key bindings only have work when a key changed or one of them holds its button.
     if (!input().keysChanged() && !keysHolding_) return;
     keysHolding_ = false;
-    for (const UiElement& element : layoutUi(world(), windowSize_))
+    const std::vector<UiElement> layout = layoutUi(world(), windowSize_);
+    // While an overlay holds the game, keys reach only the topmost canvas, as
+    // pointers reach only its cover: Escape must not pause the game behind it.
+    const Canvas* onTop = layout.empty() ? nullptr : layout.back().canvas;
+    for (const UiElement& element : layout) {
+        if (time().held && element.canvas != onTop) continue;
         for (KeyBinding* binding : element.object->getComponents<KeyBinding>()) {
             binding->update();
             keysHolding_ = keysHolding_ || binding->holding();
         }
+    }
 }
 
 }  // namespace kv::ui

@@ -5,7 +5,8 @@
 // if that element (or its nearest ancestor) is a Button that takes presses, the
 // touch presses it and holds it until it ends. Covers, labels and disabled buttons
 // beneath or above are resolved by drawing order alone. Key bindings are updated
-// after the touches.
+// after the touches; while the game is held (time().held) only those under the
+// topmost canvas are.
 #pragma once
 
 #include <map>

@@ -1,0 +1,90 @@
+// Draws the simulated adverts over the game, as house adverts of the game's own
+// look, clearly labelled "Advert": the banners at their anchors and sizes
+// (reference pixels of the 1280 x 720 canvas), the interstitial as a full-screen
+// cover whose close button works after `closeDelaySeconds`, and the playing
+// video with its progress bar and, on "video", a skip button.
+//
+// The adverts are the engine's own widgets under one canvas drawn above every
+// other (kept across scene loads), so the UI renderer draws them and the UI
+// system delivers their taps. Add the overlay to the engine after the UI system:
+// it follows the network and the video service in its frame turn, after this
+// frame's taps, and again after the game's ticks. While the interstitial or the
+// video is up it holds the game. Its timing is real time, as scaled time stands
+// still behind it.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/scene/object.h"
+
+namespace kv {
+
+class GameObject;
+class SimAdNetwork;
+class SimVideoAds;
+struct AdvertsOnScreen;
+namespace ui {
+class Button;
+class Image;
+class TextLabel;
+}  // namespace ui
+
+enum class AdvertKind { smallBanner, largeBanner, interstitial, video };
+
+// "banner-small" (a 320 x 50 banner), "banner-large" (300 x 250), "interstitial", "video".
+std::string_view advertKindName(AdvertKind kind);
+std::optional<AdvertKind> advertKindNamed(std::string_view name);
+
+class AdvertOverlay final : public EngineSystem {
+  public:
+    // Both services outlive the overlay.
+    AdvertOverlay(SimAdNetwork& network, SimVideoAds& videos);
+
+    void frameStart() override;
+    void render() override;
+    bool holdsGame() const override;
+
+    // For automation and tests: what is drawn now (several at once possible, in
+    // drawing order), and the player's taps on the close and skip buttons. Each
+    // returns false, doing nothing, when its button is not there or not active yet.
+    std::vector<AdvertKind> onScreen() const;
+    bool closeAdvert();
+    bool skipVideo();
+    // A tap on an advert's body (the network's number for it).
+    void clickAdvert(int advert);
+
+  private:
+    struct BannerWidget {
+        Ref<GameObject> object;
+        AdvertKind kind;
+    };
+
+    void follow();  // the widgets follow the services
+    void build();
+    void buildInterstitial(GameObject& root);
+    void buildVideo(GameObject& root);
+    void followBanners(const AdvertsOnScreen& seen);
+    void followInterstitial(const AdvertsOnScreen& seen);
+    void followVideo();
+
+    SimAdNetwork& network_;
+    SimVideoAds& videos_;
+    Ref<GameObject> root_;
+    Ref<GameObject> bannerGroup_;          // drawn below the full-screen adverts
+    std::map<int, BannerWidget> banners_;  // by the network's number
+    Ref<GameObject> interstitial_;
+    Ref<ui::Button> interstitialBody_;
+    Ref<ui::Button> closeButton_;
+    Ref<ui::TextLabel> closeCountdown_;
+    std::optional<int> interstitialShown_;
+    double interstitialSince_ = 0;  // unscaled time it came up
+    Ref<GameObject> video_;
+    Ref<ui::Image> videoProgress_;
+    Ref<GameObject> skipButton_;
+};
+
+}  // namespace kv

@@ -1,0 +1,271 @@
+#include "platform/services/sim/sim_ad_network.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+
+#include "platform/core/current.h"
+#include "platform/core/log.h"
+#include "platform/services/device.h"
+#include "platform/services/sim/timed_worker.h"
+
+namespace kv {
+
+namespace {
+
+enum class AdvertKind { banner, interstitial };
+
+struct Handler {
+    AdEvent event;
+    std::function<void()> call;
+};
+
+// Everything the network knows of one advert; the advert object is a handle to it.
+struct AdvertRecord {
+    AdvertKind kind = AdvertKind::banner;
+    std::string unitId;
+    AdSize size;
+    AdPosition position = AdPosition::bottom;
+    bool loaded = false;
+    bool hidden = false;     // banners: hide() until show()
+    bool destroyed = false;  // banners: destroy()
+    bool shown = false;      // interstitials: show() was called (once only)
+    bool showing = false;    // interstitials: on screen until closed
+    std::map<AdSubscription, Handler> handlers;
+
+    bool onScreen() const {
+        return kind == AdvertKind::banner ? loaded && !hidden && !destroyed : showing;
+    }
+};
+
+}  // namespace
+
+struct SimAdNetwork::State {
+    explicit State(const SimAdvertSettings& settings) : settings(settings) {}
+
+    // Runs `job` on the network's thread after `seconds`; nothing once the network is gone.
+    // Called with `mutex` held.
+    void later(double seconds, std::function<void()> job) {
+        if (worker) worker->after(seconds, std::move(job));
+    }
+
+    void load(int advert) {
+        std::lock_guard lock(mutex);
+        const auto found = adverts.find(advert);
+        if (found == adverts.end() || found->second.destroyed) return;
+        const std::string& unit = found->second.unitId;
+        if (!initialized)
+            return log(LogLevel::warn,
+                       "adverts: \"{}\" not loaded: the network was never initialised", unit);
+        if (!settings.enabled) return log(LogLevel::info, "adverts: off, \"{}\" not loaded", unit);
+        if (!settings.fill) return log(LogLevel::info, "adverts: no fill for \"{}\"", unit);
+        later(settings.loadSeconds, [this, advert] { finishLoading(advert); });
+    }
+
+    void finishLoading(int advert) {
+        {
+            std::lock_guard lock(mutex);
+            const auto found = adverts.find(advert);
+            if (found == adverts.end() || found->second.destroyed) return;
+            found->second.loaded = true;
+        }
+        raise(advert, AdEvent::loaded);
+    }
+
+    // On the network's thread. Each handler is looked up again just before it runs,
+    // so one removed by an earlier handler (or another thread) is skipped.
+    void raise(int advert, AdEvent event) {
+        std::vector<AdSubscription> subscribed;
+        {
+            std::lock_guard lock(mutex);
+            const auto found = adverts.find(advert);
+            if (found == adverts.end()) return;
+            for (const auto& [id, handler] : found->second.handlers)
+                if (handler.event == event) subscribed.push_back(id);
+        }
+        for (AdSubscription id : subscribed) {
+            std::function<void()> call;
+            {
+                std::lock_guard lock(mutex);
+                const auto found = adverts.find(advert);
+                if (found == adverts.end()) return;
+                const auto handler = found->second.handlers.find(id);
+                if (handler == found->second.handlers.end()) continue;
+                call = handler->second.call;
+            }
+            call();
+        }
+    }
+
+    mutable std::mutex mutex;
+    const SimAdvertSettings settings;
+    bool initialized = false;
+    int lastAdvert = 0;
+    AdSubscription lastSubscription = 0;
+    std::map<int, AdvertRecord> adverts;
+    std::unique_ptr<TimedWorker> worker = std::make_unique<TimedWorker>();
+};
+
+namespace {
+
+using State = SimAdNetwork::State;
+
+// What banners and interstitials share: a number in the network and its handlers.
+template <class Base>
+class SimAdvert : public Base {
+  public:
+    SimAdvert(std::shared_ptr<State> state, int advert)
+        : state_(std::move(state)), advert_(advert) {}
+    ~SimAdvert() override {
+        // Dropped by the game: off the screen, and its events go nowhere.
+        std::lock_guard lock(state_->mutex);
+        state_->adverts.erase(advert_);
+    }
+
+    AdSubscription subscribe(AdEvent event, std::function<void()> handler) override {
+        std::lock_guard lock(state_->mutex);
+        const AdSubscription id = ++state_->lastSubscription;
+        state_->adverts.at(advert_).handlers.emplace(id, Handler{event, std::move(handler)});
+        return id;
+    }
+    void unsubscribe(AdSubscription subscription) override {
+        std::lock_guard lock(state_->mutex);
+        state_->adverts.at(advert_).handlers.erase(subscription);
+    }
+    void load(const AdRequest&) override { state_->load(advert_); }
+
+  protected:
+    // Runs `change` on this advert's record under the network's lock.
+    template <class F>
+    auto withRecord(F&& change) const {
+        std::lock_guard lock(state_->mutex);
+        return change(state_->adverts.at(advert_));
+    }
+
+    std::shared_ptr<State> state_;
+    const int advert_;
+};
+
+class SimBanner final : public SimAdvert<Banner> {
+  public:
+    using SimAdvert::SimAdvert;
+    void show() override {
+        withRecord([](AdvertRecord& r) { r.hidden = false; });
+    }
+    void hide() override {
+        withRecord([](AdvertRecord& r) { r.hidden = true; });
+    }
+    void destroy() override {
+        withRecord([](AdvertRecord& r) {
+            r.destroyed = true;
+            r.handlers.clear();
+        });
+    }
+};
+
+class SimInterstitial final : public SimAdvert<Interstitial> {
+  public:
+    using SimAdvert::SimAdvert;
+    bool isLoaded() const override {
+        return withRecord([](const AdvertRecord& r) { return r.loaded && !r.shown; });
+    }
+    void show() override {
+        withRecord([](AdvertRecord& r) {
+            if (!r.loaded || r.shown) return;
+            r.shown = r.showing = true;
+        });
+    }
+};
+
+}  // namespace
+
+SimAdNetwork::SimAdNetwork(SimAdvertSettings settings)
+    : settings_(std::move(settings)), state_(std::make_shared<State>(settings_)) {}
+
+SimAdNetwork::~SimAdNetwork() {
+    std::unique_ptr<TimedWorker> worker;
+    {
+        std::lock_guard lock(state_->mutex);
+        worker = std::move(state_->worker);
+    }
+    worker.reset();  // joins: a job running now needs the lock
+}
+
+void SimAdNetwork::initialize(const std::string& appId) {
+    std::lock_guard lock(state_->mutex);
+    state_->initialized = true;
+    log(LogLevel::info, "adverts: simulated network initialised for \"{}\" ({}, load {} s)", appId,
+        !settings_.enabled ? "off"
+        : settings_.fill   ? "filling"
+                           : "no fill",
+        settings_.loadSeconds);
+}
+
+std::shared_ptr<Banner> SimAdNetwork::createBanner(const std::string& unitId, AdSize size,
+                                                   AdPosition position) {
+    AdvertRecord record;
+    record.kind = AdvertKind::banner;
+    record.unitId = unitId;
+    record.size = size;
+    record.position = position;
+    std::lock_guard lock(state_->mutex);
+    const int advert = ++state_->lastAdvert;
+    state_->adverts.emplace(advert, std::move(record));
+    return std::make_shared<SimBanner>(state_, advert);
+}
+
+std::shared_ptr<Interstitial> SimAdNetwork::createInterstitial(const std::string& unitId) {
+    AdvertRecord record;
+    record.kind = AdvertKind::interstitial;
+    record.unitId = unitId;
+    std::lock_guard lock(state_->mutex);
+    const int advert = ++state_->lastAdvert;
+    state_->adverts.emplace(advert, std::move(record));
+    return std::make_shared<SimInterstitial>(state_, advert);
+}
+
+bool SimAdNetwork::isInitialized() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->initialized;
+}
+
+AdvertsOnScreen SimAdNetwork::onScreen() const {
+    std::lock_guard lock(state_->mutex);
+    AdvertsOnScreen seen;
+    for (const auto& [advert, record] : state_->adverts) {
+        if (!record.onScreen()) continue;
+        if (record.kind == AdvertKind::banner)
+            seen.banners.push_back({advert, record.size, record.position});
+        else
+            seen.interstitial = advert;
+    }
+    return seen;
+}
+
+void SimAdNetwork::click(int advert) {
+    {
+        std::lock_guard lock(state_->mutex);
+        const auto found = state_->adverts.find(advert);
+        if (found == state_->adverts.end() || !found->second.onScreen()) return;
+        const bool interstitial = found->second.kind == AdvertKind::interstitial;
+        if (interstitial) found->second.showing = false;
+        State* state = state_.get();
+        state->later(0, [state, advert] { state->raise(advert, AdEvent::leftApplication); });
+        if (interstitial)
+            state->later(0, [state, advert] { state->raise(advert, AdEvent::closed); });
+    }
+    if (settings_.storePage.empty())
+        return log(LogLevel::warn, "adverts: no store page configured for a tapped advert");
+    device().openAddress(settings_.storePage);
+}
+
+void SimAdNetwork::closeInterstitial(int advert) {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->adverts.find(advert);
+    if (found == state_->adverts.end() || !found->second.showing) return;
+    found->second.showing = false;
+    State* state = state_.get();
+    state->later(0, [state, advert] { state->raise(advert, AdEvent::closed); });
+}
+
+}  // namespace kv

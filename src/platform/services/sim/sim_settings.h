@@ -25,6 +25,8 @@ struct SimDeviceSettings {
     // Headless runs and tests record the addresses and folders opened without
     // starting the desktop's opener.
     bool startOpener = true;
+    // The desktop's program that opens an address or a folder in its usual app.
+    std::string opener = "xdg-open";
     std::filesystem::path dataFolder;
 };
 

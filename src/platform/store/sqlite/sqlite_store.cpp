@@ -1,16 +1,14 @@
 #include "platform/store/sqlite/sqlite_store.h"
 
 #include "platform/core/log.h"
+#include "platform/store/damaged_file.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <ctime>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <tuple>
 #include <utility>
 #include <variant>
@@ -149,56 +147,6 @@ bool needsSchema(sqlite3* db, const fs::path& file) {
     return false;
 }
 
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    std::array<char, 32> text{};
-    std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &parts);
-    return text.data();
-}
-
-// SQLite's companion files belong with the database they were written for.
-constexpr std::array<std::string_view, 2> kCompanionSuffixes{"-wal", "-shm"};
-
-fs::path withSuffix(const fs::path& file, std::string_view suffix) {
-    return fs::path(file.string() + std::string(suffix));
-}
-
-bool nameTaken(const fs::path& candidate) {
-    if (fs::exists(fs::symlink_status(candidate))) return true;
-    for (const auto suffix : kCompanionSuffixes) {
-        if (fs::exists(fs::symlink_status(withSuffix(candidate, suffix)))) return true;
-    }
-    return false;
-}
-
-// Renames the damaged file (never deletes it) and returns where it went.
-fs::path moveAside(const fs::path& file) {
-    const std::string base = file.string() + ".corrupt-" + utcStamp();
-    fs::path aside = base;
-    for (int counter = 2; nameTaken(aside); ++counter) {
-        aside = base + "-" + std::to_string(counter);
-    }
-    std::error_code error;
-    fs::rename(file, aside, error);
-    if (error) {
-        throw std::runtime_error("saved keys " + file.string() +
-                                 ": cannot move the damaged file to " + aside.string() + ": " +
-                                 error.message());
-    }
-    for (const auto suffix : kCompanionSuffixes) {
-        const fs::path companion = withSuffix(file, suffix);
-        if (!fs::exists(fs::symlink_status(companion))) continue;
-        fs::rename(companion, withSuffix(aside, suffix), error);
-        if (error) {
-            throw std::runtime_error("saved keys " + file.string() + ": cannot move " +
-                                     companion.string() + " aside: " + error.message());
-        }
-    }
-    return aside;
-}
-
 // Binding a null pointer would store SQL NULL, so an empty view must still point somewhere.
 int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
@@ -293,7 +241,12 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file) {
         try {
             return std::unique_ptr<SqliteStore>(new SqliteStore(Connection::open(file)));
         } catch (const NotOurStore& damaged) {
-            const fs::path aside = moveAside(file);
+            fs::path aside;
+            try {
+                aside = moveDamagedFileAside(file);
+            } catch (const std::runtime_error& error) {
+                throw std::runtime_error("saved keys " + std::string(error.what()));
+            }
             kv::log(LogLevel::warn,
                     "{}; not a readable store, so it was moved to {} and an empty store started",
                     damaged.what(), aside.string());

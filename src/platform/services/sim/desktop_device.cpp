@@ -1,0 +1,91 @@
+#include "platform/services/sim/desktop_device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <system_error>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/services/web_address.h"
+
+extern char** environ;
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether `folder` is `root` or lies below it, once both are resolved (so ".." and
+// links cannot lead out).
+bool isInside(const fs::path& folder, const fs::path& root) {
+    std::error_code error;
+    const fs::path resolvedFolder = fs::weakly_canonical(folder, error);
+    if (error) return false;
+    const fs::path resolvedRoot = fs::weakly_canonical(root, error);
+    if (error || resolvedRoot.empty()) return false;
+    const auto [rootEnd, folderAt] = std::mismatch(resolvedRoot.begin(), resolvedRoot.end(),
+                                                   resolvedFolder.begin(), resolvedFolder.end());
+    return rootEnd == resolvedRoot.end() ||
+           (std::next(rootEnd) == resolvedRoot.end() && rootEnd->empty());
+}
+
+}  // namespace
+
+DesktopDevice::DesktopDevice(const SimDeviceSettings& settings)
+    : settings_(settings), online_(settings.online) {}
+
+bool DesktopDevice::openAddress(const std::string& address) {
+    if (const auto problem = webAddressProblem(address)) {
+        log(LogLevel::error, "device: refused to open \"{}\": {}", address, *problem);
+        return false;
+    }
+    record(address);
+    return !settings_.startOpener || startOpener(address);
+}
+
+void DesktopDevice::openFolder(const fs::path& folder) {
+    if (!isInside(folder, settings_.dataFolder)) {
+        log(LogLevel::error,
+            "device: refused to open the folder {}: it is not inside the data "
+            "folder {}",
+            folder.string(), settings_.dataFolder.string());
+        return;
+    }
+    const std::string target = fs::weakly_canonical(folder).string();
+    record(target);
+    if (settings_.startOpener) startOpener(target);
+}
+
+std::vector<std::string> DesktopDevice::opened() const {
+    std::lock_guard lock(openedMutex_);
+    return opened_;
+}
+
+void DesktopDevice::record(const std::string& target) {
+    std::lock_guard lock(openedMutex_);
+    opened_.push_back(target);
+}
+
+bool DesktopDevice::startOpener(const std::string& target) {
+    // An argument vector and no shell: the target reaches the opener as one word.
+    std::string program = settings_.opener;
+    std::string argument = target;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    if (failed != 0) {
+        log(LogLevel::error, "device: cannot start {} to open {}: {}", program, target,
+            std::strerror(failed));
+        return false;
+    }
+    // The opener may outlive the call (a browser it starts can keep it alive), so a
+    // thread of its own waits for it and so leaves no zombie behind.
+    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,62 @@
+#include "platform/services/sim/share_notice.h"
+
+#include "platform/core/current.h"
+#include "platform/core/game_time.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+
+namespace kv {
+
+void ShareNotice::show(std::string text) {
+    takeDown();
+    text_ = std::move(text);
+    if (!hasWorld()) return;
+    until_ = time().unscaledTime + seconds_;
+    build();
+}
+
+void ShareNotice::frameStart() {
+    if (showing() && hasWorld() && time().unscaledTime >= until_) {
+        takeDown();
+        text_.clear();
+    }
+}
+
+void ShareNotice::sceneLoaded() {
+    if (showing() && !root_) build();
+}
+
+void ShareNotice::build() {
+    World& w = world();
+    GameObject* root = w.createObject("ShareNotice");
+    root->addComponent<ui::Canvas>();
+
+    // A dark strip along the bottom edge that lets pointers through to the game.
+    GameObject* strip = w.createObject("Strip", root);
+    auto* place = strip->addComponent<ui::RectTransform>();
+    place->anchorMin = {0.5f, 1};
+    place->anchorMax = {0.5f, 1};
+    place->pivot = {0.5f, 1};
+    place->offset = {0, -24};
+    place->size = {1100, 44};
+    auto* backdrop = strip->addComponent<ui::Image>();
+    backdrop->color = {0, 0, 0, 0.7f};
+    backdrop->blocksPointers = false;
+
+    GameObject* line = w.createObject("Text", strip);
+    auto* label = line->addComponent<ui::TextLabel>();
+    label->text = text_;
+    label->fontSize = 20;
+    label->color = {1, 1, 1, 1};
+    root_ = root;
+}
+
+void ShareNotice::takeDown() {
+    if (GameObject* root = root_.get()) root->world().destroy(root);
+    root_ = nullptr;
+}
+
+}  // namespace kv

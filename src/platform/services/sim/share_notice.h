@@ -1,0 +1,37 @@
+// A one-line notice at the bottom of the screen that says where a shared picture
+// went. It stays for a few seconds of real time (a paused game does not keep it
+// up), over whatever scene is loaded meanwhile: after a load it is built again,
+// above the new scene's interface.
+#pragma once
+
+#include <string>
+
+#include "platform/core/engine_system.h"
+#include "platform/scene/game_object.h"
+
+namespace kv {
+
+class ShareNotice final : public EngineSystem {
+  public:
+    static constexpr double kDefaultSeconds = 3;
+    explicit ShareNotice(double seconds = kDefaultSeconds) : seconds_(seconds) {}
+
+    // Frame thread. A new notice replaces the one on screen and starts its time again.
+    void show(std::string text);
+    bool showing() const { return !text_.empty(); }
+    const std::string& text() const { return text_; }
+
+    void frameStart() override;   // takes the notice down once its time is up
+    void sceneLoaded() override;  // the load took it down with the old scene
+
+  private:
+    void build();
+    void takeDown();
+
+    double seconds_;
+    std::string text_;
+    double until_ = 0;  // the world's unscaled time at which it goes
+    Ref<GameObject> root_;
+};
+
+}  // namespace kv

@@ -1,0 +1,296 @@
+#include "platform/services/sim/sim_analytics.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <random>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/store/damaged_file.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks the file as an analytics database of ours ("KRVA"); kCreateSchema writes it as a
+// literal, since a pragma takes no bound parameters.
+constexpr int kApplicationId = 0x4B525641;
+static_assert(kApplicationId == 1263687233);
+
+// The schema an uploader drains:
+//   analytics_events      one row per event, `id` in the order the game sent them;
+//                         `session` is the run's 16 hex digits, `wall_time_ms` the Unix time
+//                         in milliseconds when the game sent it, `sent` 0 until an uploader
+//                         has passed the event on and set it to 1.
+//   analytics_parameters  the event's named integer parameters, none or several per event.
+// "SELECT ... FROM analytics_events WHERE sent = 0 ORDER BY id" gives what is left to upload.
+constexpr const char* kCreateSchema = R"sql(
+BEGIN;
+CREATE TABLE analytics_events (
+    id INTEGER PRIMARY KEY,
+    session TEXT NOT NULL,
+    wall_time_ms INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    sent INTEGER NOT NULL DEFAULT 0 CHECK (sent IN (0, 1))
+) STRICT;
+CREATE TABLE analytics_parameters (
+    event_id INTEGER NOT NULL REFERENCES analytics_events (id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    value INTEGER NOT NULL,
+    PRIMARY KEY (event_id, name)
+) STRICT, WITHOUT ROWID;
+PRAGMA application_id = 1263687233;
+COMMIT;
+)sql";
+
+// A second game instance may hold the write lock for a moment; wait that long before failing.
+constexpr int kBusyTimeoutMs = 1000;
+
+// The file exists but holds no analytics database of ours: it is moved aside.
+class NotOurDatabase : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Connection = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+std::string describe(sqlite3* db, int code) {
+    return std::string(sqlite3_errmsg(db)) + " (SQLite error " + std::to_string(code) + ")";
+}
+
+[[noreturn]] void fail(sqlite3* db, int code, const fs::path& file, std::string_view doing) {
+    const std::string message =
+        "analytics " + file.string() + ": " + std::string(doing) + ": " + describe(db, code);
+    const int primary = code & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw NotOurDatabase(message);
+    throw std::runtime_error(message);
+}
+
+Statement prepare(sqlite3* db, const fs::path& file, std::string_view sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int code =
+        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (code != SQLITE_OK) fail(db, code, file, "preparing \"" + std::string(sql) + "\"");
+    return statement;
+}
+
+// The first column of the first row, as text.
+std::string queryText(sqlite3* db, const fs::path& file, std::string_view sql) {
+    Statement statement = prepare(db, file, sql);
+    const int code = sqlite3_step(statement.get());
+    if (code != SQLITE_ROW) fail(db, code, file, "running \"" + std::string(sql) + "\"");
+    const auto* text = sqlite3_column_text(statement.get(), 0);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+void execute(sqlite3* db, const fs::path& file, const char* sql, std::string_view doing) {
+    const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) fail(db, code, file, doing);
+}
+
+int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    return sqlite3_bind_text64(statement, index, text.c_str(), text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+// Leaves a cached statement ready for its next use, whatever the outcome.
+class Use {
+  public:
+    explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Use() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+  private:
+    sqlite3_stmt* statement_;
+};
+
+std::string newSessionId() {
+    std::random_device entropy;
+    const std::uint64_t high = entropy();
+    const std::uint64_t low = entropy();
+    return fmt::format("{:016x}", (high << 32) | (low & 0xffffffffu));
+}
+
+std::int64_t wallTimeMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+struct SimAnalytics::Database {
+    fs::path file;
+    Connection db;  // declared before the statements so it is closed after they are finalized
+    Statement insertEvent;
+    Statement insertParameter;
+
+    static std::unique_ptr<Database> open(const fs::path& file) {
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open_v2(file.c_str(), &raw,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        Connection db(raw);
+        if (!db) throw std::runtime_error("analytics " + file.string() + ": out of memory");
+        if (opened != SQLITE_OK) fail(db.get(), opened, file, "opening");
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+        const std::string check = queryText(db.get(), file, "PRAGMA quick_check");
+        if (check != "ok") {
+            throw NotOurDatabase("analytics " + file.string() +
+                                 ": the database is damaged: " + check);
+        }
+        const bool empty = queryText(db.get(), file, "SELECT count(*) FROM sqlite_schema") == "0";
+        const std::string applicationId = queryText(db.get(), file, "PRAGMA application_id");
+        if (!empty && applicationId != std::to_string(kApplicationId)) {
+            throw NotOurDatabase("analytics " + file.string() +
+                                 ": the database belongs to another program (application id " +
+                                 applicationId + ")");
+        }
+        if (queryText(db.get(), file, "PRAGMA journal_mode = WAL") != "wal") {
+            throw std::runtime_error("analytics " + file.string() +
+                                     ": the file system does not allow SQLite's WAL mode");
+        }
+        execute(db.get(), file, "PRAGMA synchronous = FULL", "setting synchronous = FULL");
+        if (empty) execute(db.get(), file, kCreateSchema, "creating the tables");
+
+        auto database = std::make_unique<Database>();
+        database->file = file;
+        database->insertEvent = prepare(
+            db.get(), file,
+            "INSERT INTO analytics_events (session, wall_time_ms, name) VALUES (?1, ?2, ?3)");
+        database->insertParameter =
+            prepare(db.get(), file,
+                    "INSERT INTO analytics_parameters (event_id, name, value) VALUES (?1, ?2, ?3)");
+        database->db = std::move(db);
+        return database;
+    }
+
+    // One transaction: the event's row and its parameters' rows, or nothing.
+    void write(const std::string& session, const WaitingEvent& waiting) {
+        sqlite3* connection = db.get();
+        execute(connection, file, "BEGIN IMMEDIATE", "starting a transaction");
+        try {
+            {
+                Use use(insertEvent.get());
+                int code = bindText(insertEvent.get(), 1, session);
+                if (code == SQLITE_OK)
+                    code = sqlite3_bind_int64(insertEvent.get(), 2, waiting.wallTimeMs);
+                if (code == SQLITE_OK) code = bindText(insertEvent.get(), 3, waiting.event.name);
+                if (code == SQLITE_OK) code = sqlite3_step(insertEvent.get());
+                if (code != SQLITE_DONE) fail(connection, code, file, "writing an event");
+            }
+            const sqlite3_int64 eventId = sqlite3_last_insert_rowid(connection);
+            for (const auto& [name, value] : waiting.event.parameters) {
+                Use use(insertParameter.get());
+                int code = sqlite3_bind_int64(insertParameter.get(), 1, eventId);
+                if (code == SQLITE_OK) code = bindText(insertParameter.get(), 2, name);
+                if (code == SQLITE_OK) code = sqlite3_bind_int(insertParameter.get(), 3, value);
+                if (code == SQLITE_OK) code = sqlite3_step(insertParameter.get());
+                if (code != SQLITE_DONE) fail(connection, code, file, "writing a parameter");
+            }
+            execute(connection, file, "COMMIT", "committing");
+        } catch (...) {
+            sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+};
+
+SimAnalytics::SimAnalytics(fs::path file) : file_(std::move(file)), sessionId_(newSessionId()) {
+    std::lock_guard lock(mutex_);
+    openDatabase();
+}
+
+SimAnalytics::~SimAnalytics() {
+    std::lock_guard lock(mutex_);
+    if (!waiting_.empty()) {
+        log(LogLevel::error, "analytics {}: {} events could not be written and are lost",
+            file_.string(), waiting_.size());
+    }
+}
+
+void SimAnalytics::customEvent(const std::string& name, const EventParameters& parameters) {
+    std::lock_guard lock(mutex_);
+    thisRun_.push_back({name, parameters});
+    waiting_.push_back({thisRun_.back(), wallTimeMs()});
+    writeWaiting();
+}
+
+void SimAnalytics::levelStart(int level) {
+    customEvent("level_start", {{"level_index", level}});
+}
+
+void SimAnalytics::levelComplete(int level) {
+    customEvent("level_complete", {{"level_index", level}});
+}
+
+void SimAnalytics::levelFail(int level) {
+    customEvent("level_fail", {{"level_index", level}});
+}
+
+std::vector<SimAnalytics::Event> SimAnalytics::eventsThisRun() const {
+    std::lock_guard lock(mutex_);
+    return thisRun_;
+}
+
+std::size_t SimAnalytics::waitingCount() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
+}
+
+bool SimAnalytics::openDatabase() {
+    try {
+        try {
+            database_ = Database::open(file_);
+        } catch (const NotOurDatabase& damaged) {
+            const fs::path aside = moveDamagedFileAside(file_);
+            log(LogLevel::warn,
+                "{}; not an analytics database, so it was moved to {} and a new one started",
+                damaged.what(), aside.string());
+            database_ = Database::open(file_);
+        }
+        return true;
+    } catch (const std::exception& error) {
+        if (!failing_)
+            log(LogLevel::error, "{}; events wait in memory until it opens", error.what());
+        failing_ = true;
+        return false;
+    }
+}
+
+void SimAnalytics::writeWaiting() {
+    if (!database_ && !openDatabase()) return;
+    while (!waiting_.empty()) {
+        try {
+            database_->write(sessionId_, waiting_.front());
+        } catch (const std::exception& error) {
+            if (!failing_) {
+                log(LogLevel::error, "{}; events wait in memory until a write succeeds",
+                    error.what());
+            }
+            failing_ = true;
+            // The next event opens the file afresh, in case it was moved or replaced.
+            database_.reset();
+            return;
+        }
+        waiting_.pop_front();
+    }
+    if (failing_) log(LogLevel::info, "analytics {}: writing again", file_.string());
+    failing_ = false;
+}
+
+}  // namespace kv

@@ -87,6 +87,8 @@ void Ads_Manager::setUp() {
         InitializeAds();
     else
         isAdInitialized = false;
+    // Nothing else starts the video service, so the manager does it with the network.
+    InitVideoAds();
 }
 
 bool Ads_Manager::IsInternetConnection() {
@@ -110,15 +112,16 @@ bool Ads_Manager::CheckInitialization() {
     return initialized;
 }
 
+// A device without the video service needs no game id for it.
 void Ads_Manager::InitVideoAds() {
+    kv::VideoAds& videos = kv::videoAds();
+    if (!videos.isSupported()) return;
     if (videoAdID.empty()) {
         kv::log(kv::LogLevel::error,
                 "Ads_Manager: the video service's game id is missing (videoAdID is empty); "
                 "no video will become ready");
         return;
     }
-    kv::VideoAds& videos = kv::videoAds();
-    if (!videos.isSupported()) return;
     if (videos.isInitialized()) {
         kv::log(kv::LogLevel::info, "Ads_Manager: the video service is already initialised");
         return;

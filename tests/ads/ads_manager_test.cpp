@@ -305,13 +305,26 @@ TEST(AdsManager, RewardedReadinessChecksTheNetworkFirst) {
     EXPECT_TRUE(run.ads().isRewardedReady());
 }
 
-TEST(AdsManager, RegistrationsComeFromTheAppUnlessTheSceneSetsThem) {
+TEST(AdsManager, RegistrationsComeFromTheApp) {
     AdvertRun run;
     run.start("LevelSelection");
     EXPECT_EQ(run.ads().appID, "app-test");
     EXPECT_EQ(run.ads().bannerID, "banner-test");
     EXPECT_EQ(run.ads().interstitialID, "interstitial-test");
     EXPECT_EQ(run.ads().videoAdID, "game-test");
+}
+
+TEST(AdsManager, ASceneMaySetItsOwnRegistrationsAndPositions) {
+    AdvertRun ownScene;
+    ownScene.game->loadFixture("ads/own_registrations.json");
+    ownScene.game->frames(1);
+    EXPECT_EQ(ownScene.ads().appID, "scene-app");
+    EXPECT_EQ(ownScene.ads().videoAdID, "scene-game");
+    EXPECT_EQ(ownScene.ads().bannerID, "banner-test");
+    EXPECT_EQ(ownScene.ads().bannerSmallPosition, kv::AdPosition::bottom);
+    ASSERT_TRUE(ownScene.eventually([&] { return ownScene.ads().SmallBannerOnceLoaded.load(); }));
+    ASSERT_EQ(ownScene.network.onScreen().banners.size(), 1u);
+    EXPECT_EQ(ownScene.network.onScreen().banners[0].position, kv::AdPosition::bottom);
 }
 
 TEST(AdsManager, AMissingVideoGameIdIsReportedAndTheServiceStaysOff) {

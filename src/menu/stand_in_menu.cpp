@@ -5,6 +5,7 @@
 #include "platform/core/game_time.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "platform/services/analytics.h"
 #include "platform/store/store.h"
 #include "state/saved_keys.h"
 
@@ -13,6 +14,10 @@ KV_TYPE(StandInMenu) {
 }
 
 void StandInMenu::setUp() {
+    if (!MainMenu::isGameStart) {  // the first menu opening of this run
+        kv::analytics().customEvent("Version_11");
+        MainMenu::isGameStart = true;
+    }
     kv::time().timeScale = 1;
     MainMenu::totalLevels = 30;
     kv::store().deleteKey(kv::keys::crashed);

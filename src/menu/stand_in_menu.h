@@ -7,7 +7,8 @@
 
 class StandInMenu : public kv::Behaviour {
   public:
-    // Menu start: time runs, the level count is known, the next level is a fresh attempt.
+    // Menu start: the run's first opening is reported, time runs, the level count is known, the
+    // next level is a fresh attempt.
     void setUp() override;
     // Chooses level 1 (its number and prize) and loads the level scene "Main".
     void Play();

@@ -4,7 +4,8 @@
 // happens in the network's own time: its loaded, closed and left-application
 // events may be raised on a thread of the network's own, so a handler only sets
 // flags, unsubscribes, or makes and loads a new advert (every operation here is
-// safe to call from any thread).
+// safe to call from any thread). A network raises no event while it holds a lock
+// of its own, since a handler may call back into it.
 #pragma once
 
 #include <cstdint>

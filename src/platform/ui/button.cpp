@@ -32,7 +32,13 @@ int Button::press() {
 void Button::release(int ticket, bool overButton) {
     if (ticket != generation_ || holders_ == 0) return;
     if (--holders_ == 0) call(onRelease, "onRelease");
-    if (overButton) call(onClick, "onClick");
+    if (!overButton) return;
+    call(onClick, "onClick");
+    for (const OperationBinding& listener : clickListeners_) call(listener, "click listener");
+}
+
+void Button::addClickListener(OperationBinding listener) {
+    clickListeners_.push_back(std::move(listener));
 }
 
 void Button::releaseAll() {

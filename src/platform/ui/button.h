@@ -17,6 +17,8 @@
 // scene unloading) calls nothing.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/reflection.h"
@@ -48,6 +50,10 @@ class Button : public Component {
     // Drops every holder at once: onRelease if it was pressed, never onClick.
     void releaseAll();
 
+    // A further click handler added by code (a behaviour hooking itself to the
+    // button on its object); listeners run after onClick, in the order added.
+    void addClickListener(OperationBinding listener);
+
   protected:
     void onDeactivated() override;
 
@@ -55,6 +61,7 @@ class Button : public Component {
     void call(const OperationBinding& binding, const char* event) const;
     int holders_ = 0;
     int generation_ = 0;
+    std::vector<OperationBinding> clickListeners_;
 };
 
 }  // namespace kv::ui

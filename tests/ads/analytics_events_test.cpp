@@ -1,0 +1,34 @@
+// The analytics events sent at the moments that exist now: the first menu
+// opening of a run, and the accepted continue offer.
+#include <gtest/gtest.h>
+
+#include "ads/advert_run.h"
+#include "menu/main_menu.h"
+
+namespace {
+
+using adverts::AdvertRun;
+using Events = std::vector<kv::SimAnalytics::Event>;
+
+TEST(AnalyticsEvents, TheMenuReportsOnlyTheFirstOpeningOfARun) {
+    AdvertRun run;
+    run.start("LevelSelection");
+    EXPECT_TRUE(MainMenu::isGameStart);
+    run.game->world().loadScene("Main");
+    run.game->frames(1);
+    run.game->gui().OnButtonPress("Home");
+    run.game->frames(2);
+    ASSERT_EQ(run.game->world().activeSceneName(), "LevelSelection");
+    EXPECT_EQ(run.analytics.eventsThisRun(), (Events{{"Version_11", {}}}));
+}
+
+TEST(AnalyticsEvents, TheRewardButtonReportsTheLevel) {
+    AdvertRun run;
+    run.game->store().setInt("LevelNumber", 12);
+    run.game->loadScene("Main");
+    run.game->frames(1);
+    run.game->gui().OnButtonPress("Reward");
+    EXPECT_EQ(run.analytics.eventsThisRun(), (Events{{"LevelRespawn", {{"Level", 12}}}}));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/ads_manager.h"
 #include "app/command_line.h"
 #include "app/config.h"
 #include "app/data_folder.h"
@@ -16,6 +17,7 @@
 #include "platform/services/device.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/store.h"
+#include "util/share_screenshot.h"
 
 namespace kv {
 namespace {
@@ -25,6 +27,14 @@ std::string defaultAssets() {
 }
 std::string defaultConfig() {
     return std::string(KORVANE_SOURCE_DIR) + "/config/korvane.toml";
+}
+
+// The deployment values the game's behaviours take from the app: the advert
+// registrations and the store page the share text names.
+void handDeploymentValuesToTheGame(const Config& config) {
+    Ads_Manager::registrations = {config.adverts.networkAppId, config.adverts.bannerUnitId,
+                                  config.adverts.interstitialUnitId, config.adverts.videoGameId};
+    Sharescreenshot::storePage = config.links.storePage;
 }
 
 std::optional<ScriptRunner> loadScript(const Options& options,
@@ -39,6 +49,7 @@ std::optional<ScriptRunner> loadScript(const Options& options,
 
 int run(const Options& options) {
     const Config config = loadConfig(options.config.value_or(defaultConfig()));
+    handDeploymentValuesToTheGame(config);
     const auto dataFolder = resolveDataFolder(options.dataDir);
     logToFolder(dataFolder.string());
     auto script = loadScript(options, dataFolder);

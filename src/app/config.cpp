@@ -269,11 +269,6 @@ void readLinks(Section& section, Config& config) {
     section.webAddresses("other_games", links.otherGames);
 }
 
-void readShare(Section& section, Config& config) {
-    section.text("subject", config.share.subject);
-    section.text("text", config.share.text);
-}
-
 void readAnalytics(Section& section, Config& config) {
     section.boolean("enabled", config.analytics.enabled);
 }
@@ -282,13 +277,12 @@ struct SectionReader {
     std::string_view name;
     void (*read)(Section&, Config&);
 };
-constexpr std::array<SectionReader, 7> kSections{{
+constexpr std::array<SectionReader, 6> kSections{{
     {"window", readWindow},
     {"audio", readAudio},
     {"adverts", readAdverts},
     {"device", readDevice},
     {"links", readLinks},
-    {"share", readShare},
     {"analytics", readAnalytics},
 }};
 
@@ -309,16 +303,6 @@ std::string readFile(const fs::path& file) {
 }
 
 }  // namespace
-
-std::string Config::shareText() const {
-    constexpr std::string_view placeholder = "{store_page}";
-    std::string result = share.text;
-    for (auto at = result.find(placeholder); at != std::string::npos;
-         at = result.find(placeholder, at + links.storePage.size())) {
-        result.replace(at, placeholder.size(), links.storePage);
-    }
-    return result;
-}
 
 Config loadConfig(const fs::path& file) {
     const std::string content = readFile(file);

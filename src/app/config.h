@@ -1,5 +1,5 @@
 // Deployment values: window, sound, advert registrations and simulated advert behaviour, the
-// simulated device, web addresses, the share text and analytics. The member initialisers are the
+// simulated device, web addresses and analytics. The member initialisers are the
 // defaults, and the shipped config/korvane.toml states exactly these values.
 #pragma once
 
@@ -61,13 +61,6 @@ struct LinksConfig {
     bool operator==(const LinksConfig&) const = default;
 };
 
-struct ShareConfig {
-    std::string subject = "Korvane";
-    // "{store_page}" stands for the store page address; Config::shareText() fills it in.
-    std::string text = "Ride the wildest bike stunts in Korvane! {store_page}";
-    bool operator==(const ShareConfig&) const = default;
-};
-
 struct AnalyticsConfig {
     bool enabled = true;
     bool operator==(const AnalyticsConfig&) const = default;
@@ -79,11 +72,8 @@ struct Config {
     AdvertsConfig adverts;
     DeviceConfig device;
     LinksConfig links;
-    ShareConfig share;
     AnalyticsConfig analytics;
 
-    // The share text with every "{store_page}" replaced by links.storePage.
-    std::string shareText() const;
     bool operator==(const Config&) const = default;
 };
 

@@ -40,7 +40,7 @@ TEST_F(ConfigFile, MissingKeysKeepTheirDefaults) {
     Config expected;
     expected.window.width = 800;
     expected.adverts.videoResult = ShowResult::skipped;
-    EXPECT_EQ(load("[window]\nwidth = 800\n[adverts]\nvideo_result = \"skipped\"\n[share]\n"),
+    EXPECT_EQ(load("[window]\nwidth = 800\n[adverts]\nvideo_result = \"skipped\"\n[device]\n"),
               expected);
 }
 
@@ -77,10 +77,6 @@ privacy_page = "https://example.com/p"
 other_games = ["https://g1.example.com", "https://g2.example.com:8443/x?y=1#z",
                "https://g3.example.com/", "https://G4.Example.com/a%20b"]
 
-[share]
-subject = "Look"
-text = "Play {store_page} now"
-
 [analytics]
 enabled = false
 )toml");
@@ -96,7 +92,6 @@ enabled = false
                       "https://example.com/p",
                       {"https://g1.example.com", "https://g2.example.com:8443/x?y=1#z",
                        "https://g3.example.com/", "https://G4.Example.com/a%20b"}};
-    expected.share = {"Look", "Play {store_page} now"};
     expected.analytics.enabled = false;
     EXPECT_EQ(loaded, expected);
 }
@@ -121,18 +116,6 @@ TEST_F(ConfigFile, WholeNumberIsAcceptedForAFloat) {
     const Config loaded = load("[audio]\nmaster_volume = 0\n[adverts]\nload_seconds = 3\n");
     EXPECT_EQ(loaded.audio.masterVolume, 0.0);
     EXPECT_EQ(loaded.adverts.loadSeconds, 3.0);
-}
-
-TEST(ConfigShareText, FillsInTheStorePageEverywhere) {
-    Config config;
-    config.links.storePage = "https://example.com/korvane/store?ref={store_page}";
-    config.share.text = "{store_page} and again {store_page}.";
-    EXPECT_EQ(config.shareText(),
-              "https://example.com/korvane/store?ref={store_page} and again "
-              "https://example.com/korvane/store?ref={store_page}.");
-
-    config.share.text = "No address here";
-    EXPECT_EQ(config.shareText(), "No address here");
 }
 
 // content: nullopt means the file is not there at all.
@@ -187,7 +170,7 @@ const std::vector<BadConfig> kBadConfigs{
      ":2:", "expected a float, found a text"},
     {"IntegerForText", "[adverts]\nnetwork_app_id = 5\n", "adverts.network_app_id",
      ":2:", "expected a text, found an integer"},
-    {"BooleanForText", "[share]\ntext = true\n", "share.text",
+    {"BooleanForText", "[adverts]\nbanner_unit_id = true\n", "adverts.banner_unit_id",
      ":2:", "expected a text, found a boolean"},
     {"TextForBoolean", "[analytics]\nenabled = \"yes\"\n", "analytics.enabled",
      ":2:", "expected a boolean, found a text"},

@@ -81,7 +81,11 @@ void Sharescreenshot::saveAndShare() {
     const std::time_t now = std::time(nullptr);
     std::tm localTime{};
     localtime_r(&now, &localTime);
-    const std::filesystem::path file = folder / fileName(localTime);
+    // Every capture is a new file: a second one within the same second gets "-2", "-3"...
+    const std::string name = fileName(localTime);
+    std::filesystem::path file = folder / name;
+    for (int copy = 2; std::filesystem::exists(file); ++copy)
+        file = folder / fmt::format("{}-{}.png", name.substr(0, name.size() - 4), copy);
     if (!kv::writePng(*image, file.string())) return;
     kv::share().share(file, shareText(), subject);
 }

@@ -2,6 +2,7 @@
 // challenge text handed to the share action, and one capture per frame however
 // often the button is tapped.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <ctime>
 #include <filesystem>
@@ -150,6 +151,25 @@ TEST(Sharescreenshot, TwoTapsInOneFrameMakeOneFileAndOneShare) {
               "Korvane\n"
               "https://store.example/korvane\n");
     EXPECT_TRUE(run.notice.showing());
+}
+
+TEST(Sharescreenshot, CapturesWithinOneSecondKeepEveryPicture) {
+    ShareRun run;
+    for (int tap = 0; tap < 3; ++tap) {
+        run.button().shareScreenshot();
+        run.engine.runFrame(1.0f / 60);
+    }
+    // Three frames run in well under a second, so the names share their time stamp.
+    std::vector<std::string> names;
+    for (const fs::path& picture : run.saved(".png")) names.push_back(picture.filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 3u);
+    const std::string stamp = names[0].substr(0, 17);
+    if (stamp == names[2].substr(0, 17)) {
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{stamp + "-2.png", stamp + "-3.png", stamp + ".png"}));
+    }
+    EXPECT_EQ(run.saved(".txt").size(), 3u) << "each picture shared";
 }
 
 TEST(Sharescreenshot, APartOfTheScreenIsCaptured) {

@@ -11,8 +11,10 @@
 # OUTPUT receives the include graph between layers (how many includes each way).
 cmake_minimum_required(VERSION 3.25)
 
-# Backends that build on another backend (the window draws with GL).
+# Backends that build on another backend (the window draws with GL, the simulated analytics keep
+# their database with the store's SQLite handles).
 set(uses_platform/window/sdl platform/render/gl)
+set(uses_platform/services/sim platform/store/sqlite)
 
 function(layer_of path out)
   string(REPLACE "/" ";" parts "${path}")

@@ -9,11 +9,19 @@
 
 #include "platform/core/log.h"
 #include "platform/store/damaged_file.h"
+#include "platform/store/sqlite/sqlite_handles.h"
 
 namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
+using sqlite::bindText;
+using sqlite::DatabaseFile;
+using sqlite::fail;
+using sqlite::NotOurDatabase;
+using sqlite::prepare;
+using sqlite::Statement;
+using sqlite::Use;
 
 // Marks the file as an analytics database of ours ("KRVA"); kCreateSchema writes it as a
 // literal, since a pragma takes no bound parameters.
@@ -49,43 +57,8 @@ COMMIT;
 // A second game instance may hold the write lock for a moment; wait that long before failing.
 constexpr int kBusyTimeoutMs = 1000;
 
-// The file exists but holds no analytics database of ours: it is moved aside.
-class NotOurDatabase : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Connection = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-std::string describe(sqlite3* db, int code) {
-    return std::string(sqlite3_errmsg(db)) + " (SQLite error " + std::to_string(code) + ")";
-}
-
-[[noreturn]] void fail(sqlite3* db, int code, const fs::path& file, std::string_view doing) {
-    const std::string message =
-        "analytics " + file.string() + ": " + std::string(doing) + ": " + describe(db, code);
-    const int primary = code & 0xff;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw NotOurDatabase(message);
-    throw std::runtime_error(message);
-}
-
-Statement prepare(sqlite3* db, const fs::path& file, std::string_view sql) {
-    sqlite3_stmt* raw = nullptr;
-    const int code =
-        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-    Statement statement(raw);
-    if (code != SQLITE_OK) fail(db, code, file, "preparing \"" + std::string(sql) + "\"");
-    return statement;
-}
-
 // The first column of the first row, as text.
-std::string queryText(sqlite3* db, const fs::path& file, std::string_view sql) {
+std::string queryText(sqlite3* db, const DatabaseFile& file, std::string_view sql) {
     Statement statement = prepare(db, file, sql);
     const int code = sqlite3_step(statement.get());
     if (code != SQLITE_ROW) fail(db, code, file, "running \"" + std::string(sql) + "\"");
@@ -93,30 +66,10 @@ std::string queryText(sqlite3* db, const fs::path& file, std::string_view sql) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-void execute(sqlite3* db, const fs::path& file, const char* sql, std::string_view doing) {
+void execute(sqlite3* db, const DatabaseFile& file, const char* sql, std::string_view doing) {
     const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) fail(db, code, file, doing);
 }
-
-int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    return sqlite3_bind_text64(statement, index, text.c_str(), text.size(), SQLITE_STATIC,
-                               SQLITE_UTF8);
-}
-
-// Leaves a cached statement ready for its next use, whatever the outcome.
-class Use {
-  public:
-    explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
-    ~Use() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-
-  private:
-    sqlite3_stmt* statement_;
-};
 
 std::string newSessionId() {
     std::random_device entropy;
@@ -133,35 +86,35 @@ std::int64_t wallTimeMs() {
 }  // namespace
 
 struct SimAnalytics::Database {
-    fs::path file;
-    Connection db;  // declared before the statements so it is closed after they are finalized
+    DatabaseFile file;
+    sqlite::Database db;  // declared before the statements so it is closed after they are finalized
     Statement insertEvent;
     Statement insertParameter;
 
-    static std::unique_ptr<Database> open(const fs::path& file) {
+    static std::unique_ptr<Database> open(const fs::path& path) {
+        const DatabaseFile file{"analytics", path};
         sqlite3* raw = nullptr;
-        const int opened = sqlite3_open_v2(file.c_str(), &raw,
+        const int opened = sqlite3_open_v2(path.c_str(), &raw,
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        Connection db(raw);
-        if (!db) throw std::runtime_error("analytics " + file.string() + ": out of memory");
+        sqlite::Database db(raw);
+        if (!db) throw std::runtime_error(file.name() + ": out of memory");
         if (opened != SQLITE_OK) fail(db.get(), opened, file, "opening");
         sqlite3_extended_result_codes(db.get(), 1);
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
         const std::string check = queryText(db.get(), file, "PRAGMA quick_check");
         if (check != "ok") {
-            throw NotOurDatabase("analytics " + file.string() +
-                                 ": the database is damaged: " + check);
+            throw NotOurDatabase(file.name() + ": the database is damaged: " + check);
         }
         const bool empty = queryText(db.get(), file, "SELECT count(*) FROM sqlite_schema") == "0";
         const std::string applicationId = queryText(db.get(), file, "PRAGMA application_id");
         if (!empty && applicationId != std::to_string(kApplicationId)) {
-            throw NotOurDatabase("analytics " + file.string() +
+            throw NotOurDatabase(file.name() +
                                  ": the database belongs to another program (application id " +
                                  applicationId + ")");
         }
         if (queryText(db.get(), file, "PRAGMA journal_mode = WAL") != "wal") {
-            throw std::runtime_error("analytics " + file.string() +
+            throw std::runtime_error(file.name() +
                                      ": the file system does not allow SQLite's WAL mode");
         }
         execute(db.get(), file, "PRAGMA synchronous = FULL", "setting synchronous = FULL");

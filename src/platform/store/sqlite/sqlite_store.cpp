@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/damaged_file.h"
+#include "platform/store/sqlite/sqlite_handles.h"
 
 #include <sqlite3.h>
 
@@ -18,6 +19,15 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
+using sqlite::bindText;
+using sqlite::Database;
+using sqlite::DatabaseFile;
+using sqlite::describe;
+using sqlite::fail;
+using sqlite::NotOurDatabase;
+using sqlite::prepare;
+using sqlite::Statement;
+using sqlite::Use;
 
 // Marks the file as a store of ours ("KRVN"); kCreateSchema writes it as a literal, since a
 // pragma takes no bound parameters.
@@ -51,43 +61,8 @@ constexpr std::array<Column, 3> kColumns{{
 // A second game instance may hold the write lock for a moment; wait that long before failing.
 constexpr int kBusyTimeoutMs = 1000;
 
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// The file exists but holds no store of ours: open() moves it aside instead of failing.
-class NotOurStore : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::string describe(sqlite3* db, int code) {
-    return std::string(sqlite3_errmsg(db)) + " (SQLite error " + std::to_string(code) + ")";
-}
-
-[[noreturn]] void fail(sqlite3* db, int code, const fs::path& file, std::string_view doing) {
-    const std::string message =
-        "saved keys " + file.string() + ": " + std::string(doing) + ": " + describe(db, code);
-    const int primary = code & 0xff;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw NotOurStore(message);
-    throw std::runtime_error(message);
-}
-
-Statement prepare(sqlite3* db, const fs::path& file, std::string_view sql) {
-    sqlite3_stmt* raw = nullptr;
-    const int code =
-        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-    Statement statement(raw);
-    if (code != SQLITE_OK) fail(db, code, file, "preparing \"" + std::string(sql) + "\"");
-    return statement;
-}
-
 // Runs a statement with no parameters and returns the first column of every row as text.
-std::vector<std::string> queryTexts(sqlite3* db, const fs::path& file, std::string_view sql) {
+std::vector<std::string> queryTexts(sqlite3* db, const DatabaseFile& file, std::string_view sql) {
     Statement statement = prepare(db, file, sql);
     std::vector<std::string> rows;
     int code;
@@ -99,7 +74,7 @@ std::vector<std::string> queryTexts(sqlite3* db, const fs::path& file, std::stri
     return rows;
 }
 
-int queryInt(sqlite3* db, const fs::path& file, std::string_view sql) {
+int queryInt(sqlite3* db, const DatabaseFile& file, std::string_view sql) {
     Statement statement = prepare(db, file, sql);
     const int code = sqlite3_step(statement.get());
     if (code != SQLITE_ROW) fail(db, code, file, "running \"" + std::string(sql) + "\"");
@@ -108,17 +83,17 @@ int queryInt(sqlite3* db, const fs::path& file, std::string_view sql) {
 
 // Only reads: a file that turns out not to be ours must be moved aside exactly as it was found.
 // Returns true when the database is empty and the table still has to be created.
-bool needsSchema(sqlite3* db, const fs::path& file) {
+bool needsSchema(sqlite3* db, const DatabaseFile& file) {
     const auto problems = queryTexts(db, file, "PRAGMA quick_check");
     if (problems.size() != 1 || problems[0] != "ok") {
-        throw NotOurStore("saved keys " + file.string() + ": the database is damaged: " +
-                          (problems.empty() ? std::string("no check result") : problems[0]));
+        throw NotOurDatabase(file.name() + ": the database is damaged: " +
+                             (problems.empty() ? std::string("no check result") : problems[0]));
     }
     const int applicationId = queryInt(db, file, "PRAGMA application_id");
     if (applicationId != 0 && applicationId != kApplicationId) {
-        throw NotOurStore("saved keys " + file.string() +
-                          ": the database belongs to another program (application id " +
-                          std::to_string(applicationId) + ")");
+        throw NotOurDatabase(file.name() +
+                             ": the database belongs to another program (application id " +
+                             std::to_string(applicationId) + ")");
     }
     if (queryInt(db, file, "SELECT count(*) FROM sqlite_schema") == 0) return true;
 
@@ -141,44 +116,23 @@ bool needsSchema(sqlite3* db, const fs::path& file) {
                                                    std::get<2>(have) == want.primaryKey;
                                         });
     if (applicationId != kApplicationId || !sameColumns) {
-        throw NotOurStore("saved keys " + file.string() +
-                          ": the database has no saved_keys table of the expected shape");
+        throw NotOurDatabase(file.name() +
+                             ": the database has no saved_keys table of the expected shape");
     }
     return false;
 }
 
-// Binding a null pointer would store SQL NULL, so an empty view must still point somewhere.
-int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
-                               SQLITE_STATIC, SQLITE_UTF8);
-}
-
-// Leaves a cached statement ready for its next use, whatever the outcome.
-class Use {
-  public:
-    explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
-    ~Use() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-
-  private:
-    sqlite3_stmt* statement_;
-};
-
 }  // namespace
 
 struct SqliteStore::Connection {
-    fs::path file;
+    DatabaseFile file;
     Database db;  // declared before the statements so it is closed after they are finalized
     Statement read;
     Statement write;
     Statement erase;
 
     void logError(std::string_view doing, std::string_view key, int code) const {
-        kv::log(LogLevel::error, "saved keys {}: {} \"{}\" failed: {}", file.string(), doing, key,
+        kv::log(LogLevel::error, "{}: {} \"{}\" failed: {}", file.name(), doing, key,
                 describe(db.get(), code));
     }
 
@@ -196,15 +150,16 @@ struct SqliteStore::Connection {
         if (code != SQLITE_DONE) logError("writing", key, code);
     }
 
-    static std::unique_ptr<Connection> open(const fs::path& file);
+    static std::unique_ptr<Connection> open(const fs::path& path);
 };
 
-std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs::path& file) {
+std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs::path& path) {
+    const DatabaseFile file{"saved keys", path};
     sqlite3* raw = nullptr;
     const int opened =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
-    if (!db) throw std::runtime_error("saved keys " + file.string() + ": out of memory");
+    if (!db) throw std::runtime_error(file.name() + ": out of memory");
     if (opened != SQLITE_OK) fail(db.get(), opened, file, "opening");
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -213,7 +168,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs:
 
     const auto mode = queryTexts(db.get(), file, "PRAGMA journal_mode = WAL");
     if (mode.size() != 1 || mode[0] != "wal") {
-        throw std::runtime_error("saved keys " + file.string() +
+        throw std::runtime_error(file.name() +
                                  ": the file system does not allow SQLite's WAL mode");
     }
     const int synchronous =
@@ -240,7 +195,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file) {
     if (fs::exists(fs::symlink_status(file))) {
         try {
             return std::unique_ptr<SqliteStore>(new SqliteStore(Connection::open(file)));
-        } catch (const NotOurStore& damaged) {
+        } catch (const NotOurDatabase& damaged) {
             fs::path aside;
             try {
                 aside = moveDamagedFileAside(file);

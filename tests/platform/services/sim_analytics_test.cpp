@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 
+#include "app/killed_child.h"
 #include "app/temp_folder.h"
 #include "platform/core/log.h"
 
@@ -121,23 +122,12 @@ TEST_F(SimAnalyticsTest, EachRunHasASessionOfItsOwnAndKeepsTheEarlierRows) {
 }
 
 TEST_F(SimAnalyticsTest, EventsSurviveAKilledProcess) {
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        try {
-            SimAnalytics analytics(file_);
-            writeBytes(folder_.path() / "session", analytics.sessionId());
-            sendASession(analytics);
-            // No destructor, no exit handlers: the process dies right after the events return.
-            raise(SIGKILL);
-        } catch (...) {
-        }
-        _exit(2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the child did not get as far as its kill";
+    test::runInAKilledChild([&] {
+        SimAnalytics analytics(file_);
+        writeBytes(folder_.path() / "session", analytics.sessionId());
+        sendASession(analytics);
+        test::killThisProcess();
+    });
     EXPECT_TRUE(fs::exists(file_.string() + "-wal"));
     EXPECT_EQ(readRows(file_), rowsOfASession(test::temp::readBytes(folder_.path() / "session")));
 }

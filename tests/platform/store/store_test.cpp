@@ -2,6 +2,7 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite/sqlite_store.h"
 
+#include "app/killed_child.h"
 #include "app/temp_folder.h"
 
 #include <gmock/gmock.h>
@@ -185,23 +186,12 @@ TEST_F(StoreSqlite, ValuesSurviveCloseAndReopen) {
 }
 
 TEST_F(StoreSqlite, WriteSurvivesAKilledProcess) {
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        try {
-            auto store = SqliteStore::open(file_);
-            store->setInt("TotalAmount", 4200);
-            store->setText("Sound", "Off");
-            // No destructor, no exit handlers: the process dies right after the write returns.
-            raise(SIGKILL);
-        } catch (...) {
-        }
-        _exit(2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the child did not get as far as its kill";
+    test::runInAKilledChild([&] {
+        auto store = SqliteStore::open(file_);
+        store->setInt("TotalAmount", 4200);
+        store->setText("Sound", "Off");
+        test::killThisProcess();
+    });
     // The store was never closed, so the values can only come from the write-ahead log.
     EXPECT_TRUE(fs::exists(file_.string() + "-wal"));
 

@@ -320,9 +320,9 @@ Config loadConfig(const fs::path& file) {
 
     Config config;
     for (auto&& [key, node] : root) {
-        const auto* reader =
-            std::find_if(kSections.begin(), kSections.end(),
-                         [&](const SectionReader& r) { return r.name == key.str(); });
+        const std::string_view name = key.str();  // clang 14 lambdas cannot capture a binding
+        const auto* reader = std::find_if(kSections.begin(), kSections.end(),
+                                          [&](const SectionReader& r) { return r.name == name; });
         if (reader == kSections.end()) {
             fail(file, key.source(), key.str(),
                  "unknown section; the sections are " + joined(sectionNames));

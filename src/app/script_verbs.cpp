@@ -31,9 +31,11 @@ std::pair<const TypeInfo*, std::string> typeMember(const std::string& word) {
 Component* liveOf(const TypeInfo& type, Engine& engine) {
     // The live behaviour of a type: active ones first, then any.
     for (const auto& o : engine.world().objects())
-        for (const auto& c : o->components())
-            if (std::type_index(typeid(*c)) == type.cppType && c->isActiveAndEnabled())
+        for (const auto& c : o->components()) {
+            const Component& component = *c;
+            if (std::type_index(typeid(component)) == type.cppType && c->isActiveAndEnabled())
                 return c.get();
+        }
     return engine.world().findFirst(type);
 }
 

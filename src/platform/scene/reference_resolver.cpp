@@ -46,8 +46,10 @@ void ReferenceResolver::resolve(const std::vector<GameObject*>& roots) const {
     for (const PendingBinding& b : bindings_) {
         GameObject* target = resolvePath(roots, b.path, b.jsonPath);
         bool hasType = false;
-        for (const auto& c : target->components())
-            hasType = hasType || std::type_index(typeid(*c)) == b.type->cppType;
+        for (const auto& c : target->components()) {
+            const Component& component = *c;
+            hasType = hasType || std::type_index(typeid(component)) == b.type->cppType;
+        }
         if (!hasType)
             throw SceneError(file_, b.jsonPath, "object \"" + b.path + "\" has no " + b.type->name);
         b.binding->target = target;

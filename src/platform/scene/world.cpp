@@ -300,8 +300,10 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 Component* World::findFirst(const TypeInfo& type) const {
     for (const auto& o : objects_) {
         if (o->destroyed_) continue;
-        for (const auto& c : o->components_)
-            if (std::type_index(typeid(*c)) == type.cppType) return c.get();
+        for (const auto& c : o->components_) {
+            const Component& component = *c;
+            if (std::type_index(typeid(component)) == type.cppType) return c.get();
+        }
     }
     return nullptr;
 }

@@ -22,8 +22,10 @@ OpArgKind kindOf(const OpArg& argument) {
 }
 
 Component* componentOfType(const GameObject& object, const TypeInfo& type) {
-    for (const auto& c : object.components())
-        if (std::type_index(typeid(*c)) == type.cppType) return c.get();
+    for (const auto& c : object.components()) {
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) == type.cppType) return c.get();
+    }
     return nullptr;
 }
 

@@ -1,0 +1,16 @@
+// Automation scripts through the parser that checks a whole script before it runs.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/script.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        kv::parseScript(text, "fuzz.txt");
+    } catch (const kv::ScriptError&) {
+        // A refused script is the parser doing its job.
+    }
+    return 0;
+}

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "platform/core/current.h"
 #include "platform/core/log.h"
+#include "platform/scene/json_file.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/world.h"
 
@@ -22,8 +22,9 @@ Color parseColor(const Json& value, const std::string& file, const std::string& 
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) throw SceneError(file, field, "expected " + expected);
-            c[i] = value[i].get<float>();
+            const auto channel = jsonFloat(value[i]);
+            if (!channel) throw SceneError(file, field, "expected " + expected);
+            c[i] = *channel;
         }
         return {c[0], c[1], c[2], c[3]};
     }
@@ -42,8 +43,11 @@ Color parseColor(const Json& value, const std::string& file, const std::string& 
 }
 
 float parseNumber(const Json& value, const std::string& file, const std::string& field) {
-    if (!value.is_number()) throw SceneError(file, field, "expected a number, got " + value.dump());
-    return value.get<float>();
+    const auto number = jsonFloat(value);
+    if (!number)
+        throw SceneError(file, field,
+                         "expected a number within a float's range, got " + value.dump());
+    return *number;
 }
 
 std::map<std::string, std::shared_ptr<Material>>& materialLibrary() {
@@ -55,15 +59,11 @@ std::map<std::string, std::shared_ptr<Material>>& materialLibrary() {
 
 Material loadMaterialFile(const std::string& assetsRoot, const std::string& path) {
     const std::string full = assetsRoot + "/" + path;
-    std::ifstream in(full);
-    if (!in) throw SceneError(path, "", "material file not found under " + assetsRoot);
-    Json doc;
-    try {
-        doc = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw SceneError(path, "", std::string("not valid JSON: ") + e.what());
-    }
-    if (!doc.is_object() || doc.value("format", 0) != 1)
+    if (!std::filesystem::is_regular_file(full))
+        throw SceneError(path, "", "material file not found under " + assetsRoot);
+    const Json doc = readJsonFile(full, path, "a material file");
+    if (!doc.is_object() || !doc.contains("format") || !doc["format"].is_number_integer() ||
+        doc["format"] != 1)
         throw SceneError(path, "/format", "expected a JSON object with \"format\": 1");
     Material m;
     m.name = path;

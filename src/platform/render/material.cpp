@@ -17,6 +17,12 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A value as a message shows it: a nested array or object by its kind, as printing one
+// that is nested thousands deep would take the stack.
+std::string shown(const Json& value) {
+    return value.is_structured() ? std::string("an ") + value.type_name() : value.dump();
+}
+
 Color parseColor(const Json& value, const std::string& file, const std::string& field) {
     const std::string expected = "a colour: [r, g, b, a] of 0..1 or \"#rrggbb\" / \"#rrggbbaa\"";
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
@@ -39,14 +45,14 @@ Color parseColor(const Json& value, const std::string& file, const std::string& 
             return {channel(0), channel(1), channel(2), text.size() == 9 ? channel(3) : 1.0f};
         }
     }
-    throw SceneError(file, field, "expected " + expected + ", got " + value.dump());
+    throw SceneError(file, field, "expected " + expected + ", got " + shown(value));
 }
 
 float parseNumber(const Json& value, const std::string& file, const std::string& field) {
     const auto number = jsonFloat(value);
     if (!number)
         throw SceneError(file, field,
-                         "expected a number within a float's range, got " + value.dump());
+                         "expected a number within a float's range, got " + shown(value));
     return *number;
 }
 

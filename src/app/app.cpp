@@ -1,8 +1,6 @@
 #include "app/app.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "ads/ads_manager.h"
 #include "app/command_line.h"
@@ -11,6 +9,7 @@
 #include "app/platform_setup.h"
 #include "app/script.h"
 #include "platform/core/current.h"
+#include "platform/core/input_file.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_error.h"
@@ -37,14 +36,18 @@ void handDeploymentValuesToTheGame(const Config& config) {
     Sharescreenshot::storePage = config.links.storePage;
 }
 
+// Far above any real script (the test scripts are a few KB together).
+constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+
 std::optional<ScriptRunner> loadScript(const Options& options,
                                        const std::filesystem::path& dataFolder) {
     if (!options.script) return std::nullopt;
-    std::ifstream in(*options.script);
-    if (!in) throw ScriptError("cannot read the script " + *options.script);
-    std::stringstream text;
-    text << in.rdbuf();
-    return ScriptRunner(parseScript(text.str(), *options.script), *options.script, dataFolder);
+    const InputFile text = readInputFile(*options.script, kMaxScriptBytes);
+    if (text.problem == InputFile::Problem::cannotOpen)
+        throw ScriptError("cannot read the script " + *options.script);
+    if (text.problem == InputFile::Problem::tooLarge)
+        throw ScriptError(*options.script + ": " + tooLargeText(kMaxScriptBytes, "a script"));
+    return ScriptRunner(parseScript(text.bytes, *options.script), *options.script, dataFolder);
 }
 
 int run(const Options& options) {

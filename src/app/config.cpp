@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/core/input_file.h"
 #include "platform/services/web_address.h"
 
 namespace kv {
@@ -84,17 +83,17 @@ class Section {
     Section(const fs::path& file, std::string_view name, const toml::table& table)
         : file_(file), name_(name), table_(table) {}
 
-    void integer(std::string_view key, int& out, int minimum) {
+    void integer(std::string_view key, int& out, int minimum,
+                 int maximum = std::numeric_limits<int>::max()) {
         const toml::node* node = find(key);
         if (!node) return;
         const auto* value = node->as_integer();
         if (!value) wrongType(key, *node, "an integer");
         const std::int64_t number = value->get();
-        if (number < minimum || number > std::numeric_limits<int>::max()) {
+        if (number < minimum || number > maximum) {
             fail(file_, node->source(), dotted(key),
                  "expected an integer from " + std::to_string(minimum) + " to " +
-                     std::to_string(std::numeric_limits<int>::max()) + ", found " +
-                     std::to_string(number));
+                     std::to_string(maximum) + ", found " + std::to_string(number));
         }
         out = static_cast<int>(number);
     }
@@ -230,10 +229,15 @@ class Section {
     std::vector<std::string_view> known_;
 };
 
+// The largest side a GL texture (and so a captured frame) is sure to have on today's GPUs.
+constexpr int kMaxWindowSide = 16384;
+// Far above any real config (the shipped one is under 2 KB).
+constexpr std::size_t kMaxConfigBytes = 1024 * 1024;
+
 void readWindow(Section& section, Config& config) {
     auto& window = config.window;
-    section.integer("width", window.width, 1);
-    section.integer("height", window.height, 1);
+    section.integer("width", window.width, 1, kMaxWindowSide);
+    section.integer("height", window.height, 1, kMaxWindowSide);
     section.boolean("fullscreen", window.fullscreen);
     section.integer("target_fps", window.targetFps, 1);
 }
@@ -295,11 +299,12 @@ std::string readFile(const fs::path& file) {
     if (fs::is_directory(status)) {
         throw ConfigError(file.string() + ": the config file is a folder");
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ConfigError(file.string() + ": cannot open the config file");
-    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw ConfigError(file.string() + ": cannot read the config file");
-    return content;
+    InputFile input = readInputFile(file, kMaxConfigBytes);
+    if (input.problem == InputFile::Problem::cannotOpen)
+        throw ConfigError(file.string() + ": cannot read the config file");
+    if (input.problem == InputFile::Problem::tooLarge)
+        throw ConfigError(file.string() + ": " + tooLargeText(kMaxConfigBytes, "a config file"));
+    return std::move(input.bytes);
 }
 
 }  // namespace

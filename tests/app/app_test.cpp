@@ -90,6 +90,9 @@ TEST_F(GameProcess, BadInputIsReportedWithWhereAndWhat) {
         {"--scene Plain --script " + write("broken.txt", "wait 1\nfly away\n"), 2,
          "broken.txt:2: unknown command"},
         {"--config " + write("bad.toml", "[window]\nwidth = \"wide\"\n"), 2, "window.width"},
+        {"--config /dev/zero", 2, "/dev/zero: larger than 1048576 bytes"},
+        {"--scene Plain --script /dev/zero", 2,
+         "/dev/zero: larger than 1048576 bytes (the limit for a script)"},
     };
     for (const Case& c : cases) {
         const ProcessResult r = run(c.arguments);

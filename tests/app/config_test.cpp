@@ -201,6 +201,12 @@ const std::vector<BadConfig> kBadConfigs{
      "links.other_games[1]", ":2:", "expected a text, found an integer"},
     {"ZeroWidth", "[window]\nwidth = 0\n", "window.width", ":2:", "found 0"},
     {"WidthBeyondInt", "[window]\nwidth = 3000000000\n", "window.width", ":2:", "found 3000000000"},
+    {"WidthBeyondScreens", "[window]\nwidth = 20000\n", "window.width",
+     ":2:", "expected an integer from 1 to 16384, found 20000"},
+    {"HeightBeyondScreens", "[window]\n\nheight = 16385\n", "window.height",
+     ":3:", "expected an integer from 1 to 16384, found 16385"},
+    {"FileTooLarge", "[window]\n" + std::string(1024 * 1024, '#'), "", "",
+     "larger than 1048576 bytes (the limit for a config file)"},
     {"VolumeAboveOne", "[audio]\nmaster_volume = 1.5\n", "audio.master_volume",
      ":2:", "expected a float from 0 to 1"},
     {"NegativeLoadTime", "[adverts]\nload_seconds = -1.0\n", "adverts.load_seconds",
@@ -257,6 +263,15 @@ TEST_F(ConfigFile, OtherGameWithABadAddressIsNamedByItsPlace) {
     } catch (const ConfigError& error) {
         EXPECT_THAT(error.what(), HasSubstr(":3: links.other_games[2]: expected an https:// web "
                                             "address, found \"file:///c\""));
+    }
+}
+
+TEST(ConfigDevice, AnEndlessFileIsRefusedAtTheSizeLimit) {
+    try {
+        loadConfig("/dev/zero");
+        FAIL() << "/dev/zero was accepted";
+    } catch (const ConfigError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("/dev/zero: larger than 1048576 bytes"));
     }
 }
 

@@ -1,34 +1,47 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/scene/json_file.h"
 #include "platform/scene/scene_error.h"
 
 namespace kv {
 namespace {
 
+// A scene's name becomes "scenes/<name>.json" under the assets folder, so it must stay inside it.
+bool namesAPlaceInsideTheAssets(const std::string& name) {
+    if (name.empty() || name.find('\\') != std::string::npos) return false;
+    const std::filesystem::path path(name);
+    if (path.is_absolute() || path.has_root_name()) return false;
+    for (const auto& part : path)
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
 std::vector<std::string> readSceneList(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw SceneError(file, "", "cannot open the scene list");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(file, "", std::string("not valid JSON: ") + e.what());
-    }
-    if (!doc.is_object() || doc.value("format", 0) != 1)
-        throw SceneError(file, "/format", "expected format 1");
+    const nlohmann::json doc = readJsonFile(file, file, "the scene list");
+    if (!doc.is_object()) throw SceneError(file, "", "expected a JSON object");
+    if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"] != 1)
+        throw SceneError(file, "/format", "expected format 1 (a number)");
     if (!doc.contains("scenes") || !doc["scenes"].is_array())
         throw SceneError(file, "/scenes", "expected an array of scene names");
+    if (doc["scenes"].empty())
+        throw SceneError(file, "/scenes", "expected at least one scene; the first is played first");
     std::vector<std::string> names;
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const auto& entry = doc["scenes"][i];
-        if (!entry.is_string())
-            throw SceneError(file, "/scenes/" + std::to_string(i), "expected a scene name");
-        names.push_back(entry.get<std::string>());
+        const std::string at = "/scenes/" + std::to_string(i);
+        if (!entry.is_string()) throw SceneError(file, at, "expected a scene name (text)");
+        const auto name = entry.get<std::string>();
+        if (!namesAPlaceInsideTheAssets(name))
+            throw SceneError(file, at,
+                             "scene name \"" + name +
+                                 "\" must be a relative path inside assets/scenes/ "
+                                 "(not empty, no \"..\", no backslash)");
+        names.push_back(name);
     }
     return names;
 }

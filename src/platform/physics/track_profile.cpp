@@ -7,7 +7,7 @@
 namespace kv {
 
 KV_TYPE(TrackProfile) {
-    t.field("points", &TrackProfile::points);
+    t.field("points", &TrackProfile::points).atMost(TrackProfile::maxPoints);
     t.field("depth", &TrackProfile::depth);
     t.field("thickness", &TrackProfile::thickness);
 }

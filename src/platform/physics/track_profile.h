@@ -24,6 +24,10 @@ struct TrackMesh {
 
 class TrackProfile final : public Component {
   public:
+    // Six triangles a segment: 60,000 at most, far below the 2^21 of the physics
+    // backend's triangle tree and above any track the game ships (170 points).
+    static constexpr size_t maxPoints = 10000;
+
     // Scene fields.
     std::vector<Vec2> points;  // the profile, in order along the track
     float depth = 4;           // extent along z, centred on z = 0

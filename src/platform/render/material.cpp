@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "platform/core/current.h"
 #include "platform/core/log.h"
+#include "platform/scene/json_file.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/world.h"
 
@@ -17,13 +17,20 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A value as a message shows it: a nested array or object by its kind, as printing one
+// that is nested thousands deep would take the stack.
+std::string shown(const Json& value) {
+    return value.is_structured() ? std::string("an ") + value.type_name() : value.dump();
+}
+
 Color parseColor(const Json& value, const std::string& file, const std::string& field) {
     const std::string expected = "a colour: [r, g, b, a] of 0..1 or \"#rrggbb\" / \"#rrggbbaa\"";
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) throw SceneError(file, field, "expected " + expected);
-            c[i] = value[i].get<float>();
+            const auto channel = jsonFloat(value[i]);
+            if (!channel) throw SceneError(file, field, "expected " + expected);
+            c[i] = *channel;
         }
         return {c[0], c[1], c[2], c[3]};
     }
@@ -38,12 +45,15 @@ Color parseColor(const Json& value, const std::string& file, const std::string& 
             return {channel(0), channel(1), channel(2), text.size() == 9 ? channel(3) : 1.0f};
         }
     }
-    throw SceneError(file, field, "expected " + expected + ", got " + value.dump());
+    throw SceneError(file, field, "expected " + expected + ", got " + shown(value));
 }
 
 float parseNumber(const Json& value, const std::string& file, const std::string& field) {
-    if (!value.is_number()) throw SceneError(file, field, "expected a number, got " + value.dump());
-    return value.get<float>();
+    const auto number = jsonFloat(value);
+    if (!number)
+        throw SceneError(file, field,
+                         "expected a number within a float's range, got " + shown(value));
+    return *number;
 }
 
 std::map<std::string, std::shared_ptr<Material>>& materialLibrary() {
@@ -55,15 +65,11 @@ std::map<std::string, std::shared_ptr<Material>>& materialLibrary() {
 
 Material loadMaterialFile(const std::string& assetsRoot, const std::string& path) {
     const std::string full = assetsRoot + "/" + path;
-    std::ifstream in(full);
-    if (!in) throw SceneError(path, "", "material file not found under " + assetsRoot);
-    Json doc;
-    try {
-        doc = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw SceneError(path, "", std::string("not valid JSON: ") + e.what());
-    }
-    if (!doc.is_object() || doc.value("format", 0) != 1)
+    if (!std::filesystem::is_regular_file(full))
+        throw SceneError(path, "", "material file not found under " + assetsRoot);
+    const Json doc = readJsonFile(full, path, "a material file");
+    if (!doc.is_object() || !doc.contains("format") || !doc["format"].is_number_integer() ||
+        doc["format"] != 1)
         throw SceneError(path, "/format", "expected a JSON object with \"format\": 1");
     Material m;
     m.name = path;

@@ -1,8 +1,8 @@
 #include "platform/scene/layers.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/json_file.h"
 #include "platform/scene/scene_error.h"
 
 namespace kv {
@@ -12,14 +12,7 @@ LayerTable::LayerTable() {
 }
 
 LayerTable LayerTable::load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw SceneError(file, "", "cannot open the layer table");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(file, "", std::string("not valid JSON: ") + e.what());
-    }
+    const nlohmann::json doc = readJsonFile(file, file, "the layer table");
     if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array())
         throw SceneError(file, "/layers", "expected an array of layer names");
     const auto& list = doc["layers"];

@@ -1,5 +1,8 @@
 #include "platform/scene/reference_resolver.h"
 
+#include <charconv>
+#include <limits>
+
 #include "platform/scene/reflection.h"
 #include "platform/scene/scene_error.h"
 
@@ -70,9 +73,14 @@ void ReferenceResolver::resolve(const std::vector<GameObject*>& roots) const {
         if (const size_t hash = path.find('#');
             hash != std::string::npos && field.kind == FieldKind::component) {
             const std::string index = path.substr(hash + 1);
-            if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos)
-                throw SceneError(file_, ref.jsonPath, "expected a component number after '#'");
-            nth = std::stoi(index);
+            const auto [end, error] =
+                std::from_chars(index.data(), index.data() + index.size(), nth);
+            if (index.empty() || error != std::errc() || end != index.data() + index.size() ||
+                nth < 0)
+                throw SceneError(file_, ref.jsonPath,
+                                 "expected a component number from 0 to " +
+                                     std::to_string(std::numeric_limits<int>::max()) +
+                                     " after '#', found \"" + index + "\"");
             path = path.substr(0, hash);
         }
         GameObject* object = resolvePath(roots, path, ref.jsonPath);

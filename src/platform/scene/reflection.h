@@ -74,6 +74,7 @@ struct FieldInfo {
     std::type_index refType = typeid(void);  // component refs: the referenced C++ type
     std::vector<std::string> enumNames;      // enumerations
     bool isStatic = false;                   // class-wide: the instance argument is ignored
+    size_t maxItems = 0;                     // lists: the most entries a file may give, 0 for any
     std::function<void(Component*, const Value&)> set;
     std::function<Value(const Component*)> get;
     // Component refs: the nth component of the field's type on an object, or null.
@@ -236,6 +237,12 @@ class TypeBuilder {
         if constexpr (Codec::kind == FieldKind::binding)
             f.binding = [member](Component* c) { return &(static_cast<T*>(c)->*member); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Caps the list field declared last: more entries in a file are refused when it is read.
+    TypeBuilder& atMost(size_t count) {
+        info_.fields.back().maxItems = count;
         return *this;
     }
 

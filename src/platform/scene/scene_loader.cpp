@@ -1,10 +1,11 @@
 #include "platform/scene/scene_loader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
 
+#include "platform/scene/json_file.h"
 #include "platform/scene/reference_resolver.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/scene_error.h"
@@ -22,6 +23,27 @@ std::map<std::string, json>& templateCache() {
     return cache;
 }
 
+// Far above the shipped scenes (392 objects, 5 levels deep), and low enough that a file
+// cannot fill memory with template copies or the stack with nesting.
+constexpr size_t maxObjects = 20000;
+constexpr int maxNesting = 100;
+
+// Appends one step to the JSON path while the loader is inside it: a deep file keeps one
+// path, not a copy per level.
+class PathStep {
+  public:
+    PathStep(std::string& path, const std::string& step) : path_(path), size_(path.size()) {
+        path_ += step;
+    }
+    ~PathStep() { path_.resize(size_); }
+    PathStep(const PathStep&) = delete;
+    PathStep& operator=(const PathStep&) = delete;
+
+  private:
+    std::string& path_;
+    size_t size_;
+};
+
 // One file being built: its values are read and its references collected against its name.
 struct FileContext {
     FileContext(const std::string& file, const std::string& assetsRoot)
@@ -38,31 +60,21 @@ class SceneLoader::Builder {
   public:
     Builder(World& world, SceneBatch& batch) : world_(world), batch_(batch) {}
 
-    json readFile(const std::string& file, const std::string& shownAs) {
-        std::ifstream in(file);
-        if (!in) throw SceneError(shownAs, "", "cannot open the file");
-        try {
-            return json::parse(in);
-        } catch (const json::parse_error& e) {
-            throw SceneError(shownAs, "", std::string("not valid JSON: ") + e.what());
-        }
-    }
-
     std::string resolveFile(const std::string& file) const {
         return fs::path(file).is_absolute() ? file : world_.assetsRoot() + "/" + file;
     }
 
     void buildSceneFile(const std::string& file) {
         FileContext ctx(file, world_.assetsRoot());
-        const json doc = readFile(resolveFile(file), file);
+        const json doc = readJsonFile(resolveFile(file), file, "a scene file");
         ctx.values.expectObject(doc, "", {"format", "objects"});
         checkFormat(ctx, doc);
         if (!doc.contains("objects") || !doc["objects"].is_array())
             throw SceneError(file, "/objects", "expected an array of objects");
         std::vector<GameObject*> roots;
         for (size_t i = 0; i < doc["objects"].size(); ++i) {
-            GameObject* root =
-                buildObject(ctx, doc["objects"][i], "/objects/" + std::to_string(i), nullptr);
+            const PathStep step(at_, "/objects/" + std::to_string(i));
+            GameObject* root = buildObject(ctx, doc["objects"][i], nullptr);
             roots.push_back(root);
             batch_.roots.push_back(root);
         }
@@ -74,7 +86,8 @@ class SceneLoader::Builder {
         auto& cache = templateCache();
         const std::string resolved = resolveFile(file);
         auto it = cache.find(resolved);
-        if (it == cache.end()) it = cache.emplace(resolved, readFile(resolved, file)).first;
+        if (it == cache.end())
+            it = cache.emplace(resolved, readJsonFile(resolved, file, "a template file")).first;
         const json& doc = it->second;
         if (++depth_ > 16)
             throw SceneError(usedFrom, jsonPathOfUse,
@@ -84,7 +97,9 @@ class SceneLoader::Builder {
         checkFormat(ctx, doc);
         if (!doc.contains("template") || !doc["template"].is_object())
             throw SceneError(file, "/template", "expected one object");
-        GameObject* root = buildObject(ctx, doc["template"], "/template", nullptr);
+        const std::string usedAt = std::exchange(at_, "/template");
+        GameObject* root = buildObject(ctx, doc["template"], nullptr);
+        at_ = usedAt;
         ctx.references.resolve({root});
         --depth_;
         return root;
@@ -97,9 +112,20 @@ class SceneLoader::Builder {
             throw SceneError(ctx.file(), "/format", "expected format 1");
     }
 
-    GameObject* buildObject(FileContext& ctx, const json& j, const std::string& at,
-                            GameObject* parent) {
-        if (j.is_object() && j.contains("template")) return buildTemplateUse(ctx, j, at, parent);
+    // The object at the JSON path `at_` of the file.
+    GameObject* buildObject(FileContext& ctx, const json& j, GameObject* parent) {
+        if (++nesting_ > maxNesting)
+            throw SceneError(
+                ctx.file(), at_,
+                "objects nest more than " + std::to_string(maxNesting) + " levels deep");
+        GameObject* object = buildObjectHere(ctx, j, parent);
+        --nesting_;
+        return object;
+    }
+
+    GameObject* buildObjectHere(FileContext& ctx, const json& j, GameObject* parent) {
+        const std::string& at = at_;  // each step below puts it back before it is read again
+        if (j.is_object() && j.contains("template")) return buildTemplateUse(ctx, j, parent);
         ctx.values.expectObject(j, at,
                                 {"name", "tag", "layer", "active", "persistent", "position",
                                  "rotation", "euler", "scale", "components", "children"});
@@ -110,6 +136,10 @@ class SceneLoader::Builder {
             name.find('#') != std::string::npos)
             throw SceneError(ctx.file(), at + "/name",
                              "a name must be non-empty without '/' or '#'");
+        if (batch_.objects.size() >= maxObjects)
+            throw SceneError(ctx.file(), at,
+                             "more than " + std::to_string(maxObjects) +
+                                 " objects in one load (templates copied many times over?)");
         auto owned = world_.makeObject(name);
         GameObject* object = owned.get();
         batch_.objects.push_back(std::move(owned));
@@ -151,8 +181,10 @@ class SceneLoader::Builder {
             const auto& list = j["children"];
             if (!list.is_array())
                 throw SceneError(ctx.file(), at + "/children", "expected an array of objects");
-            for (size_t i = 0; i < list.size(); ++i)
-                buildObject(ctx, list[i], at + "/children/" + std::to_string(i), object);
+            for (size_t i = 0; i < list.size(); ++i) {
+                const PathStep step(at_, "/children/" + std::to_string(i));
+                buildObject(ctx, list[i], object);
+            }
         }
         return object;
     }
@@ -183,8 +215,8 @@ class SceneLoader::Builder {
         }
     }
 
-    GameObject* buildTemplateUse(FileContext& ctx, const json& j, const std::string& at,
-                                 GameObject* parent) {
+    GameObject* buildTemplateUse(FileContext& ctx, const json& j, GameObject* parent) {
+        const std::string& at = at_;
         ctx.values.expectObject(j, at,
                                 {"template", "name", "active", "position", "rotation", "euler"});
         if (!j["template"].is_string())
@@ -250,6 +282,8 @@ class SceneLoader::Builder {
     World& world_;
     SceneBatch& batch_;
     int depth_ = 0;
+    int nesting_ = 0;
+    std::string at_;  // the JSON path in the file being built
 };
 
 SceneBatch SceneLoader::loadScene(const std::string& file) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/json_file.h"
 #include "platform/scene/scene_error.h"
 
 namespace kv {
@@ -72,7 +73,10 @@ void ValueReader::expectObject(const json& j, const std::string& at,
 
 float ValueReader::number(const json& j, const std::string& at) const {
     if (!j.is_number()) throw SceneError(file_, at, "expected a number");
-    return j.get<float>();
+    const auto value = jsonFloat(j);
+    if (!value)
+        throw SceneError(file_, at, "the number " + j.dump() + " is out of a float's range");
+    return *value;
 }
 
 Vec3 ValueReader::vec3(const json& j, const std::string& at) const {
@@ -83,6 +87,12 @@ Vec3 ValueReader::vec3(const json& j, const std::string& at) const {
 
 Value ValueReader::value(const FieldInfo& field, const json& j, const std::string& at) const {
     const auto fail = [&] { return SceneError(file_, at, "expected " + kindName(field.kind)); };
+    const auto checkCount = [&] {
+        if (field.maxItems && j.size() > field.maxItems)
+            throw SceneError(file_, at,
+                             "at most " + std::to_string(field.maxItems) + " entries, found " +
+                                 std::to_string(j.size()));
+    };
     const auto numbers = [&](size_t count) {
         if (!j.is_array() || j.size() != count) throw fail();
         std::vector<float> out;
@@ -138,6 +148,7 @@ Value ValueReader::value(const FieldInfo& field, const json& j, const std::strin
         }
         case FieldKind::vec2List: {
             if (!j.is_array()) throw fail();
+            checkCount();
             std::vector<Vec2> out;
             for (size_t i = 0; i < j.size(); ++i) {
                 const auto& p = j[i];
@@ -149,6 +160,7 @@ Value ValueReader::value(const FieldInfo& field, const json& j, const std::strin
         }
         case FieldKind::numberList: {
             if (!j.is_array()) throw fail();
+            checkCount();
             std::vector<float> out;
             for (size_t i = 0; i < j.size(); ++i)
                 out.push_back(number(j[i], at + "/" + std::to_string(i)));

@@ -59,6 +59,10 @@ struct BadMaterial {
     const char* mentions;  // what the error message must name
 };
 
+// A colour nested far deeper than any printer's stack allows.
+const std::string deepColour =
+    R"({"format": 1, "color": )" + std::string(50000, '[') + std::string(50000, ']') + "}";
+
 class MaterialFileErrors : public ::testing::TestWithParam<BadMaterial> {};
 
 TEST_P(MaterialFileErrors, NameTheFileTheFieldAndWhatWasExpected) {
@@ -84,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadMaterial{"{\"format\": 1, \"tiling\": [1]}", "/tiling: expected [x, y]"},
         BadMaterial{"{\"format\": 1, \"colour\": \"#ffffff\"}", "/colour: unknown material field"},
         BadMaterial{"{\"color\": \"#ffffff\"}", "/format"},
-        BadMaterial{"{\"format\": 1,", "not valid JSON"}),
+        BadMaterial{"{\"format\": 1,", "not valid JSON"},
+        BadMaterial{"{\"format\": \"1\"}", "/format"},
+        BadMaterial{"{\"format\": 1, \"shininess\": 1e300}",
+                    "/shininess: expected a number within"},
+        BadMaterial{"{\"format\": 1, \"color\": [1, 1, 1e39]}", "/color: expected a colour"},
+        BadMaterial{"{\"format\": 1, \"specular\": 1e400}", "at line 1, column 27"},
+        BadMaterial{deepColour.c_str(), "/color: expected a colour"}),
     // Named by number: the default name would print the pointers, which differ from run to run.
     [](const ::testing::TestParamInfo<BadMaterial>& info) {
         return "Case" + std::to_string(info.index);

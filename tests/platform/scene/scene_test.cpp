@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scene/test_behaviours.h"
+#include "app/temp_folder.h"
 #include "platform/scene/scene_error.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/test_behaviours.h"
 
 namespace kv::test {
 namespace {
@@ -137,9 +139,24 @@ class BadSceneFiles : public ::testing::Test {
 
 TEST_F(BadSceneFiles, AreRefusedWithFilePathAndExpectationAndNothingIsLoaded) {
     struct Case {
-        const char* json;
-        const char* jsonPath;
-        const char* mentions;
+        std::string json;
+        std::string jsonPath;
+        std::string mentions;
+    };
+    // Objects nested `levels` deep, and the path of the one the loader stops at.
+    const auto nested = [](int levels) {
+        std::string json = R"({"format": 1, "objects": [)";
+        for (int i = 0; i < levels; ++i) json += R"({"name": "N", "children": [)";
+        for (int i = 0; i < levels; ++i) json += "]}";
+        return json + "]}";
+    };
+    std::string tooDeepPath = "/objects/0";
+    for (int i = 1; i <= 100; ++i) tooDeepPath += "/children/0";
+    const auto points = [](size_t count) {
+        std::string list;
+        for (size_t i = 0; i < count; ++i) list += (i ? ", [" : "[") + std::to_string(i) + ", 0]";
+        return R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TrackProfile", "points": [)" +
+               list + "]}]}]}";
     };
     const Case cases[] = {
         {R"({"objects": []})", "/format", "format 1"},
@@ -172,6 +189,23 @@ TEST_F(BadSceneFiles, AreRefusedWithFilePathAndExpectationAndNothingIsLoaded) {
         {R"({"format": 1, "objects": [{"template": "templates/none.json"}]})",
          "/objects/0/template", "not found"},
         {R"({"format": 1, "objects": [{"name": "A"}, )", "", "not valid JSON"},
+        {R"({"format": "1", "objects": []})", "/format", "format 1"},
+        {R"({"format": 1, "objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+         "/objects/0/position/0", "out of a float's range"},
+        {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder", "speed": -1e39}]}]})",
+         "/objects/0/components/0/speed", "out of a float's range"},
+        {"{\"format\": 1,\n \"objects\": [{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}", "",
+         "at line 2, column 41: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder"}, {"type": "TestKeeper", "partner": "A#99999999999"}]}]})",
+         "/objects/0/components/1/partner",
+         "from 0 to 2147483647 after '#', found \"99999999999\""},
+        {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder"}, {"type": "TestKeeper", "partner": "A#-1"}]}]})",
+         "/objects/0/components/1/partner", "a component number"},
+        {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder"}, {"type": "TestKeeper", "partner": "A#1"}]}]})",
+         "/objects/0/components/1/partner", "no component #1 of type TestRecorder"},
+        {nested(101), tooDeepPath, "objects nest more than 100 levels deep"},
+        {nested(21000), tooDeepPath, "objects nest more than 100 levels deep"},
+        {points(10001), "/objects/0/components/0/points", "at most 10000 entries, found 10001"},
     };
     for (const Case& c : cases) {
         CoreFixture f;
@@ -181,16 +215,121 @@ TEST_F(BadSceneFiles, AreRefusedWithFilePathAndExpectationAndNothingIsLoaded) {
         const std::string file = write(c.json);
         try {
             world.loadSceneFile(file);
-            ADD_FAILURE() << "accepted: " << c.json;
+            ADD_FAILURE() << "accepted: " << c.json.substr(0, 200);
         } catch (const SceneError& e) {
             const std::string message = e.what();
             EXPECT_NE(message.find(file), std::string::npos) << message;
             EXPECT_EQ(e.jsonPath(), c.jsonPath) << message;
             EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
         }
-        EXPECT_EQ(world.objects().size(), before) << "the scene in place is untouched: " << c.json;
+        EXPECT_EQ(world.objects().size(), before)
+            << "the scene in place is untouched: " << c.json.substr(0, 200);
         EXPECT_NE(world.find("Walls"), nullptr);
         std::filesystem::remove(file);
+    }
+}
+
+// An assets folder of its own: the fixture's layers, with the scene list and files a test writes.
+struct OwnAssets {
+    OwnAssets() {
+        for (const char* sub : {"config", "scenes", "templates"})
+            std::filesystem::create_directories(root() / sub);
+        std::filesystem::copy_file(std::filesystem::path(assetsRoot()) / "config/layers.json",
+                                   root() / "config/layers.json");
+    }
+    std::filesystem::path root() const { return folder.path() / "assets"; }
+    void write(const std::string& file, const std::string& text) const {
+        temp::writeBytes(root() / file, text);
+    }
+    temp::TempFolder folder;
+};
+
+TEST(BadSceneLists, AreRefusedWithTheFileAndThePlace) {
+    struct Case {
+        std::string json;
+        std::string jsonPath;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {R"({"format": 1, "scenes": []})", "/scenes", "at least one scene"},
+        {R"({"format": "1", "scenes": ["First"]})", "/format", "format 1"},
+        {R"({"scenes": ["First"]})", "/format", "format 1"},
+        {R"({"format": 1, "scenes": ["First", "../../elsewhere"]})", "/scenes/1",
+         "\"../../elsewhere\" must be a relative path inside assets/scenes/"},
+        {R"({"format": 1, "scenes": ["/etc/passwd"]})", "/scenes/0", "relative path"},
+        {R"({"format": 1, "scenes": ["levels\\one"]})", "/scenes/0", "no backslash"},
+        {R"({"format": 1, "scenes": [""]})", "/scenes/0", "not empty"},
+        {R"({"format": 1, "scenes": [7]})", "/scenes/0", "expected a scene name"},
+        {R"({"format": 1, "scenes": ["First", )", "", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        OwnAssets assets;
+        assets.write("scenes/manifest.json", c.json);
+        const std::string file = (assets.root() / "scenes/manifest.json").string();
+        try {
+            Engine engine(assets.root().string());
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const SceneError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(e.file(), file) << message;
+            EXPECT_EQ(e.jsonPath(), c.jsonPath) << message;
+            EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(BadSceneLists, ANestedSceneNameStaysAccepted) {
+    OwnAssets assets;
+    assets.write("scenes/manifest.json", R"({"format": 1, "scenes": ["levels/one"]})");
+    Engine engine(assets.root().string());
+    EXPECT_EQ(engine.world().sceneList(), std::vector<std::string>{"levels/one"});
+}
+
+// Six small templates, each copying the next ten times, would make a million objects.
+TEST(TemplateCopies, ThatMultiplyPastTheLimitAreRefusedBeforeFillingMemory) {
+    OwnAssets assets;
+    for (int level = 0; level < 6; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += std::string(i ? ", " : "") + R"({"template": "templates/t)" +
+                        std::to_string(level + 1) + R"(.json"})";
+        assets.write("templates/t" + std::to_string(level) + ".json",
+                     R"({"format": 1, "template": {"name": "T", "children": [)" +
+                         (level < 5 ? children : "") + "]}}");
+    }
+    assets.write("scenes/manifest.json", R"({"format": 1, "scenes": ["Many"]})");
+    assets.write("scenes/Many.json",
+                 R"({"format": 1, "objects": [{"template": "templates/t0.json"}]})");
+    SceneLoader::clearCache();
+    Engine engine(assets.root().string());
+    try {
+        engine.world().loadSceneNow("Many");
+        ADD_FAILURE() << "a million objects were accepted";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 20000 objects in one load"),
+                  std::string::npos)
+            << e.what();
+        EXPECT_EQ(e.file(), "templates/t5.json") << e.what();
+    }
+    EXPECT_TRUE(engine.world().objects().empty());
+    SceneLoader::clearCache();
+}
+
+TEST(InputFiles, LargerThanTheLimitAreRefusedWithTheirName) {
+    OwnAssets assets;
+    assets.write("scenes/manifest.json", R"({"format": 1, "scenes": ["Huge"]})");
+    assets.write("scenes/Huge.json",
+                 R"({"format": 1, "objects": []})" + std::string(4 * 1024 * 1024, ' '));
+    Engine engine(assets.root().string());
+    try {
+        engine.world().loadSceneNow("Huge");
+        ADD_FAILURE() << "a file past the limit was read";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(e.file(), "scenes/Huge.json") << e.what();
+        EXPECT_NE(std::string(e.what()).find("larger than 4194304 bytes (the limit for a scene "
+                                             "file)"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

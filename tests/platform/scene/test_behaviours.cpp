@@ -53,6 +53,7 @@ KV_TYPE(TestRecorder) {
 
 KV_TYPE(TestKeeper) {
     t.field("label", &TestKeeper::label);
+    t.field("partner", &TestKeeper::partner);
 }
 
 KV_TYPE(TestRoutines) {

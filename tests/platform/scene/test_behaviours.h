@@ -60,6 +60,7 @@ class TestRecorder : public Behaviour {
 class TestKeeper : public Behaviour {
   public:
     std::string label = "keeper";
+    Ref<TestRecorder> partner;  // a component reference: "Object" or "Object#n"
     static Ref<TestKeeper> first;
     void onCreate() override;
 };

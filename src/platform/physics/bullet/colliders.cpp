@@ -199,6 +199,11 @@ void MeshCollider::buildShape(physics::ColliderState& state) const {
             describe());
         return;
     }
+    if (profile->points.size() > TrackProfile::maxPoints) {
+        log(LogLevel::error, "{}: the TrackProfile has {} points, at most {} can be built",
+            describe(), profile->points.size(), TrackProfile::maxPoints);
+        return;
+    }
     const TrackMesh mesh = profile->buildMesh();
     if (mesh.triangleCount() == 0) {
         log(LogLevel::error, "{}: the TrackProfile has {} points, at least 2 are needed",

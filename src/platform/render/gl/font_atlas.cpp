@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "platform/core/input_file.h"
 #include "platform/core/log.h"
+#include "platform/render/gl/font_file.h"
 
 namespace kv::gl {
 
 namespace {
 constexpr int glyphPadding = 1;  // empty texels around each glyph so filtering never bleeds
-}
+constexpr size_t maxFontBytes = 32 * 1024 * 1024;  // the shipped fonts are under 1 MB
+}  // namespace
 
 uint32_t nextCodepoint(std::string_view text, size_t& at) {
     constexpr uint32_t replacement = 0xFFFD;
@@ -44,7 +45,9 @@ uint32_t nextCodepoint(std::string_view text, size_t& at) {
 
 FontAtlas::FontAtlas(std::shared_ptr<const std::vector<unsigned char>> fontFile, int pixelHeight)
     : file_(std::move(fontFile)), pixels_(size_t(width_) * height_, 0) {
-    if (!stbtt_InitFont(&font_, file_->data(), stbtt_GetFontOffsetForIndex(file_->data(), 0)))
+    if (const auto problem = fontFileProblem(*file_)) throw std::runtime_error(*problem);
+    const int offset = stbtt_GetFontOffsetForIndex(file_->data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font_, file_->data(), offset))
         throw std::runtime_error("not a TrueType font");
     scale_ = stbtt_ScaleForPixelHeight(&font_, float(pixelHeight));
     int ascent = 0, descent = 0, gap = 0;
@@ -147,13 +150,14 @@ FontAtlas* FontLibrary::atlas(const std::string& path, int pixelHeight) {
     if (auto it = atlases_.find(key); it != atlases_.end()) return it->second.get();
     auto& data = files_[file];
     if (!data) {
-        std::ifstream in(assetsRoot_ + "/" + file, std::ios::binary);
-        auto bytes = std::make_shared<std::vector<unsigned char>>(
-            std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (bytes->empty())
+        const InputFile input = readInputFile(assetsRoot_ + "/" + file, maxFontBytes);
+        if (input.problem == InputFile::Problem::cannotOpen || input.bytes.empty())
             log(LogLevel::error, "font {}/{}: cannot be read; its labels are not drawn",
                 assetsRoot_, file);
-        data = std::move(bytes);
+        if (input.problem == InputFile::Problem::tooLarge)
+            log(LogLevel::error, "font {}/{}: {}; its labels are not drawn", assetsRoot_, file,
+                tooLargeText(maxFontBytes, "a font"));
+        data = std::make_shared<std::vector<unsigned char>>(input.bytes.begin(), input.bytes.end());
     }
     std::unique_ptr<FontAtlas> atlas;
     if (!data->empty()) {

@@ -39,7 +39,11 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw PlatformError(sdlError("the window cannot be opened"));
+        // The size comes from the config's window.width and window.height.
+        const std::string what = "a window of " + std::to_string(settings.width) + "x" +
+                                 std::to_string(settings.height) +
+                                 " (window.width x window.height) cannot be opened";
+        throw PlatformError(sdlError(what.c_str()));
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {

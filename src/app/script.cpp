@@ -151,9 +151,9 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName,
-                           std::filesystem::path screenshotFolder)
+                           std::filesystem::path dataFolder)
     : commands_(std::move(commands)), fileName_(std::move(fileName)) {
-    context_.screenshotFolder = std::move(screenshotFolder);
+    context_.dataFolder = std::move(dataFolder);
 }
 
 ScriptRunner::State ScriptRunner::beforeFrame(Engine& engine) {

@@ -48,7 +48,7 @@ class ScriptRunner {
     enum class State { running, finished, failed };
 
     ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName,
-                 std::filesystem::path screenshotFolder);
+                 std::filesystem::path dataFolder);
     // The simulated services the script's service commands check and drive.
     void useServices(const ScriptServices& services) { context_.services = services; }
     // Runs the commands due before the next frame; stops at the first that waits.

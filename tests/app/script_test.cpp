@@ -1,11 +1,15 @@
 // Automation scripts: parsing errors, and runs against a live engine.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/script.h"
-#include "platform/scene/test_behaviours.h"
+#include "app/temp_folder.h"
 #include "platform/input/input.h"
+#include "platform/scene/test_behaviours.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/store.h"
+#include "platform/window/screen.h"
 
 namespace kv {
 namespace {
@@ -22,7 +26,17 @@ TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
         {"wait -1\n", "demo.txt:1: not a valid number"},
         {"\n\nset-int TotalAmount lots\n", "demo.txt:3: not a valid number"},
         {"expect-int A\n", "demo.txt:1: expected \"expect-int KEY VALUE\""},
-        {"screenshot ../../etc/x.png\n", "inside the data folder"},
+        {"screenshot ../../etc/x.png\n", "demo.txt:1: a screenshot is a plain file name"},
+        {"wait 1\nscreenshot saved-keys.db\n",
+         "demo.txt:2: a screenshot is a plain file name ending "
+         "in .png (no folders), got \"saved-keys.db\""},
+        {"screenshot saved-keys.db-wal\n", "got \"saved-keys.db-wal\""},
+        {"screenshot korvane.log\n", "got \"korvane.log\""},
+        {"screenshot analytics.db\n", "got \"analytics.db\""},
+        {"screenshot screenshots/x.png\n", "got \"screenshots/x.png\""},
+        {"screenshot /tmp/x.png\n", "got \"/tmp/x.png\""},
+        {"screenshot ..\\x.png\n", "no folders"},
+        {"screenshot .png\n", "got \".png\""},
         {"wait-frames 1.5\n", "demo.txt:1: not a valid number in: wait-frames 1.5"},
         {"click a b c\n", "demo.txt:1: expected \"click BUTTON\", got: click a b c"},
         {"expect-field A.b\n", "demo.txt:1: expected \"expect-field TYPE.FIELD VALUE\""},
@@ -59,7 +73,7 @@ class ScriptRun : public ::testing::Test {
     }
     // Runs the script to its end (or failure), at most `maxFrames` frames.
     ScriptRunner::State run(const std::string& text, int maxFrames = 10000) {
-        runner_.emplace(parseScript(text, "t.txt"), "t.txt", ".");
+        runner_.emplace(parseScript(text, "t.txt"), "t.txt", data_.path());
         for (int i = 0; i < maxFrames; ++i) {
             const auto state = runner_->beforeFrame(fixture_.engine);
             if (state != ScriptRunner::State::running) return state;
@@ -67,6 +81,7 @@ class ScriptRun : public ::testing::Test {
         }
         return ScriptRunner::State::running;
     }
+    test::temp::TempFolder data_;
     MemoryStore store_;
     Input input_;
     test::CoreFixture fixture_;
@@ -114,6 +129,31 @@ TEST_F(ScriptRun, WaitingWhileTimeIsStoppedIsAnError) {
     fixture_.engine.time().timeScale = 0;
     EXPECT_EQ(run("wait 1\n"), ScriptRunner::State::failed);
     EXPECT_NE(runner_->failure().find("time scale 0"), std::string::npos);
+}
+
+// A screen that always has a small black frame to capture.
+class DrawnScreen : public Screen {
+  public:
+    Resolution size() const override { return {4, 2}; }
+    Resolution displayResolution() const override { return size(); }
+    bool fullScreen() const override { return false; }
+    void setResolution(int, int, bool) override {}
+    void setNeverSleep(bool) override {}
+    bool neverSleep() const override { return false; }
+    bool canCapture() const override { return true; }
+    std::optional<Image> capture(const PixelRect& rect) const override {
+        return Image(rect.width, rect.height);
+    }
+};
+
+TEST_F(ScriptRun, AScreenshotGoesIntoTheScreenshotsFolderAndNowhereElse) {
+    DrawnScreen drawn;
+    setScreen(&drawn);
+    const auto state = run("screenshot menu.png\n");
+    setScreen(nullptr);
+    EXPECT_EQ(state, ScriptRunner::State::finished) << runner_->failure();
+    EXPECT_TRUE(std::filesystem::is_regular_file(data_.path() / "screenshots" / "menu.png"));
+    EXPECT_FALSE(std::filesystem::exists(data_.path() / "menu.png"));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ GameObject* findButton(const std::vector<std::string>& words, const char* event,
         if (words.size() > 1) {
             const auto number = scriptInteger(words[1]);
             if (op->arg == OpArgKind::integer && number)
-                argument = int(*number);
+                argument = *number;
             else
                 argument = words[1];
         }
@@ -313,6 +313,14 @@ ScriptStep expectField(const ScriptCommand& c, Engine& engine, ScriptContext& co
     return ScriptStep::done;
 }
 
+// A field's value written as a number must be one a float holds; past that range it
+// would compare as infinity.
+std::string fieldValueInRange(const ScriptCommand& c) {
+    const std::string& value = c.args[1].text;
+    if (writtenAsNumber(value) && !scriptNumber(value)) return outOfFloatRange;
+    return "";
+}
+
 ScriptStep expectTimeScale(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
     const GameTime& time = engine.time();
     if (std::fabs(time.timeScale - c.args[0].number) > 1e-7)
@@ -371,7 +379,10 @@ const std::vector<ScriptVerb>& verbs() {
         {"expect-active", {{"OBJECT", word}}, expectActive},
         {"expect-inactive", {{"OBJECT", word}}, expectInactive},
         {"expect-label", {{"OBJECT", word}, {"TEXT", text}}, expectLabel},
-        {"expect-field", {{"TYPE.FIELD", word}, {"VALUE", nonEmptyText}}, expectField},
+        {"expect-field",
+         {{"TYPE.FIELD", word}, {"VALUE", nonEmptyText}},
+         expectField,
+         fieldValueInRange},
         {"expect-time-scale", {{"VALUE", number}}, expectTimeScale},
         {"screenshot", {{"FILE.png", word}}, screenshot, screenshotIsAPictureName},
         {"set-online", {{"true|false", word}}, setOnline, onOrOff},

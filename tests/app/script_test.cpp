@@ -37,6 +37,24 @@ TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
         {"screenshot /tmp/x.png\n", "got \"/tmp/x.png\""},
         {"screenshot ..\\x.png\n", "no folders"},
         {"screenshot .png\n", "got \".png\""},
+        {"set-int TotalAmount 4294967297\n",
+         "demo.txt:1: out of range (a whole number is from "
+         "-2147483648 to 2147483647"},
+        {"\nexpect-int TotalAmount -2147483649\n", "demo.txt:2: out of range"},
+        {"wait-frames 99999999999\n", "demo.txt:1: out of range"},
+        {"expect-field Motorcycle_Controller.score 1e400\n",
+         "demo.txt:1: out of range (a number is finite"},
+        {"expect-field Motorcycle_Controller.score 1e39\n", "demo.txt:1: out of range"},
+        {"expect-field Motorcycle_Controller.score -inf\n", "demo.txt:1: out of range"},
+        {"expect-field Motorcycle_Controller.score nan\n", "demo.txt:1: out of range"},
+        {"expect-time-scale 1e400\n", "demo.txt:1: out of range"},
+        {"wait 1e39\n", "demo.txt:1: out of range"},
+        {"wait 1e-50\n", "demo.txt:1: out of range"},
+        {"wait inf\n", "demo.txt:1: out of range"},
+        {"expect-event-count Crash 4294967296\n", "demo.txt:1: out of range"},
+        {"expect-event Crash Score=4294967297\n",
+         "demo.txt:1: expected KEY=VALUE with a whole "
+         "number from -2147483648 to 2147483647"},
         {"wait-frames 1.5\n", "demo.txt:1: not a valid number in: wait-frames 1.5"},
         {"click a b c\n", "demo.txt:1: expected \"click BUTTON\", got: click a b c"},
         {"expect-field A.b\n", "demo.txt:1: expected \"expect-field TYPE.FIELD VALUE\""},
@@ -59,6 +77,14 @@ TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
     EXPECT_EQ(ok[1].args[1].text, "Off");
     EXPECT_EQ(ok[2].args[0].words.size(), 2u) << "a button and its binding's argument";
     EXPECT_EQ(ok[3].args[1].text, "") << "a text may be empty";
+    const auto limits = parseScript(
+        "set-int A 2147483647\nset-int B -2147483648\nexpect-time-scale 3.4e38\n"
+        "expect-field GUIController.Sound false\n",
+        "limits.txt");
+    ASSERT_EQ(limits.size(), 4u);
+    EXPECT_EQ(limits[0].args[1].integer, 2147483647);
+    EXPECT_EQ(limits[1].args[1].integer, -2147483647 - 1);
+    EXPECT_FLOAT_EQ(float(limits[2].args[0].number), 3.4e38f);
 }
 
 class ScriptRun : public ::testing::Test {

@@ -313,6 +313,37 @@ const std::vector<Damage> kDamages{
                 "CREATE TABLE saved_keys (key TEXT PRIMARY KEY, value);"
                 "INSERT INTO saved_keys VALUES ('key1', 9);");
      }},
+    {"OurMarkGeneratedColumn",
+     [](const fs::path& file) {
+         runSql(file,
+                "PRAGMA application_id = 1263687246;"
+                "CREATE TABLE saved_keys (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+                "text_value TEXT, shadow INTEGER GENERATED ALWAYS AS (int_value) VIRTUAL) "
+                "STRICT, WITHOUT ROWID;");
+     }},
+    {"TriggerOnTheTable",
+     [](const fs::path& file) {
+         SqliteStore::open(file).reset();
+         runSql(file,
+                "CREATE TRIGGER endless BEFORE INSERT ON saved_keys BEGIN "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                "SELECT count(*) FROM n; END;");
+     }},
+    {"ViewBesideTheTable",
+     [](const fs::path& file) {
+         SqliteStore::open(file).reset();
+         runSql(file, "CREATE VIEW everything AS SELECT * FROM saved_keys;");
+     }},
+    {"IndexOnTheTable",
+     [](const fs::path& file) {
+         SqliteStore::open(file).reset();
+         runSql(file, "CREATE INDEX by_value ON saved_keys (int_value);");
+     }},
+    {"OtherTableBesideOurs",
+     [](const fs::path& file) {
+         SqliteStore::open(file).reset();
+         runSql(file, "CREATE TABLE extra (x);");
+     }},
 };
 
 class StoreSqliteDamaged : public StoreSqlite, public ::testing::WithParamInterface<Damage> {};

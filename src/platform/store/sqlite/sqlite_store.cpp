@@ -58,6 +58,9 @@ constexpr std::array<Column, 3> kColumns{{
     {"text_value", "TEXT", 0},
 }};
 
+// The one entry of sqlite_schema in a store, as needsSchema reads it.
+constexpr const char* kOurTable = "table \"saved_keys\" on saved_keys";
+
 // A second game instance may hold the write lock for a moment; wait that long before failing.
 constexpr int kBusyTimeoutMs = 1000;
 
@@ -95,10 +98,23 @@ bool needsSchema(sqlite3* db, const DatabaseFile& file) {
                              ": the database belongs to another program (application id " +
                              std::to_string(applicationId) + ")");
     }
-    if (queryInt(db, file, "SELECT count(*) FROM sqlite_schema") == 0) return true;
+    // The store's one table is all it ever creates (a WITHOUT ROWID table keeps its primary
+    // key in the table itself, so there is no index of its own). Anything else, a trigger above
+    // all, would run inside the game's writes, so a file holding more is not ours.
+    const auto schema = queryTexts(
+        db, file, "SELECT type || ' \"' || name || '\" on ' || tbl_name FROM sqlite_schema");
+    if (schema.empty()) return true;
+    for (const std::string& entry : schema) {
+        if (entry != kOurTable) {
+            throw NotOurDatabase(file.name() + ": the database holds " + entry +
+                                 ", but a store of saved keys holds only " + kOurTable);
+        }
+    }
 
-    Statement columns = prepare(
-        db, file, "SELECT name, type, pk FROM pragma_table_info('saved_keys') ORDER BY cid");
+    // table_xinfo, unlike table_info, also lists generated and hidden columns.
+    Statement columns = prepare(db, file,
+                                "SELECT name, type, pk FROM pragma_table_xinfo('saved_keys') "
+                                "ORDER BY cid");
     std::vector<std::tuple<std::string, std::string, int>> found;
     int code;
     while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {

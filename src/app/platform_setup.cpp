@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/config.h"
+#include "app/save_watch.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio.h"
@@ -16,10 +17,11 @@
 #include "platform/services/sim/advert_overlay.h"
 #include "platform/services/sim/desktop_device.h"
 #include "platform/services/sim/desktop_share.h"
-#include "platform/services/sim/share_notice.h"
+#include "platform/services/sim/notice.h"
 #include "platform/services/sim/sim_ad_network.h"
 #include "platform/services/sim/sim_analytics.h"
 #include "platform/services/sim/sim_video_ads.h"
+#include "platform/store/store.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/headless/headless_platform.h"
 #include "platform/window/sdl/sdl_platform.h"
@@ -63,14 +65,14 @@ class DesktopServices {
 
     DesktopDevice& device() { return device_; }
     SimAnalytics* eventLog() { return eventLog_.get(); }
-    ShareNotice& notice() { return notice_; }
+    Notice& notice() { return notice_; }
     AdvertOverlay& overlay() { return overlay_; }
 
   private:
     SimServiceSettings settings_;
     DesktopDevice device_;
     std::unique_ptr<SimAnalytics> eventLog_;
-    ShareNotice notice_;
+    Notice notice_{"ShareNotice"};
     DesktopShare share_;
     SimAdNetwork adNetwork_;
     SimVideoAds videoAds_;
@@ -79,8 +81,9 @@ class DesktopServices {
 
 // What both set-ups share. Systems take their turns in this order: the platform
 // (events in, then drawing), pointer routing, the adverts over the game, the share
-// notice, the listener, and input ageing last. The platform outlives the engine, so the scene's
-// sound sources and meshes are released while audio and GL still exist.
+// notice, the saved keys' retries and their notice, the listener, and input ageing last. The
+// platform outlives the engine, so the scene's sound sources and meshes are released while audio
+// and GL still exist.
 class Services {
   public:
     Services(const Config& config, const fs::path& dataFolder, bool windowed)
@@ -94,9 +97,9 @@ class Services {
         setInput(nullptr);
     }
     void addSystems(Engine& engine, EngineSystem& platform) {
-        for (EngineSystem* s :
-             std::initializer_list<EngineSystem*>{&platform, &ui_, &desktop_.overlay(),
-                                                  &desktop_.notice(), &audioSystem_, &inputSystem_})
+        for (EngineSystem* s : std::initializer_list<EngineSystem*>{
+                 &platform, &ui_, &desktop_.overlay(), &desktop_.notice(), &saveWatch_,
+                 &saveNotice_, &audioSystem_, &inputSystem_})
             engine.addSystem(s);
     }
     ui::UiSystem& ui() { return ui_; }
@@ -107,6 +110,8 @@ class Services {
     std::unique_ptr<Audio> audio_;
     DesktopServices desktop_;
     ui::UiSystem ui_;
+    Notice saveNotice_{"SaveNotice", 1};  // a row above the share notice
+    SaveWatch saveWatch_{store(), saveNotice_};
     AudioSystem audioSystem_;
     InputSystem inputSystem_;
 };

@@ -24,7 +24,8 @@ class Engine;
 class PlatformSetup {
   public:
     // Made before the engine and outliving it; attach() gives the engine its systems. The
-    // device services are current (platform/core/current.h) while it exists.
+    // device services are current (platform/core/current.h) while it exists. The saved keys
+    // (store()) must be current first and outlive it: a system of its own retries their writes.
     static std::unique_ptr<PlatformSetup> create(const Options& options, const Config& config,
                                                  const std::filesystem::path& dataFolder);
     virtual ~PlatformSetup() = default;

@@ -1,6 +1,8 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -47,19 +49,23 @@ std::string usageOf(const ScriptVerb& verb) {
     return usage;
 }
 
-// Converts a number argument to its value; false when it is not one the parameter takes.
-bool readValue(ScriptParameter::Kind kind, ScriptArgument& argument) {
+// Converts a number argument to its value: what is wrong with it, or empty.
+std::string readValue(ScriptParameter::Kind kind, ScriptArgument& argument) {
     if (kind == ScriptParameter::number || kind == ScriptParameter::duration) {
+        if (!writtenAsNumber(argument.text)) return "not a valid number in";
         const auto value = scriptNumber(argument.text);
-        if (!value || (kind == ScriptParameter::duration && *value < 0)) return false;
+        if (!value) return outOfFloatRange;
+        if (kind == ScriptParameter::duration && *value < 0) return "not a valid number in";
         argument.number = *value;
     }
     if (kind == ScriptParameter::integer || kind == ScriptParameter::count) {
+        if (!writtenAsInteger(argument.text)) return "not a valid number in";
         const auto value = scriptInteger(argument.text);
-        if (!value || (kind == ScriptParameter::count && *value < 0)) return false;
+        if (!value) return outOfIntRange;
+        if (kind == ScriptParameter::count && *value < 0) return "not a valid number in";
         argument.integer = *value;
     }
-    return true;
+    return "";
 }
 
 // Reads the words after the verb as its parameters say: what is wrong, or empty.
@@ -86,30 +92,53 @@ std::string readArguments(const std::vector<std::string>& words, ScriptCommand& 
         ScriptArgument argument;
         argument.words.assign(words.begin() + i, words.begin() + end);
         argument.text = span.most == 1 ? words[i] : afterWords(c.rest, int(i));
-        if (!readValue(kind, argument)) return "not a valid number in";
+        if (const std::string wrong = readValue(kind, argument); !wrong.empty()) return wrong;
         c.args.push_back(std::move(argument));
     }
     return "";
 }
 
-// The whole word read as a T, or nothing.
+// The whole word read as a T: its value, and whether the word was written as one at
+// all (a value out of T's range is still written as one).
 template <class T>
-std::optional<T> wordAs(const std::string& word) {
-    std::istringstream in(word);
-    T value;
-    in >> value;
-    if (in.fail() || !in.eof()) return std::nullopt;
-    return value;
+std::pair<std::optional<T>, bool> wordAs(const std::string& word) {
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    if (first != last && *first == '+') ++first;
+    T value{};
+    const auto [end, error] = std::from_chars(first, last, value);
+    const bool written = first != last && end == last && error != std::errc::invalid_argument;
+    if (!written || error != std::errc()) return {std::nullopt, written};
+    return {value, true};
 }
 
 }  // namespace
 
-std::optional<double> scriptNumber(const std::string& word) {
-    return wordAs<double>(word);
+bool writtenAsNumber(const std::string& word) {
+    return wordAs<double>(word).second;
 }
 
-std::optional<long> scriptInteger(const std::string& word) {
-    return wordAs<long>(word);
+bool writtenAsInteger(const std::string& word) {
+    return wordAs<long long>(word).second;
+}
+
+std::optional<double> scriptNumber(const std::string& word) {
+    // The game keeps its numbers as floats: one that would become infinite or zero there
+    // is refused rather than changed.
+    const auto value = wordAs<double>(word).first;
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    if (*value != 0 && float(*value) == 0) return std::nullopt;
+    return value;
+}
+
+std::optional<int> scriptInteger(const std::string& word) {
+    // Saved keys and counts are 32-bit, so a larger number is refused rather than wrapped.
+    const auto value = wordAs<long long>(word).first;
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*value);
 }
 
 std::vector<ScriptCommand> parseScript(const std::string& text, const std::string& fileName) {
@@ -151,9 +180,9 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName,
-                           std::filesystem::path screenshotFolder)
+                           std::filesystem::path dataFolder)
     : commands_(std::move(commands)), fileName_(std::move(fileName)) {
-    context_.screenshotFolder = std::move(screenshotFolder);
+    context_.dataFolder = std::move(dataFolder);
 }
 
 ScriptRunner::State ScriptRunner::beforeFrame(Engine& engine) {

@@ -20,7 +20,7 @@ struct ScriptArgument {
     std::vector<std::string> words;  // the words it took
     std::string text;   // as written; one that may take several words runs to the line's end
     double number = 0;  // the value of a number or duration
-    long integer = 0;   // the value of an integer or count
+    int integer = 0;    // the value of an integer or count
 };
 
 struct ScriptCommand {
@@ -39,16 +39,25 @@ class ScriptError : public std::runtime_error {
 // Reads and checks a whole script before anything runs. Throws ScriptError naming file and line.
 std::vector<ScriptCommand> parseScript(const std::string& text, const std::string& fileName);
 
-// A word of a script as a number: the whole word must be one.
+// A word of a script as a number: the whole word must be one, and its value one the
+// game holds exactly enough (a float's range, a 32-bit whole number).
 std::optional<double> scriptNumber(const std::string& word);
-std::optional<long> scriptInteger(const std::string& word);
+std::optional<int> scriptInteger(const std::string& word);
+// Whether the word is written as a number at all, in range or not.
+bool writtenAsNumber(const std::string& word);
+bool writtenAsInteger(const std::string& word);
+// Why a word written as a number is refused.
+inline constexpr const char* outOfFloatRange =
+    "out of range (a number is finite and at most 3.4e38 in size, as a float holds) in";
+inline constexpr const char* outOfIntRange =
+    "out of range (a whole number is from -2147483648 to 2147483647, as a saved key holds) in";
 
 class ScriptRunner {
   public:
     enum class State { running, finished, failed };
 
     ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName,
-                 std::filesystem::path screenshotFolder);
+                 std::filesystem::path dataFolder);
     // The simulated services the script's service commands check and drive.
     void useServices(const ScriptServices& services) { context_.services = services; }
     // Runs the commands due before the next frame; stops at the first that waits.

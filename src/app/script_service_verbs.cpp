@@ -26,7 +26,7 @@ std::optional<EventParameters> readParameters(const std::vector<std::string>& wo
         if (equals == std::string::npos || equals == 0) return std::nullopt;
         const auto value = scriptInteger(word.substr(equals + 1));
         if (!value) return std::nullopt;
-        parameters[word.substr(0, equals)] = int(*value);
+        parameters[word.substr(0, equals)] = *value;
     }
     return parameters;
 }
@@ -74,7 +74,9 @@ std::string onOrOff(const ScriptCommand& c) {
 }
 
 std::string eventParameters(const ScriptCommand& c) {
-    return readParameters(c.args[1].words) ? "" : "expected KEY=VALUE with a whole number in";
+    return readParameters(c.args[1].words)
+               ? ""
+               : "expected KEY=VALUE with a whole number from -2147483648 to 2147483647 in";
 }
 
 std::string advertKind(const ScriptCommand& c) {

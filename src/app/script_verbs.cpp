@@ -80,7 +80,7 @@ GameObject* findButton(const std::vector<std::string>& words, const char* event,
         if (words.size() > 1) {
             const auto number = scriptInteger(words[1]);
             if (op->arg == OpArgKind::integer && number)
-                argument = int(*number);
+                argument = *number;
             else
                 argument = words[1];
         }
@@ -315,6 +315,14 @@ ScriptStep expectField(const ScriptCommand& c, Engine& engine, ScriptContext& co
     return ScriptStep::done;
 }
 
+// A field's value written as a number must be one a float holds; past that range it
+// would compare as infinity.
+std::string fieldValueInRange(const ScriptCommand& c) {
+    const std::string& value = c.args[1].text;
+    if (writtenAsNumber(value) && !scriptNumber(value)) return outOfFloatRange;
+    return "";
+}
+
 ScriptStep expectTimeScale(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
     const GameTime& time = engine.time();
     if (std::fabs(time.timeScale - c.args[0].number) > 1e-7)
@@ -323,10 +331,16 @@ ScriptStep expectTimeScale(const ScriptCommand& c, Engine& engine, ScriptContext
     return ScriptStep::done;
 }
 
-std::string screenshotStaysInDataFolder(const ScriptCommand& c) {
+// A screenshot is a picture of its own in the data folder's screenshots folder, so a
+// script can never write over the saved keys, the logs or anything else the game keeps.
+std::string screenshotIsAPictureName(const ScriptCommand& c) {
     const std::string& file = c.args[0].text;
-    if (file.find("..") != std::string::npos || file.front() == '/')
-        return "a screenshot is a file name inside the data folder";
+    const bool plainName = file.find_first_of("/\\:") == std::string::npos && file != "." &&
+                           file != ".." && file.find("..") == std::string::npos;
+    const bool picture = file.size() > 4 && file.ends_with(".png");
+    if (!plainName || !picture)
+        return "a screenshot is a plain file name ending in .png (no folders), got \"" + file +
+               "\" in";
     return "";
 }
 
@@ -335,8 +349,15 @@ ScriptStep screenshot(const ScriptCommand& c, Engine&, ScriptContext& context) {
         context.fail("nothing is drawn in this run (headless), so there is nothing to capture");
         return ScriptStep::done;
     }
+    const std::filesystem::path folder = context.dataFolder / "screenshots";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        context.fail("could not make the folder " + folder.string() + ": " + error.message());
+        return ScriptStep::done;
+    }
     const auto image = screen().captureAll();
-    const auto path = (context.screenshotFolder / c.args[0].text).string();
+    const auto path = (folder / c.args[0].text).string();
     if (!image || !writePng(*image, path)) context.fail("could not write the screenshot " + path);
     return ScriptStep::done;
 }
@@ -360,9 +381,12 @@ const std::vector<ScriptVerb>& verbs() {
         {"expect-active", {{"OBJECT", word}}, expectActive},
         {"expect-inactive", {{"OBJECT", word}}, expectInactive},
         {"expect-label", {{"OBJECT", word}, {"TEXT", text}}, expectLabel},
-        {"expect-field", {{"TYPE.FIELD", word}, {"VALUE", nonEmptyText}}, expectField},
+        {"expect-field",
+         {{"TYPE.FIELD", word}, {"VALUE", nonEmptyText}},
+         expectField,
+         fieldValueInRange},
         {"expect-time-scale", {{"VALUE", number}}, expectTimeScale},
-        {"screenshot", {{"FILE.png", word}}, screenshot, screenshotStaysInDataFolder},
+        {"screenshot", {{"FILE.png", word}}, screenshot, screenshotIsAPictureName},
         {"set-online", {{"true|false", word}}, setOnline, onOrOff},
         {"expect-event", {{"NAME", word}, {"KEY=VALUE ...", text}}, expectEvent, eventParameters},
         {"expect-event-count", {{"NAME", word}, {"COUNT", count}}, expectEventCount},

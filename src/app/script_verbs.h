@@ -52,10 +52,11 @@ enum class ScriptStep {
                      // it sees what it did
 };
 
-// What the verbs share while a script runs: where screenshots go, what a command in
-// progress keeps between frames, and why the command failed.
+// What the verbs share while a script runs: the data folder (screenshots go into its
+// screenshots folder), what a command in progress keeps between frames, and why the
+// command failed.
 struct ScriptContext {
-    std::filesystem::path screenshotFolder;
+    std::filesystem::path dataFolder;
     ScriptServices services;
     std::optional<std::string> failure;
     // A wait in progress and how long it still waits.

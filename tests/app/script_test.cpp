@@ -1,11 +1,15 @@
 // Automation scripts: parsing errors, and runs against a live engine.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/script.h"
-#include "platform/scene/test_behaviours.h"
+#include "app/temp_folder.h"
 #include "platform/input/input.h"
+#include "platform/scene/test_behaviours.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/store.h"
+#include "platform/window/screen.h"
 
 namespace kv {
 namespace {
@@ -22,7 +26,35 @@ TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
         {"wait -1\n", "demo.txt:1: not a valid number"},
         {"\n\nset-int TotalAmount lots\n", "demo.txt:3: not a valid number"},
         {"expect-int A\n", "demo.txt:1: expected \"expect-int KEY VALUE\""},
-        {"screenshot ../../etc/x.png\n", "inside the data folder"},
+        {"screenshot ../../etc/x.png\n", "demo.txt:1: a screenshot is a plain file name"},
+        {"wait 1\nscreenshot saved-keys.db\n",
+         "demo.txt:2: a screenshot is a plain file name ending "
+         "in .png (no folders), got \"saved-keys.db\""},
+        {"screenshot saved-keys.db-wal\n", "got \"saved-keys.db-wal\""},
+        {"screenshot korvane.log\n", "got \"korvane.log\""},
+        {"screenshot analytics.db\n", "got \"analytics.db\""},
+        {"screenshot screenshots/x.png\n", "got \"screenshots/x.png\""},
+        {"screenshot /tmp/x.png\n", "got \"/tmp/x.png\""},
+        {"screenshot ..\\x.png\n", "no folders"},
+        {"screenshot .png\n", "got \".png\""},
+        {"set-int TotalAmount 4294967297\n",
+         "demo.txt:1: out of range (a whole number is from "
+         "-2147483648 to 2147483647"},
+        {"\nexpect-int TotalAmount -2147483649\n", "demo.txt:2: out of range"},
+        {"wait-frames 99999999999\n", "demo.txt:1: out of range"},
+        {"expect-field Motorcycle_Controller.score 1e400\n",
+         "demo.txt:1: out of range (a number is finite"},
+        {"expect-field Motorcycle_Controller.score 1e39\n", "demo.txt:1: out of range"},
+        {"expect-field Motorcycle_Controller.score -inf\n", "demo.txt:1: out of range"},
+        {"expect-field Motorcycle_Controller.score nan\n", "demo.txt:1: out of range"},
+        {"expect-time-scale 1e400\n", "demo.txt:1: out of range"},
+        {"wait 1e39\n", "demo.txt:1: out of range"},
+        {"wait 1e-50\n", "demo.txt:1: out of range"},
+        {"wait inf\n", "demo.txt:1: out of range"},
+        {"expect-event-count Crash 4294967296\n", "demo.txt:1: out of range"},
+        {"expect-event Crash Score=4294967297\n",
+         "demo.txt:1: expected KEY=VALUE with a whole "
+         "number from -2147483648 to 2147483647"},
         {"wait-frames 1.5\n", "demo.txt:1: not a valid number in: wait-frames 1.5"},
         {"click a b c\n", "demo.txt:1: expected \"click BUTTON\", got: click a b c"},
         {"expect-field A.b\n", "demo.txt:1: expected \"expect-field TYPE.FIELD VALUE\""},
@@ -45,6 +77,14 @@ TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
     EXPECT_EQ(ok[1].args[1].text, "Off");
     EXPECT_EQ(ok[2].args[0].words.size(), 2u) << "a button and its binding's argument";
     EXPECT_EQ(ok[3].args[1].text, "") << "a text may be empty";
+    const auto limits = parseScript(
+        "set-int A 2147483647\nset-int B -2147483648\nexpect-time-scale 3.4e38\n"
+        "expect-field GUIController.Sound false\n",
+        "limits.txt");
+    ASSERT_EQ(limits.size(), 4u);
+    EXPECT_EQ(limits[0].args[1].integer, 2147483647);
+    EXPECT_EQ(limits[1].args[1].integer, -2147483647 - 1);
+    EXPECT_FLOAT_EQ(float(limits[2].args[0].number), 3.4e38f);
 }
 
 class ScriptRun : public ::testing::Test {
@@ -59,7 +99,7 @@ class ScriptRun : public ::testing::Test {
     }
     // Runs the script to its end (or failure), at most `maxFrames` frames.
     ScriptRunner::State run(const std::string& text, int maxFrames = 10000) {
-        runner_.emplace(parseScript(text, "t.txt"), "t.txt", ".");
+        runner_.emplace(parseScript(text, "t.txt"), "t.txt", data_.path());
         for (int i = 0; i < maxFrames; ++i) {
             const auto state = runner_->beforeFrame(fixture_.engine);
             if (state != ScriptRunner::State::running) return state;
@@ -67,6 +107,7 @@ class ScriptRun : public ::testing::Test {
         }
         return ScriptRunner::State::running;
     }
+    test::temp::TempFolder data_;
     MemoryStore store_;
     Input input_;
     test::CoreFixture fixture_;
@@ -114,6 +155,31 @@ TEST_F(ScriptRun, WaitingWhileTimeIsStoppedIsAnError) {
     fixture_.engine.time().timeScale = 0;
     EXPECT_EQ(run("wait 1\n"), ScriptRunner::State::failed);
     EXPECT_NE(runner_->failure().find("time scale 0"), std::string::npos);
+}
+
+// A screen that always has a small black frame to capture.
+class DrawnScreen : public Screen {
+  public:
+    Resolution size() const override { return {4, 2}; }
+    Resolution displayResolution() const override { return size(); }
+    bool fullScreen() const override { return false; }
+    void setResolution(int, int, bool) override {}
+    void setNeverSleep(bool) override {}
+    bool neverSleep() const override { return false; }
+    bool canCapture() const override { return true; }
+    std::optional<Image> capture(const PixelRect& rect) const override {
+        return Image(rect.width, rect.height);
+    }
+};
+
+TEST_F(ScriptRun, AScreenshotGoesIntoTheScreenshotsFolderAndNowhereElse) {
+    DrawnScreen drawn;
+    setScreen(&drawn);
+    const auto state = run("screenshot menu.png\n");
+    setScreen(nullptr);
+    EXPECT_EQ(state, ScriptRunner::State::finished) << runner_->failure();
+    EXPECT_TRUE(std::filesystem::is_regular_file(data_.path() / "screenshots" / "menu.png"));
+    EXPECT_FALSE(std::filesystem::exists(data_.path() / "menu.png"));
 }
 
 }  // namespace

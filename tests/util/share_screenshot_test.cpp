@@ -19,7 +19,7 @@
 #include "platform/scene/world.h"
 #include "platform/services/sim/desktop_device.h"
 #include "platform/services/sim/desktop_share.h"
-#include "platform/services/sim/share_notice.h"
+#include "platform/services/sim/notice.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/headless/headless_platform.h"
 #include "platform/window/sdl/sdl_platform.h"
@@ -115,7 +115,7 @@ struct ShareRun {
     kv::Engine engine{std::string(KORVANE_SOURCE_DIR) + "/assets"};
     kv::SdlPlatform platform{{.capFrameRate = false}};
     kv::ui::UiSystem ui;
-    kv::ShareNotice notice;
+    kv::Notice notice{"ShareNotice"};
     kv::DesktopDevice device{deviceSettings(data.path())};
     kv::DesktopShare share{device, notice};
 };
@@ -190,7 +190,7 @@ TEST(Sharescreenshot, APartOfTheScreenIsCaptured) {
 TEST(Sharescreenshot, AHeadlessScreenSavesNothing) {
     kv::test::temp::TempFolder data;
     kv::DesktopDevice device{ShareRun::deviceSettings(data.path())};
-    kv::ShareNotice notice;
+    kv::Notice notice{"ShareNotice"};
     kv::DesktopShare share{device, notice};
     kv::Engine engine{std::string(KORVANE_SOURCE_DIR) + "/assets"};
     kv::HeadlessPlatform platform;

@@ -22,6 +22,12 @@ class KeyStore {
     virtual void setText(std::string_view key, std::string_view value) = 0;
     // Deleting an absent key does nothing.
     virtual void deleteKey(std::string_view key) = 0;
+
+    // A store on disk may fall behind (its file locked by another program, a full disk): it
+    // keeps the writes it could not make, in order, reads give them back, and retryPending()
+    // tries them again. True while any write is kept only in memory.
+    virtual bool savesPending() const { return false; }
+    virtual void retryPending() {}
 };
 
 }  // namespace kv

@@ -36,7 +36,7 @@ class DesktopShareTest : public ::testing::Test {
     TempFolder folder_;
     fs::path screenshots_ = folder_.path() / "screenshots";
     DesktopDevice device_{recordOnly(folder_.path())};
-    ShareNotice notice_;
+    Notice notice_{"ShareNotice"};
     DesktopShare share_{device_, notice_};
 };
 
@@ -68,7 +68,7 @@ TEST_F(DesktopShareTest, AMissingPictureSharesNothing) {
 // after its seconds of real time even while the game's time stands still.
 TEST(ShareNoticeTest, StaysOverASceneLoadForItsRealTime) {
     Engine engine(std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures/core/assets");
-    ShareNotice notice(1.1);
+    Notice notice("ShareNotice", 0, 1.1);
     engine.addSystem(&notice);
     engine.world().loadSceneNow("Plain");
     engine.time().timeScale = 0;

@@ -267,6 +267,72 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](KeyStore& store) { store.deleteKey("TotalAmount"); }}),
     [](const ::testing::TestParamInfo<RefusedWrite>& info) { return info.param.name; });
 
+// The write lock held by another program, as a second game instance would hold it.
+class HeldLock {
+  public:
+    explicit HeldLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldLock() { sqlite3_close(db_); }
+    bool held() const { return held_; }
+    void release() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+TEST_F(StoreSqlite, WritesBlockedByALockAreKeptInOrderAndLandAtTheNextWrite) {
+    auto store = SqliteStore::open(file_);
+    store->setInt("Gone", 1);
+    store->setInt("Kept", 2);
+    HeldLock lock(file_);
+    ASSERT_TRUE(lock.held());
+
+    LogCapture log;
+    store->setInt("TotalAmount", 100);
+    store->setText("TotalAmount", "lots");
+    store->deleteKey("Gone");
+    store->setInt("TotalAmount", 300);
+    store->setText("Sound", "Off");
+    EXPECT_EQ(store->getInt("TotalAmount"), 300) << "the latest write of a key wins";
+    EXPECT_EQ(store->getText("TotalAmount"), "");
+    EXPECT_EQ(store->getInt("Gone"), 0);
+    EXPECT_EQ(store->getText("Sound"), "Off");
+    EXPECT_EQ(store->getInt("Kept"), 2);
+    EXPECT_TRUE(store->savesPending());
+    store->retryPending();
+    EXPECT_TRUE(store->savesPending());
+    const std::string output = log.finish();
+    EXPECT_THAT(output, HasSubstr("cannot save for now"));
+    EXPECT_THAT(output, HasSubstr(file_.string()));
+
+    lock.release();
+    store->setInt("Rate1", 1);
+    EXPECT_FALSE(store->savesPending());
+    store.reset();
+    auto reopened = SqliteStore::open(file_);
+    EXPECT_EQ(reopened->getInt("TotalAmount"), 300);
+    EXPECT_EQ(reopened->getInt("Gone"), 0);
+    EXPECT_EQ(reopened->getInt("Kept"), 2);
+    EXPECT_EQ(reopened->getText("Sound"), "Off");
+    EXPECT_EQ(reopened->getInt("Rate1"), 1);
+}
+
+TEST_F(StoreSqlite, WritesStillKeptAtCloseAreSavedOnceTheLockIsFree) {
+    auto store = SqliteStore::open(file_);
+    {
+        HeldLock lock(file_);
+        ASSERT_TRUE(lock.held());
+        LogCapture log;
+        store->setInt("TotalAmount", 700);
+        log.finish();
+    }
+    store.reset();
+    EXPECT_EQ(SqliteStore::open(file_)->getInt("TotalAmount"), 700);
+}
+
 // ---- Files that are not a store of ours ---------------------------------------------------
 
 struct Damage {
@@ -312,6 +378,37 @@ const std::vector<Damage> kDamages{
                 "PRAGMA application_id = 1263687246;"
                 "CREATE TABLE saved_keys (key TEXT PRIMARY KEY, value);"
                 "INSERT INTO saved_keys VALUES ('key1', 9);");
+     }},
+    {"OurMarkGeneratedColumn",
+     [](const fs::path& file) {
+         runSql(file,
+                "PRAGMA application_id = 1263687246;"
+                "CREATE TABLE saved_keys (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+                "text_value TEXT, shadow INTEGER GENERATED ALWAYS AS (int_value) VIRTUAL) "
+                "STRICT, WITHOUT ROWID;");
+     }},
+    {"TriggerOnTheTable",
+     [](const fs::path& file) {
+         SqliteStore::open(file).reset();
+         runSql(file,
+                "CREATE TRIGGER endless BEFORE INSERT ON saved_keys BEGIN "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                "SELECT count(*) FROM n; END;");
+     }},
+    {"ViewBesideTheTable",
+     [](const fs::path& file) {
+         SqliteStore::open(file).reset();
+         runSql(file, "CREATE VIEW everything AS SELECT * FROM saved_keys;");
+     }},
+    {"IndexOnTheTable",
+     [](const fs::path& file) {
+         SqliteStore::open(file).reset();
+         runSql(file, "CREATE INDEX by_value ON saved_keys (int_value);");
+     }},
+    {"OtherTableBesideOurs",
+     [](const fs::path& file) {
+         SqliteStore::open(file).reset();
+         runSql(file, "CREATE TABLE extra (x);");
      }},
 };
 

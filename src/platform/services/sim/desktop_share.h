@@ -5,14 +5,14 @@
 
 #include "platform/services/device.h"
 #include "platform/services/share.h"
-#include "platform/services/sim/share_notice.h"
+#include "platform/services/sim/notice.h"
 
 namespace kv {
 
 class DesktopShare final : public Share {
   public:
     // The device and the notice outlive the share service.
-    DesktopShare(Device& device, ShareNotice& notice) : device_(device), notice_(notice) {}
+    DesktopShare(Device& device, Notice& notice) : device_(device), notice_(notice) {}
 
     // A picture that does not exist, or a text file that cannot be written, is
     // logged and shares nothing. The picture itself is never touched.
@@ -24,7 +24,7 @@ class DesktopShare final : public Share {
 
   private:
     Device& device_;
-    ShareNotice& notice_;
+    Notice& notice_;
 };
 
 }  // namespace kv

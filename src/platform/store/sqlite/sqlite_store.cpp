@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -58,8 +59,31 @@ constexpr std::array<Column, 3> kColumns{{
     {"text_value", "TEXT", 0},
 }};
 
-// A second game instance may hold the write lock for a moment; wait that long before failing.
-constexpr int kBusyTimeoutMs = 1000;
+// The one entry of sqlite_schema in a store, as needsSchema reads it.
+constexpr const char* kOurTable = "table \"saved_keys\" on saved_keys";
+
+// Opening and closing may wait on another program's lock for a while; a write in the frame only
+// for a moment, since a write it cannot make is kept and tried again.
+constexpr int kOpenBusyTimeoutMs = 1000;
+constexpr int kWriteBusyTimeoutMs = 5;
+
+// Failures that pass (a lock, a full disk, a failing device): the write is kept and tried again.
+// Any other (a constraint) refuses that write for good.
+bool passes(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_NOMEM:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Runs a statement with no parameters and returns the first column of every row as text.
 std::vector<std::string> queryTexts(sqlite3* db, const DatabaseFile& file, std::string_view sql) {
@@ -95,10 +119,23 @@ bool needsSchema(sqlite3* db, const DatabaseFile& file) {
                              ": the database belongs to another program (application id " +
                              std::to_string(applicationId) + ")");
     }
-    if (queryInt(db, file, "SELECT count(*) FROM sqlite_schema") == 0) return true;
+    // The store's one table is all it ever creates (a WITHOUT ROWID table keeps its primary
+    // key in the table itself, so there is no index of its own). Anything else, a trigger above
+    // all, would run inside the game's writes, so a file holding more is not ours.
+    const auto schema = queryTexts(
+        db, file, "SELECT type || ' \"' || name || '\" on ' || tbl_name FROM sqlite_schema");
+    if (schema.empty()) return true;
+    for (const std::string& entry : schema) {
+        if (entry != kOurTable) {
+            throw NotOurDatabase(file.name() + ": the database holds " + entry +
+                                 ", but a store of saved keys holds only " + kOurTable);
+        }
+    }
 
-    Statement columns = prepare(
-        db, file, "SELECT name, type, pk FROM pragma_table_info('saved_keys') ORDER BY cid");
+    // table_xinfo, unlike table_info, also lists generated and hidden columns.
+    Statement columns = prepare(db, file,
+                                "SELECT name, type, pk FROM pragma_table_xinfo('saved_keys') "
+                                "ORDER BY cid");
     std::vector<std::tuple<std::string, std::string, int>> found;
     int code;
     while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
@@ -124,30 +161,82 @@ bool needsSchema(sqlite3* db, const DatabaseFile& file) {
 
 }  // namespace
 
+// A write not yet on disk: the key's new value, or none for a delete.
+struct PendingWrite {
+    std::string key;
+    std::optional<std::variant<int, std::string>> value;
+};
+
 struct SqliteStore::Connection {
     DatabaseFile file;
     Database db;  // declared before the statements so it is closed after they are finalized
     Statement read;
     Statement write;
     Statement erase;
+    std::vector<PendingWrite> pending;  // in the order of each key's last write
+    bool behind = false;                // the failure to save has been logged
 
     void logError(std::string_view doing, std::string_view key, int code) const {
         kv::log(LogLevel::error, "{}: {} \"{}\" failed: {}", file.name(), doing, key,
                 describe(db.get(), code));
     }
 
-    // Replaces the key's row; the column of the other kind stays NULL.
-    void store(std::string_view key, std::variant<int, std::string_view> value) {
-        sqlite3_stmt* statement = write.get();
+    const PendingWrite* pendingFor(std::string_view key) const {
+        const auto found = std::find_if(pending.begin(), pending.end(),
+                                        [&](const PendingWrite& w) { return w.key == key; });
+        return found == pending.end() ? nullptr : &*found;
+    }
+
+    // The latest write of a key replaces any earlier one still pending.
+    void keep(std::string_view key, std::optional<std::variant<int, std::string>> value) {
+        std::erase_if(pending, [&](const PendingWrite& w) { return w.key == key; });
+        pending.push_back({std::string(key), std::move(value)});
+        flush();
+    }
+
+    // One write, inside the transaction flush() holds.
+    int apply(const PendingWrite& w) {
+        sqlite3_stmt* statement = w.value ? write.get() : erase.get();
         Use use(statement);
-        int code = bindText(statement, 1, key);
-        if (code == SQLITE_OK) {
-            const int* number = std::get_if<int>(&value);
+        int code = bindText(statement, 1, w.key);
+        if (code == SQLITE_OK && w.value) {
+            const int* number = std::get_if<int>(&*w.value);
             code = number ? sqlite3_bind_int(statement, 2, *number)
-                          : bindText(statement, 3, std::get<std::string_view>(value));
+                          : bindText(statement, 3, std::get<std::string>(*w.value));
         }
-        if (code == SQLITE_OK) code = sqlite3_step(statement);
-        if (code != SQLITE_DONE) logError("writing", key, code);
+        return code == SQLITE_OK ? sqlite3_step(statement) : code;
+    }
+
+    // Makes every pending write in one transaction; a failure that passes keeps them all.
+    void flush() {
+        if (pending.empty()) return;
+        int code = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return fallBehind(code);
+        for (auto w = pending.begin(); w != pending.end();) {
+            code = apply(*w);
+            if (code == SQLITE_DONE) {
+                ++w;
+                continue;
+            }
+            if (passes(code)) return fallBehind(code);
+            logError(w->value ? "writing" : "deleting", w->key, code);
+            w = pending.erase(w);
+        }
+        code = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return fallBehind(code);
+        pending.clear();
+        if (behind) kv::log(LogLevel::info, "{}: the kept writes are saved", file.name());
+        behind = false;
+    }
+
+    void fallBehind(int code) {
+        if (!behind)
+            kv::log(LogLevel::error,
+                    "{}: cannot save for now, so {} writes are kept and tried again: {}",
+                    file.name(), pending.size(), describe(db.get(), code));
+        behind = true;
+        if (!sqlite3_get_autocommit(db.get()))
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     static std::unique_ptr<Connection> open(const fs::path& path);
@@ -162,7 +251,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs:
     if (!db) throw std::runtime_error(file.name() + ": out of memory");
     if (opened != SQLITE_OK) fail(db.get(), opened, file, "opening");
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
 
     const bool empty = needsSchema(db.get(), file);
 
@@ -187,6 +276,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs:
         db.get(), file,
         "INSERT OR REPLACE INTO saved_keys (key, int_value, text_value) VALUES (?1, ?2, ?3)");
     connection->erase = prepare(db.get(), file, "DELETE FROM saved_keys WHERE key = ?1");
+    sqlite3_busy_timeout(db.get(), kWriteBusyTimeoutMs);
     connection->db = std::move(db);
     return connection;
 }
@@ -213,9 +303,28 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file) {
 SqliteStore::SqliteStore(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    if (connection_->pending.empty()) return;
+    sqlite3_busy_timeout(connection_->db.get(), kOpenBusyTimeoutMs);
+    connection_->flush();
+    for (const PendingWrite& lost : connection_->pending)
+        kv::log(LogLevel::error, "{}: closed before \"{}\" could be saved",
+                connection_->file.name(), lost.key);
+}
+
+bool SqliteStore::savesPending() const {
+    return !connection_->pending.empty();
+}
+
+void SqliteStore::retryPending() {
+    connection_->flush();
+}
 
 int SqliteStore::getInt(std::string_view key) {
+    if (const PendingWrite* kept = connection_->pendingFor(key)) {
+        const int* number = kept->value ? std::get_if<int>(&*kept->value) : nullptr;
+        return number ? *number : 0;
+    }
     sqlite3_stmt* statement = connection_->read.get();
     Use use(statement);
     int code = bindText(statement, 1, key);
@@ -226,10 +335,14 @@ int SqliteStore::getInt(std::string_view key) {
 }
 
 void SqliteStore::setInt(std::string_view key, int value) {
-    connection_->store(key, value);
+    connection_->keep(key, value);
 }
 
 std::string SqliteStore::getText(std::string_view key) {
+    if (const PendingWrite* kept = connection_->pendingFor(key)) {
+        const std::string* text = kept->value ? std::get_if<std::string>(&*kept->value) : nullptr;
+        return text ? *text : std::string();
+    }
     sqlite3_stmt* statement = connection_->read.get();
     Use use(statement);
     int code = bindText(statement, 1, key);
@@ -245,15 +358,11 @@ std::string SqliteStore::getText(std::string_view key) {
 }
 
 void SqliteStore::setText(std::string_view key, std::string_view value) {
-    connection_->store(key, value);
+    connection_->keep(key, std::string(value));
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
-    sqlite3_stmt* statement = connection_->erase.get();
-    Use use(statement);
-    int code = bindText(statement, 1, key);
-    if (code == SQLITE_OK) code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) connection_->logError("deleting", key, code);
+    connection_->keep(key, std::nullopt);
 }
 
 }  // namespace kv

@@ -1,5 +1,7 @@
 // The saved-keys store on disk: one SQLite database in WAL mode. Every write is its own transaction
-// and is on disk (synchronous=FULL) when the call returns, so it survives a killed process.
+// and is on disk (synchronous=FULL) when the call returns, so it survives a killed process. A write
+// that cannot be made for now (another program holds the file's lock, the disk is full) is kept
+// and made at the next write or retryPending(), without waiting on the lock for long.
 #pragma once
 
 #include "platform/store/store.h"
@@ -21,13 +23,17 @@ class SqliteStore : public KeyStore {
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    // Errors after opening are logged and never thrown: a failed write leaves the previous value,
-    // a failed read gives the absent value.
+    // Errors after opening are logged and never thrown: a write refused for good (by a constraint)
+    // leaves the previous value, a failed read gives the absent value. Writes that cannot be made
+    // for now are kept: reads see them, and they are tried again until they land (and once more,
+    // waiting longer, when the store is closed).
     int getInt(std::string_view key) override;
     void setInt(std::string_view key, int value) override;
     std::string getText(std::string_view key) override;
     void setText(std::string_view key, std::string_view value) override;
     void deleteKey(std::string_view key) override;
+    bool savesPending() const override;
+    void retryPending() override;
 
   private:
     struct Connection;

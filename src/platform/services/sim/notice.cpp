@@ -1,4 +1,4 @@
-#include "platform/services/sim/share_notice.h"
+#include "platform/services/sim/notice.h"
 
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
@@ -10,7 +10,7 @@
 
 namespace kv {
 
-void ShareNotice::show(std::string text) {
+void Notice::show(std::string text) {
     takeDown();
     text_ = std::move(text);
     if (!hasWorld()) return;
@@ -18,20 +18,20 @@ void ShareNotice::show(std::string text) {
     build();
 }
 
-void ShareNotice::frameStart() {
+void Notice::frameStart() {
     if (showing() && hasWorld() && time().unscaledTime >= until_) {
         takeDown();
         text_.clear();
     }
 }
 
-void ShareNotice::sceneLoaded() {
+void Notice::sceneLoaded() {
     if (showing() && !root_) build();
 }
 
-void ShareNotice::build() {
+void Notice::build() {
     World& w = world();
-    GameObject* root = w.createObject("ShareNotice");
+    GameObject* root = w.createObject(name_);
     root->addComponent<ui::Canvas>();
 
     // A dark strip along the bottom edge that lets pointers through to the game.
@@ -40,7 +40,7 @@ void ShareNotice::build() {
     place->anchorMin = {0.5f, 1};
     place->anchorMax = {0.5f, 1};
     place->pivot = {0.5f, 1};
-    place->offset = {0, -24};
+    place->offset = {0, -24.0f - 52.0f * float(row_)};
     place->size = {1100, 44};
     auto* backdrop = strip->addComponent<ui::Image>();
     backdrop->color = {0, 0, 0, 0.7f};
@@ -54,7 +54,7 @@ void ShareNotice::build() {
     root_ = root;
 }
 
-void ShareNotice::takeDown() {
+void Notice::takeDown() {
     if (GameObject* root = root_.get()) root->world().destroy(root);
     root_ = nullptr;
 }

@@ -1,7 +1,7 @@
-// A one-line notice at the bottom of the screen that says where a shared picture
-// went. It stays for a few seconds of real time (a paused game does not keep it
-// up), over whatever scene is loaded meanwhile: after a load it is built again,
-// above the new scene's interface.
+// A one-line notice at the bottom of the screen: where a shared picture went, whether
+// progress is being saved. It stays for a few seconds of real time (a paused game does
+// not keep it up), over whatever scene is loaded meanwhile: after a load it is built
+// again, above the new scene's interface.
 #pragma once
 
 #include <string>
@@ -11,10 +11,13 @@
 
 namespace kv {
 
-class ShareNotice final : public EngineSystem {
+class Notice final : public EngineSystem {
   public:
     static constexpr double kDefaultSeconds = 3;
-    explicit ShareNotice(double seconds = kDefaultSeconds) : seconds_(seconds) {}
+    // `name` is its root object's; `row` 0 sits on the bottom edge, each row above the last,
+    // so notices of different kinds shown together do not cover each other.
+    explicit Notice(std::string name, int row = 0, double seconds = kDefaultSeconds)
+        : name_(std::move(name)), row_(row), seconds_(seconds) {}
 
     // Frame thread. A new notice replaces the one on screen and starts its time again.
     void show(std::string text);
@@ -28,6 +31,8 @@ class ShareNotice final : public EngineSystem {
     void build();
     void takeDown();
 
+    std::string name_;
+    int row_;
     double seconds_;
     std::string text_;
     double until_ = 0;  // the world's unscaled time at which it goes

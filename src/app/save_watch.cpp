@@ -1,0 +1,16 @@
+#include "app/save_watch.h"
+
+#include "platform/services/sim/notice.h"
+#include "platform/store/store.h"
+
+namespace kv {
+
+void SaveWatch::frameStart() {
+    store_.retryPending();
+    const bool behind = store_.savesPending();
+    if (behind == behind_) return;
+    behind_ = behind;
+    notice_.show(behind ? kCannotSave : kSaved);
+}
+
+}  // namespace kv

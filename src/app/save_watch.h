@@ -1,0 +1,28 @@
+// Keeps the player told whether progress is saved: once a frame it has the saved keys try
+// again the writes they keep, and a notice says when progress cannot be saved and when it
+// is saved again.
+#pragma once
+
+#include "platform/core/engine_system.h"
+
+namespace kv {
+
+class KeyStore;
+class Notice;
+
+class SaveWatch final : public EngineSystem {
+  public:
+    static constexpr const char* kCannotSave = "Progress cannot be saved right now; still trying";
+    static constexpr const char* kSaved = "Progress saved";
+
+    SaveWatch(KeyStore& store, Notice& notice) : store_(store), notice_(notice) {}
+
+    void frameStart() override;
+
+  private:
+    KeyStore& store_;
+    Notice& notice_;
+    bool behind_ = false;  // what the player was last told
+};
+
+}  // namespace kv

@@ -120,6 +120,16 @@ TEST(AudioClips, AFileThatIsNotASoundGivesNoClip) {
     NullAudio audio;
     EXPECT_EQ(audio.clip((folder.path() / "noise.wav").string()), nullptr);
     EXPECT_EQ(audio.clip((folder.path() / "absent.wav").string()), nullptr);
+
+    // A real sound whose data chunk claims three gigabytes: refused before anything
+    // reserves that much.
+    std::string bytes =
+        test::temp::readBytes(std::string(KORVANE_SOURCE_DIR) + "/assets/sounds/win.wav");
+    const size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    bytes.replace(data + 4, 4, std::string("\xf2\xbb\x9f\xb2", 4));
+    writeBytes(folder.path() / "claims.wav", bytes);
+    EXPECT_EQ(audio.clip((folder.path() / "claims.wav").string()), nullptr);
 }
 
 TEST(AudioMaster, VolumeIsKeptAndClamped) {

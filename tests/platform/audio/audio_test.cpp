@@ -130,6 +130,10 @@ TEST(AudioClips, AFileThatIsNotASoundGivesNoClip) {
     bytes.replace(data + 4, 4, std::string("\xf2\xbb\x9f\xb2", 4));
     writeBytes(folder.path() / "claims.wav", bytes);
     EXPECT_EQ(audio.clip((folder.path() / "claims.wav").string()), nullptr);
+    // The fuzzer's own such file, which made the reader reserve about 3 GB.
+    EXPECT_EQ(audio.clip(std::string(KORVANE_SOURCE_DIR) +
+                         "/tests/fixtures/fuzz/sound/data-chunk-claims-3gb.wav"),
+              nullptr);
 }
 
 TEST(AudioMaster, VolumeIsKeptAndClamped) {

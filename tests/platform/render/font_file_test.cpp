@@ -95,6 +95,17 @@ TEST(FontFile, DamagedFilesAreRefusedWithWhatIsWrong) {
     }
 }
 
+// Fonts the fuzzer made that crashed stb_truetype before the file was checked.
+TEST(FontFile, FuzzerFindingsAreRefused) {
+    const std::string folder = std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures/fuzz/font/";
+    for (const char* name : {"one-byte-file", "cut-font"}) {
+        std::ifstream in(folder + name, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_NE(gl::fontFileProblem(bytes), std::nullopt) << name;
+    }
+}
+
 TEST(FontFile, AnAtlasIsNotMadeFromADamagedFile) {
     const auto fiveBytes = std::make_shared<const std::vector<unsigned char>>(
         std::vector<unsigned char>{0, 1, 0, 0, 0});

@@ -42,6 +42,10 @@ bool writePng(const Image& image, const std::string& path) {
 
 std::optional<Image> decodePicture(const std::vector<uint8_t>& bytes) {
     int width = 0, height = 0, channels = 0;
+    if (bytes.size() > size_t(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels) ||
+        width > maxPictureSide || height > maxPictureSide)
+        return std::nullopt;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                             &height, &channels, 3);
     if (!pixels) return std::nullopt;

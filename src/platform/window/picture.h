@@ -28,6 +28,9 @@ std::vector<uint8_t> encodePng(const Image& image);
 // Encodes and writes a PNG file; false (and a logged error naming the path) on failure.
 bool writePng(const Image& image, const std::string& path);
 // Decodes a PNG (or any picture stb_image reads) into RGB; empty on failure.
+// A picture wider or taller than this is refused before it is decoded: a small file
+// can claim a size whose pixels fill gigabytes.
+constexpr int maxPictureSide = 8192;
 std::optional<Image> decodePicture(const std::vector<uint8_t>& bytes);
 
 }  // namespace kv

@@ -98,7 +98,8 @@ TEST(FontFile, DamagedFilesAreRefusedWithWhatIsWrong) {
 // Fonts the fuzzer made that crashed stb_truetype before the file was checked.
 TEST(FontFile, FuzzerFindingsAreRefused) {
     const std::string folder = std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures/fuzz/font/";
-    for (const char* name : {"one-byte-file", "cut-font"}) {
+    for (const char* name :
+         {"one-byte-file", "cut-font", "composite-by-matching-points", "glyph-draw-crash"}) {
         std::ifstream in(folder + name, std::ios::binary);
         const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
         ASSERT_FALSE(bytes.empty()) << name;

@@ -40,6 +40,20 @@ TEST(ScreenCapture, APngOfTheFrameDecodesToTheSamePixels) {
     EXPECT_EQ(fromFile->rgb, shot.rgb);
 }
 
+TEST(Pictures, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
+    std::vector<uint8_t> png = encodePng(Image(2, 2));
+    ASSERT_TRUE(decodePicture(png));
+    // The header's width and height (big-endian, after the signature and chunk header)
+    // claim 60000 x 60000: about ten gigabytes of pixels from a few bytes.
+    for (size_t at : {16u, 20u}) {
+        png[at] = 0;
+        png[at + 1] = 0;
+        png[at + 2] = 0xEA;
+        png[at + 3] = 0x60;
+    }
+    EXPECT_FALSE(decodePicture(png));
+}
+
 TEST(ScreenCapture, ARectangleIsMeasuredFromTheLowerLeftCornerAndClipped) {
     RenderFixture f("basics.json");
     const Image whole = f.frame();

@@ -4,11 +4,15 @@
 
 #include <vector>
 
+#include "platform/core/input_file.h"
 #include "platform/core/log.h"
+#include "platform/window/picture.h"
 
 namespace kv::gl {
-
 namespace {
+
+// Textures are pictures of the game's own; a file past this is not one of them.
+constexpr std::size_t maxTextureBytes = 32u << 20;
 
 // Pictures are smooth and mipmapped; the tiny built-in ones stay crisp (their mip levels are made
 // too, so that a sampler asking for mipmaps still finds the texture complete).
@@ -67,8 +71,25 @@ const Texture& TextureCache::get(const std::string& path) {
 
 Texture TextureCache::load(const std::string& path) {
     const std::string file = assetsRoot_ + "/" + path;
+    const InputFile input = readInputFile(file, maxTextureBytes);
+    if (input.problem != InputFile::Problem::none) {
+        log(LogLevel::error, "texture {}: cannot be read ({}); drawn as a checkerboard", file,
+            input.problem == InputFile::Problem::tooLarge
+                ? tooLargeText(maxTextureBytes, "textures")
+                : "cannot open the file");
+        return missing_;
+    }
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(input.bytes.data());
+    const int size = int(input.bytes.size());
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (stbi_info_from_memory(bytes, size, &width, &height, &channels) &&
+        (width > maxPictureSide || height > maxPictureSide)) {
+        log(LogLevel::error,
+            "texture {}: {} x {} pixels, more than {} on a side; drawn as a checkerboard", file,
+            width, height, maxPictureSide);
+        return missing_;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 4);
     if (!pixels) {
         log(LogLevel::error, "texture {}: cannot be read ({}); drawn as a checkerboard", file,
             stbi_failure_reason() ? stbi_failure_reason() : "unknown reason");

@@ -64,9 +64,7 @@ int run(const Options& options) {
     Engine engine(options.assets.value_or(defaultAssets()), physicsFactory());
     engine.time().targetFrameRate = config.window.targetFps;
     platform->attach(engine);
-    if (script)
-        script->useServices(
-            {&platform->advertOverlay(), &platform->desktopDevice(), platform->simAnalytics()});
+    if (script) script->useServices(platform->scriptServices());
 
     const std::string firstScene = options.scene.value_or(engine.world().sceneList().front());
     try {

@@ -63,8 +63,7 @@ class DesktopServices {
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
-    DesktopDevice& device() { return device_; }
-    SimAnalytics* eventLog() { return eventLog_.get(); }
+    ScriptServices scriptServices() { return {&overlay_, &device_, eventLog_.get()}; }
     Notice& notice() { return notice_; }
     AdvertOverlay& overlay() { return overlay_; }
 
@@ -121,9 +120,7 @@ class HeadlessSetup : public PlatformSetup {
     HeadlessSetup(const Config& config, const fs::path& dataFolder)
         : services_(config, dataFolder, false) {}
     void attach(Engine& engine) override { services_.addSystems(engine, platform_); }
-    DesktopDevice& desktopDevice() override { return services_.desktop().device(); }
-    SimAnalytics* simAnalytics() override { return services_.desktop().eventLog(); }
-    AdvertOverlay& advertOverlay() override { return services_.desktop().overlay(); }
+    ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     bool quitRequested() const override { return false; }
     float nextFrameDuration(const GameTime&) override { return 1.0f / 60; }
     void showFatalError(const std::string& message) override {
@@ -145,9 +142,7 @@ class WindowedSetup : public PlatformSetup {
         services_.addSystems(engine, platform_);
         platform_.takeFrameSeconds();  // the first frame counts from here
     }
-    DesktopDevice& desktopDevice() override { return services_.desktop().device(); }
-    SimAnalytics* simAnalytics() override { return services_.desktop().eventLog(); }
-    AdvertOverlay& advertOverlay() override { return services_.desktop().overlay(); }
+    ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     bool quitRequested() const override { return platform_.quitRequested(); }
     // The platform sleeps out the frame cap after drawing; this is the whole frame.
     float nextFrameDuration(const GameTime&) override { return platform_.takeFrameSeconds(); }

@@ -7,15 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "app/script_verbs.h"
 #include "platform/physics/physics.h"
 #include "platform/services/sim/sim_settings.h"
 
 namespace kv {
 
-class AdvertOverlay;
 class Audio;
-class DesktopDevice;
-class SimAnalytics;
 struct Options;
 struct Config;
 struct GameTime;
@@ -31,11 +29,9 @@ class PlatformSetup {
     virtual ~PlatformSetup() = default;
     virtual void attach(Engine& engine) = 0;
 
-    // For automation: switching the network, the addresses opened, the events sent (null
-    // when analytics is off).
-    virtual DesktopDevice& desktopDevice() = 0;
-    virtual SimAnalytics* simAnalytics() = 0;
-    virtual AdvertOverlay& advertOverlay() = 0;
+    // For automation: the adverts on screen, the device (the network, the addresses
+    // opened) and the events sent (null when analytics is off).
+    virtual ScriptServices scriptServices() = 0;
 
     virtual bool quitRequested() const = 0;
     // Waits out the frame cap (windowed) and returns the real duration of the frame to run;

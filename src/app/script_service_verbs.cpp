@@ -49,14 +49,16 @@ bool needs(void* service, const char* what, ScriptContext& context) {
     return service != nullptr;
 }
 
-// Runs `attempt` each frame until it holds or the adverts' patience runs out.
+// Runs `attempt` each frame until it holds or the adverts' patience runs out; then
+// the command is `finished` (after a frame when the attempt was a tap).
 template <class Attempt, class Failure>
-ScriptStep untilDone(ScriptContext& context, Attempt attempt, Failure failure) {
+ScriptStep untilDone(ScriptContext& context, ScriptStep finished, Attempt attempt,
+                     Failure failure) {
     const auto now = std::chrono::steady_clock::now();
     if (!context.realDeadline) context.realDeadline = now + advertPatience;
     if (attempt()) {
         context.realDeadline.reset();
-        return ScriptStep::doneAfterFrame;
+        return finished;
     }
     if (now >= *context.realDeadline) {
         context.realDeadline.reset();
@@ -128,7 +130,7 @@ ScriptStep expectAdvert(const ScriptCommand& c, Engine&, ScriptContext& context)
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     const AdvertKind kind = *advertKindNamed(c.args[0].text);
     return untilDone(
-        context,
+        context, ScriptStep::done,
         [&] {
             const auto shown = adverts->onScreen();
             return std::find(shown.begin(), shown.end(), kind) != shown.end();
@@ -150,7 +152,7 @@ ScriptStep closeAdvert(const ScriptCommand&, Engine&, ScriptContext& context) {
     AdvertOverlay* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     return untilDone(
-        context, [&] { return adverts->closeAdvert(); },
+        context, ScriptStep::doneAfterFrame, [&] { return adverts->closeAdvert(); },
         [&] { return "no advert to close, on screen: " + onScreenText(*adverts); });
 }
 
@@ -158,7 +160,7 @@ ScriptStep skipVideo(const ScriptCommand&, Engine&, ScriptContext& context) {
     AdvertOverlay* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     return untilDone(
-        context, [&] { return adverts->skipVideo(); },
+        context, ScriptStep::doneAfterFrame, [&] { return adverts->skipVideo(); },
         [&] { return "no skippable video, on screen: " + onScreenText(*adverts); });
 }
 

@@ -226,6 +226,18 @@ ScriptStep deleteKey(const ScriptCommand& c, Engine&, ScriptContext&) {
     return ScriptStep::done;
 }
 
+// The scene loads at the end of the next frame, as a button's load would; the line
+// after this one sees the new scene set up.
+ScriptStep loadScene(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+    const auto& scenes = engine.world().sceneList();
+    if (std::find(scenes.begin(), scenes.end(), c.args[0].text) == scenes.end()) {
+        context.fail("no scene \"" + c.args[0].text + "\" in the scene list");
+        return ScriptStep::done;
+    }
+    engine.world().loadScene(c.args[0].text);
+    return ScriptStep::done;
+}
+
 ScriptStep expectInt(const ScriptCommand& c, Engine&, ScriptContext& context) {
     const std::string& key = c.args[0].text;
     const int actual = store().getInt(key);
@@ -376,6 +388,7 @@ const std::vector<ScriptVerb>& verbs() {
         {"set-int", {{"KEY", word}, {"VALUE", integer}}, setInt},
         {"set-text", {{"KEY", word}, {"TEXT", text}}, setText},
         {"delete-key", {{"KEY", word}}, deleteKey},
+        {"load-scene", {{"NAME", word}}, loadScene},
         {"expect-int", {{"KEY", word}, {"VALUE", integer}}, expectInt},
         {"expect-text", {{"KEY", word}, {"TEXT", text}}, expectText},
         {"expect-active", {{"OBJECT", word}}, expectActive},

@@ -16,7 +16,7 @@ class SmoothFollow : public kv::Behaviour {
     float heightDamping = 2;         // rate of the height blend, per second
     float MinLeft = 0;               // pull of the camera's x towards MaxRight, 0..1
     float MaxRight = 0;
-    float groundClearance = 1;       // the camera stays this far above the ground under the target
+    float groundClearance = 1;  // the camera stays this far above the ground under the target
     // The camera's orientation as a quaternion (x, y, z, w).
     float firstValue = 0, secondValue = 0, angleValue = 0, fourthValue = 0;
 

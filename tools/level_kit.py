@@ -4,8 +4,9 @@
 
 Every function returns one object tree for a level file's template, placed in the
 level's own coordinates (the bike rides along +x, y is up, the track spans z -2..2
-and the camera looks from +z). `level` is the template's root name, which the
-object references inside the file start from ("Level 1/Checkpoint 1/Flag").
+and the camera looks from +z). Object references inside a file start from its root,
+so `checkpoint` is told the path of the object it will sit under
+("Level 1/Checkpoints").
 """
 
 MOTOR_TEMPLATE = "templates/motor.json"
@@ -19,7 +20,7 @@ def _mesh(name, mesh, position, scale, color, euler=None, shadows=True):
     return obj
 
 
-def checkpoint(level, index, x, y):
+def checkpoint(parent, index, x, y):
     """A flag beside the track and the trigger across it. The flag turns green when
     the rider passes; the trigger is tagged "Checkpoint" so the rider's body trigger
     leaves it alone, and only the bike's body (tagged "Player") sets it."""
@@ -30,7 +31,7 @@ def checkpoint(level, index, x, y):
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 2.5, 0], "size": [1, 5, 4]},
             {"type": "SoundSource", "clip": "sounds/checkpoint.wav", "spatial": False},
             {"type": "Checkpoint", "motorcycleTemplate": MOTOR_TEMPLATE, "tagToCheck": "Player",
-             "activatedColor": [0.15, 0.85, 0.25, 1], "objectToChangeColor": f"{level}/{name}/Flag"},
+             "activatedColor": [0.15, 0.85, 0.25, 1], "objectToChangeColor": f"{parent}/{name}/Flag"},
         ],
         "children": [
             _mesh("Pole", "cylinder", [0, 1.6, -2.3], [0.08, 1.6, 0.08], [0.9, 0.9, 0.9, 1]),
@@ -41,28 +42,27 @@ def checkpoint(level, index, x, y):
 
 
 def end_torch(index, x, y, z):
-    """A fire bowl on a post. Its flame is tagged "EndTorch" and stays dark (its
-    particles do not play on their own) until the finish lights it."""
+    """A fire bowl on a post, tagged "EndTorch". Its flame is hidden until the finish
+    shows it, and its particles burn from the moment it is shown."""
     flame = {
-        "name": "Flame", "tag": "EndTorch", "position": [0, 2.05, 0],
+        "name": "Flame", "active": False, "position": [0, 2.05, 0],
         "components": [
-            {"type": "ParticleEffect", "playOnCreate": False, "looping": True, "rate": 45,
-             "lifetime": 0.75, "speed": 1.6, "spread": 18, "emitRadius": 0.18, "size": 0.42,
-             "endSize": 0.06, "startColor": [1, 0.78, 0.25, 1], "endColor": [0.85, 0.12, 0.02, 0],
-             "gravity": -0.05, "maxParticles": 60, "blend": "additive"},
+            {"type": "ParticleEffect", "looping": True, "rate": 45, "lifetime": 0.75, "speed": 1.6,
+             "spread": 18, "emitRadius": 0.18, "size": 0.42, "endSize": 0.06,
+             "startColor": [1, 0.55, 0.12, 1], "endColor": [0.7, 0.08, 0.0, 0], "gravity": -0.05,
+             "maxParticles": 60, "blend": "additive"},
         ],
         "children": [{
             "name": "Sparks",
             "components": [
-                {"type": "ParticleEffect", "playOnCreate": False, "looping": True, "rate": 10,
-                 "lifetime": 1.2, "speed": 2.6, "spread": 35, "size": 0.07, "endSize": 0.02,
-                 "startColor": [1, 0.9, 0.5, 1], "endColor": [1, 0.4, 0.1, 0], "gravity": 0.15,
-                 "maxParticles": 20, "blend": "additive"},
+                {"type": "ParticleEffect", "looping": True, "rate": 10, "lifetime": 1.2, "speed": 2.6,
+                 "spread": 35, "size": 0.07, "endSize": 0.02, "startColor": [1, 0.9, 0.5, 1],
+                 "endColor": [1, 0.4, 0.1, 0], "gravity": 0.15, "maxParticles": 20, "blend": "additive"},
             ],
         }],
     }
     return {
-        "name": f"End Torch {index}", "position": [x, y, z],
+        "name": f"End Torch {index}", "tag": "EndTorch", "position": [x, y, z],
         "children": [
             _mesh("Post", "cylinder", [0, 0.9, 0], [0.12, 0.9, 0.12], [0.22, 0.16, 0.1, 1]),
             _mesh("Bowl", "cylinder", [0, 1.88, 0], [0.42, 0.1, 0.42], [0.2, 0.2, 0.22, 1]),
@@ -96,7 +96,7 @@ def crate(index, x, y, size=0.8):
     return {
         "name": f"Crate {index}", "position": [x, y + size / 2, 0], "scale": [size, size, size],
         "components": [
-            {"type": "RigidBody", "mass": 0.6},
+            {"type": "RigidBody", "mass": 0.5 * size},
             {"type": "BoxCollider"},  # a unit box, scaled with the crate
             {"type": "MeshRenderer", "mesh": "box", "material": "materials/Crate.json"},
             {"type": "rigidfreeze"},

@@ -5,6 +5,8 @@
 #include "camera/camera_follow_2d.h"
 #include "camera/smooth_follow.h"
 #include "hud/gui_controller.h"
+#include "level/body_trigger.h"
+#include "level/triggers.h"
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
@@ -132,7 +134,9 @@ void Motorcycle_Controller::setUp() {
 void Motorcycle_Controller::tick() {
     audioSource = body->gameObject().getComponent<kv::SoundSource>();
     if (!crashed) {
-        isControllable = true;
+        // Past the finish the rider lets go: the bike rolls out on its locked rear
+        // wheel instead of riding on behind the level-complete panel.
+        if (!BodyTrigger::finish && !Triggers::finish) isControllable = true;
         componentOn<kv::Camera>(*MainCam).setEnabled(true);
         componentOn<kv::Camera>(*FreezeCam).setEnabled(false);
     }

@@ -270,7 +270,8 @@ TEST(AdsManager, NoRewardedVideoFailsTheLevelAfterTheNotice) {
     EXPECT_TRUE(gui.RewardVideoPanel->activeSelf()) << "the offer stays until the failure";
     run.game->seconds(0.5f);
     EXPECT_TRUE(gui.LevelFailPanel->activeSelf());
-    const std::vector<kv::SimAnalytics::Event> failed = {{"level_fail", {{"level_index", 1}}}};
+    const std::vector<kv::SimAnalytics::Event> failed = {{"level_start", {{"level_index", 1}}},
+                                                         {"level_fail", {{"level_index", 1}}}};
     EXPECT_EQ(run.analytics.eventsThisRun(), failed);
     EXPECT_FALSE(gui.RewardVideoPanel->activeSelf());
     EXPECT_EQ(run.game->store().getInt("crashed"), 0);

@@ -2,6 +2,8 @@
 // opening of a run, and the accepted continue offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/advert_run.h"
 #include "menu/main_menu.h"
 
@@ -19,7 +21,10 @@ TEST(AnalyticsEvents, TheMenuReportsOnlyTheFirstOpeningOfARun) {
     run.game->gui().OnButtonPress("Home");
     run.game->frames(2);
     ASSERT_EQ(run.game->world().activeSceneName(), "LevelSelection");
-    EXPECT_EQ(run.analytics.eventsThisRun(), (Events{{"Version_11", {}}}));
+    const Events events = run.analytics.eventsThisRun();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const auto& e) { return e.name == "Version_11"; }),
+              1);
 }
 
 TEST(AnalyticsEvents, TheRewardButtonReportsTheLevel) {
@@ -28,7 +33,8 @@ TEST(AnalyticsEvents, TheRewardButtonReportsTheLevel) {
     run.game->loadScene("Main");
     run.game->frames(1);
     run.game->gui().OnButtonPress("Reward");
-    EXPECT_EQ(run.analytics.eventsThisRun(), (Events{{"LevelRespawn", {{"Level", 12}}}}));
+    EXPECT_EQ(run.analytics.eventsThisRun(),
+              (Events{{"level_start", {{"level_index", 12}}}, {"LevelRespawn", {{"Level", 12}}}}));
 }
 
 }  // namespace

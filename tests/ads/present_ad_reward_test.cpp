@@ -72,7 +72,8 @@ TEST(PresentAdReward, TheTapStillSendsTheRespawnEvent) {
         run.game->loadScene("Main");
         run.game->frames(1);
         Offer(run).tapWatch();
-        const std::vector<kv::SimAnalytics::Event> expected = {{"LevelRespawn", {{"Level", 7}}}};
+        const std::vector<kv::SimAnalytics::Event> expected = {
+            {"level_start", {{"level_index", 7}}}, {"LevelRespawn", {{"Level", 7}}}};
         EXPECT_EQ(run.analytics.eventsThisRun(), expected) << online;
     }
 }

@@ -84,7 +84,7 @@ TEST(ContinueOffer, TheVideoResultDecidesTheContinue) {
         settings.videos.videoResult = c.result;
         LevelRun run(settings);
         openOffer(run);
-        GUIController* gui = &run.gui();
+        const kv::Ref<GUIController> gui = &run.gui();
         run.gui().OnButtonPress("Reward");
         const std::string name = std::to_string(int(c.result));
         EXPECT_EQ(run.videoPlaying(), "rewardedVideo") << name;
@@ -95,7 +95,7 @@ TEST(ContinueOffer, TheVideoResultDecidesTheContinue) {
         EXPECT_EQ(gui->lifeminus3->activeSelf(), !c.extraLife) << name;
         EXPECT_EQ(gui->lifecount->text, "0") << name;
         run.game->frames(1);
-        EXPECT_EQ(GUIController::instance.get() != gui, c.putBack) << name << ": reloaded";
+        EXPECT_EQ(!gui, c.putBack) << name << ": reloaded";
         EXPECT_EQ(run.store().getInt("Respawn"), c.putBack ? 1 : 0) << name;
         EXPECT_EQ(run.store().getInt("crashed"), 3) << name << ": one more crash bought";
         run.game->seconds(6);

@@ -46,8 +46,8 @@ TEST(CrashLives, EachSavedCountLeadsToItsLivesAndWhatFollows) {
             const std::string name = describe(c, checkpoint);
             LevelRun run;
             run.start(c.crashedBefore);
-            GUIController* gui = &run.gui();
-            kv::GameObject* firstBike = &*gui->Bike1;
+            const kv::Ref<GUIController> gui = &run.gui();
+            const kv::Ref<kv::GameObject> firstBike = gui->Bike1;
             EXPECT_EQ(gui->lifecount->text, c.livesAtStart) << name;
             if (checkpoint) run.passCheckpoint();
             const int lifessBefore = GUIController::lifess;
@@ -69,22 +69,23 @@ TEST(CrashLives, EachSavedCountLeadsToItsLivesAndWhatFollows) {
 
             run.game->seconds(1.5f);  // 2.05 s after the crash
             if (c.then == Then::reload && !checkpoint) {
-                EXPECT_NE(GUIController::instance.get(), gui) << name << ": the level reloaded";
+                EXPECT_FALSE(gui) << name << ": the level reloaded";
                 EXPECT_EQ(run.store().getInt("Respawn"), 1) << name;
                 EXPECT_EQ(Motorcycle_Controller::score, 0) << name;
                 EXPECT_EQ(run.gui().lifecount->text, c.livesAfter) << name << ": after the reload";
             } else if (c.then == Then::reload) {
-                EXPECT_EQ(GUIController::instance.get(), gui) << name << ": the scene stays";
-                EXPECT_NE(gui->Bike1.get(), firstBike) << name << ": a new bike";
-                EXPECT_TRUE(firstBike->destroyed()) << name;
+                EXPECT_EQ(GUIController::instance, gui) << name << ": the scene stays";
+                EXPECT_TRUE(gui->Bike1) << name << ": a new bike";
+                EXPECT_FALSE(firstBike) << name << ": the crashed one went";
                 EXPECT_FALSE(gui->isFall) << name;
                 EXPECT_EQ(run.store().getInt("Respawn"), 0) << name;
             } else {
-                EXPECT_EQ(GUIController::instance.get(), gui) << name;
-                EXPECT_EQ(gui->Bike1.get(), firstBike) << name << ": nobody is put back";
+                EXPECT_EQ(GUIController::instance, gui) << name;
+                ASSERT_TRUE(firstBike) << name;
+                EXPECT_EQ(gui->Bike1, firstBike) << name << ": nobody is put back";
             }
             run.game->seconds(1.6f);  // 3.65 s after the crash
-            if (GUIController::instance.get() == gui) {
+            if (gui) {
                 EXPECT_TRUE(gui->controlBtn->activeSelf()) << name << ": buttons back";
             }
         }

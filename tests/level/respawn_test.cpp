@@ -42,17 +42,17 @@ TEST(Checkpoints, TheNewBikeStandsUprightAtTheCheckpointWithItsScore) {
     Motorcycle_Controller::score = 300;
     run.passCheckpoint();
     Motorcycle_Controller::score = 900;
-    kv::GameObject* oldBike = &*run.gui().Bike1;
-    BodyTrigger* oldBody = &run.body();
+    const kv::Ref<kv::GameObject> oldBike = run.gui().Bike1;
+    const kv::Ref<BodyTrigger> oldBody = BodyTrigger::instance;
     run.crash();
     run.game->seconds(2.05f);
     kv::GameObject& bike = *run.gui().Bike1;
-    EXPECT_NE(&bike, oldBike);
-    EXPECT_TRUE(oldBike->destroyed());
+    EXPECT_FALSE(oldBike) << "the crashed bike went";
     EXPECT_EQ(bike.position(), run.game->object("Checkpoint").position());
     EXPECT_EQ(bike.rotation(), kv::identityQuat()) << "the checkpoint is turned; the bike is not";
     EXPECT_EQ(Motorcycle_Controller::score, 300);
-    EXPECT_NE(&run.body(), oldBody);
+    EXPECT_FALSE(oldBody);
+    EXPECT_EQ(BodyTrigger::instance.get(), bike.getComponentInChildren<BodyTrigger>());
     EXPECT_EQ(run.body().count, 2);
     EXPECT_FALSE(Motorcycle_Controller::crash);
     EXPECT_EQ(run.gui().lifecount->text, "1");
@@ -83,8 +83,8 @@ TEST(Reload, KeepsTheCrashCountAndSendsNoSecondLevelStart) {
 }
 
 // Controls a scene may bind put the rider back without a checkpoint too: the
-// level reloads, and the bike stays until then.
-TEST(Reload, ABoundRespawnWithoutACheckpointReloadsAndKeepsTheBike) {
+// level reloads as after a crash, so the level never stands without a bike.
+TEST(Reload, ABoundRespawnWithoutACheckpointReloadsTheLevel) {
     const std::function<void(LevelRun&)> calls[] = {
         [](LevelRun& run) { run.gui().CheckReload(); },
         [](LevelRun& run) {
@@ -95,15 +95,13 @@ TEST(Reload, ABoundRespawnWithoutACheckpointReloadsAndKeepsTheBike) {
     for (const auto& call : calls) {
         LevelRun run;
         run.start(1);
-        GUIController* gui = &run.gui();
-        kv::GameObject* bike = &*gui->Bike1;
+        const kv::Ref<GUIController> gui = &run.gui();
         Motorcycle_Controller::score = 700;
         call(run);
-        EXPECT_FALSE(bike->destroyed());
         EXPECT_EQ(Motorcycle_Controller::score, 0);
         EXPECT_EQ(run.store().getInt("Respawn"), 1);
         run.game->frames(2);
-        EXPECT_NE(GUIController::instance.get(), gui) << "reloaded";
+        EXPECT_FALSE(gui) << "reloaded";
         EXPECT_TRUE(run.game->world().findWithTag("Motor"));
         EXPECT_EQ(run.gui().lifecount->text, "2");
     }
@@ -113,10 +111,10 @@ TEST(Reload, ABoundRespawnWithACheckpointReplacesTheBike) {
     LevelRun run;
     run.start();
     run.passCheckpoint();
-    kv::GameObject* bike = &*run.gui().Bike1;
+    const kv::Ref<kv::GameObject> bike = run.gui().Bike1;
     run.gui().CheckReload();
     run.game->frames(1);
-    EXPECT_TRUE(bike->destroyed());
+    EXPECT_FALSE(bike);
     ASSERT_TRUE(run.gui().Bike1);
     EXPECT_EQ(run.gui().Bike1->position(), run.game->object("Checkpoint").position());
 }
@@ -127,11 +125,11 @@ TEST(Respawn, AContinueAtACheckpointComesBackWithoutTheWait) {
     run.passCheckpoint();
     run.crash();
     run.game->seconds(0.5f);
-    kv::GameObject* bike = &*run.gui().Bike1;
+    const kv::Ref<kv::GameObject> bike = run.gui().Bike1;
     run.gui().OnButtonPress("Reward");
     run.videos.update(1);
     run.game->frames(2);
-    EXPECT_TRUE(bike->destroyed());
+    EXPECT_FALSE(bike);
     EXPECT_FALSE(run.gui().isFall);
     EXPECT_EQ(run.store().getInt("crashed"), 3);
     EXPECT_EQ(run.store().getInt("Respawn"), 0);

@@ -11,7 +11,9 @@ void CameraFollow2D::setUp() {
     cam = &gameObject();
 }
 
+// A camera whose bike was replaced stands still until it is given the new one.
 void CameraFollow2D::tick() {
+    if (!target) return;
     const kv::Vec3 followed = target->position();
     cam->setPosition(
         {followed.x, floor_.raise(followed.y, followed, groundClearance), cam->position().z});

@@ -13,6 +13,7 @@ kv::Ref<totalCoins> totalCoins::instance;
 KV_TYPE(totalCoins) {
     t.staticField("instance", &totalCoins::instance);
     t.field("totalAmount", &totalCoins::totalAmount);
+    t.field("moreAmountTexts", &totalCoins::moreAmountTexts);
     t.op("UpdateAmount", &totalCoins::UpdateAmount);
     t.op("AddAmount", &totalCoins::AddAmount);
     t.op("SubtractAmount", &totalCoins::SubtractAmount);
@@ -32,6 +33,7 @@ void totalCoins::UpdateAmount() {
     const std::string shown = std::to_string(totalAmount);
     MainMenu::instance->AmountText->text = shown;
     MainMenu::instance->AmountText1->text = shown;
+    for (auto& more : moreAmountTexts) more->getComponent<kv::ui::TextLabel>()->text = shown;
 }
 
 void totalCoins::AddAmount(int AddAmount) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 #include "platform/store/store.h"
 
@@ -14,11 +16,13 @@ class totalCoins : public kv::Behaviour {
     static kv::Ref<totalCoins> instance;  // the wallet of the current menu scene
 
     int totalAmount = 0;  // copy of the stored balance, refreshed after every change
+    // Coin labels beyond the menu's two (the bike shop's), written the same way.
+    std::vector<kv::Ref<kv::GameObject>> moreAmountTexts;
 
     void onCreate() override;
     void setUp() override;
 
-    // Reloads the balance and writes it on both coin labels.
+    // Reloads the balance and writes it on the coin labels.
     void UpdateAmount();
     void AddAmount(int AddAmount);
     // Stores the held copy less `SubtractAmount`.

@@ -12,7 +12,8 @@ material are dressed in each item's picture by DisplayPaint; the shared
 material itself is never changed by browsing.
 
 The small banner sits in the top-left corner (320 x 50), so nothing that must
-be tapped is laid out there.
+be tapped is laid out there. Escape is the device's back key, which only asks to
+quit on the main screen, so no button here is bound to it.
 """
 import json
 from pathlib import Path
@@ -342,8 +343,7 @@ def main_panel():
             obj("Sound Label", [rect(offset=(-90, -20), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
             round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=110,
                          offset=(140, -20), icon_name="Sound Picture"),
-            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 120),
-                        keys=("Escape",)),
+            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 120)),
         ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 40)),
     ], active=False)
     logo = obj("Logo", [rect(anchor=(0, 0), pivot=(0, 0), offset=(64, 78), size=(620, 110)),
@@ -389,7 +389,7 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
     info = card((420, 250), cards, anchor=(0, 0.5), pivot=(0, 0.5), offset=(40, 10), name="Info Card")
     header = [
         round_button("Back Button", menu(back_id), "textures/menu_arrow_left.png", GREY, diameter=84,
-                     anchor=(0, 0), offset=(70, 110), keys=("Escape",)),
+                     anchor=(0, 0), offset=(70, 110)),
         obj("Heading", [rect(anchor=(0.5, 0), offset=(0, 58), size=(620, 70)), label(heading, 46, GOLD)]),
         coin_bar("Coins", amount_label),
     ]
@@ -449,7 +449,7 @@ def level_panel():
     ]
     header = [
         round_button("Back Button", menu("BackFromLevels"), "textures/menu_arrow_left.png", GREY, diameter=84,
-                     anchor=(0, 0), offset=(70, 110), keys=("Escape",)),
+                     anchor=(0, 0), offset=(70, 110)),
         obj("Heading", [rect(anchor=(0.5, 0), offset=(0, 58), size=(620, 70)), label("SELECT LEVEL", 46, GOLD)]),
     ]
     board = card((800, 470), [], offset=(0, 40), colour=[0.09, 0.13, 0.24, 0.85], name="Board")
@@ -508,7 +508,7 @@ def rate_panel():
             pill_button("Thank You Button", call("MainMenu", "thankuBtnClicked"), "THANK YOU", BLUE,
                         size=(300, 80), offset=(0, 130), icon="textures/menu_check.png", active=False),
             round_button("Close Button", call("MainMenu", "closeRateBtnClicked"), "textures/ui_close.png", RED,
-                         diameter=72, anchor=(1, 0), offset=(-20, 20), keys=("Escape",), extra=[pop(0.3, 0.3, 0.15)]),
+                         diameter=72, anchor=(1, 0), offset=(-20, 20), extra=[pop(0.3, 0.3, 0.15)]),
             obj("Offline Notice", [rect(offset=(0, 130), size=(460, 80)),
                                    image([0.55, 0.12, 0.12, 0.95], "textures/ui_card.png", blocks=True)], [
                 obj("Text", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), label("No connection", 30)])],

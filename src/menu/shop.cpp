@@ -92,7 +92,10 @@ void Shop::Purchase() {
     if (index <= 0 || index > static_cast<int>(prices.size())) return;
     const int cost = prices[static_cast<size_t>(index - 1)];
     if (totalAmount < cost) return;
+    // An item is sold once: its buy button is hidden once owned, and a second sale would only
+    // take the coins again.
     const std::string ownedKey = stock().ownedKey(index);
+    if (kv::store().getInt(ownedKey) == 1) return;
     const std::array<kv::IntWrite, 3> item = {
         kv::IntWrite{ownedKey, 1}, kv::IntWrite{stock().choiceKey, index},
         kv::IntWrite{stock().echoKey, index}};

@@ -14,8 +14,8 @@
 
 class LevelSelection : public kv::Behaviour {
   public:
-    std::vector<kv::Ref<kv::GameObject>> Levels;  // entry k: the button of level k + 1
-    kv::TextureAsset LockImage;                    // shown on a locked level's button
+    std::vector<kv::Ref<kv::GameObject>> Levels;        // entry k: the button of level k + 1
+    kv::TextureAsset LockImage;                         // shown on a locked level's button
     std::vector<kv::Ref<kv::GameObject>> buttonPanels;  // the pages, one shown at a time
     int panelIndex = 0;                                 // the page shown
     int playedLevels = 0;                               // "PlayedLevel" at set-up

@@ -96,9 +96,9 @@ void Shop::Purchase() {
     // take the coins again.
     const std::string ownedKey = stock().ownedKey(index);
     if (kv::store().getInt(ownedKey) == 1) return;
-    const std::array<kv::IntWrite, 3> item = {
-        kv::IntWrite{ownedKey, 1}, kv::IntWrite{stock().choiceKey, index},
-        kv::IntWrite{stock().echoKey, index}};
+    const std::array<kv::IntWrite, 3> item = {kv::IntWrite{ownedKey, 1},
+                                              kv::IntWrite{stock().choiceKey, index},
+                                              kv::IntWrite{stock().echoKey, index}};
     totalCoins::instance->Spend(cost, item);
     showOwned();
 }

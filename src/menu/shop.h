@@ -37,8 +37,8 @@ class Shop : public kv::Behaviour {
   protected:
     struct Stock {
         std::string (*ownedKey)(int index);  // "2purchasedHero"
-        std::string_view choiceKey;    // "SelectedHero"
-        std::string_view echoKey;      // "Hero", written with the choice and never read
+        std::string_view choiceKey;          // "SelectedHero"
+        std::string_view echoKey;            // "Hero", written with the choice and never read
         int itemsWithInfo;  // items 1 to this have cards and prices; later ones change nothing
     };
     virtual Stock stock() const = 0;

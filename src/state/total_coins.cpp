@@ -37,7 +37,8 @@ void totalCoins::UpdateAmount() {
 }
 
 void totalCoins::AddAmount(int AddAmount) {
-    kv::store().setInt(kv::keys::totalAmount, kv::store().getInt(kv::keys::totalAmount) + AddAmount);
+    kv::store().setInt(kv::keys::totalAmount,
+                       kv::store().getInt(kv::keys::totalAmount) + AddAmount);
     UpdateAmount();
 }
 

@@ -42,8 +42,9 @@ TEST_P(UnlockTest, LevelsOpenInOrderAndThePageOfTheNextLevelShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayedLevel, UnlockTest,
-                         ::testing::Values(Progress{0, 1, 0}, Progress{7, 8, 0}, Progress{10, 11, 0},
-                                           Progress{15, 16, 1}, Progress{29, 30, 1}));
+                         ::testing::Values(Progress{0, 1, 0}, Progress{7, 8, 0},
+                                           Progress{10, 11, 0}, Progress{15, 16, 1},
+                                           Progress{29, 30, 1}));
 
 TEST(LevelSelectionTest, ThePageArrowsWrapBothWays) {
     MenuRun run;

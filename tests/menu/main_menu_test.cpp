@@ -80,25 +80,40 @@ using M = MainMenu;
 INSTANTIATE_TEST_SUITE_P(
     Ids, NavigationTest,
     ::testing::Values(
-        Navigation{{}, "MainPlay", {&M::HeroSelectionPanel, &M::HeroEnv},
+        Navigation{{},
+                   "MainPlay",
+                   {&M::HeroSelectionPanel, &M::HeroEnv},
                    {&M::MainPanel, &M::mainBG, &M::bike}},
-        Navigation{{"MainPlay"}, "HeroPlay", {&M::BikeSelectionPanel, &M::BikeBG},
+        Navigation{{"MainPlay"},
+                   "HeroPlay",
+                   {&M::BikeSelectionPanel, &M::BikeBG},
                    {&M::HeroSelectionPanel, &M::HeroEnv, &M::LevelSelectionPanel, &M::bike}},
-        Navigation{{"MainPlay", "HeroPlay"}, "BikePlay", {&M::LevelSelectionPanel},
+        Navigation{{"MainPlay", "HeroPlay"},
+                   "BikePlay",
+                   {&M::LevelSelectionPanel},
                    {&M::BikeSelectionPanel, &M::BikeBG, &M::bike}},
-        Navigation{{"MainPlay"}, "BackFromHero", {&M::MainPanel, &M::mainBG, &M::bike},
+        Navigation{{"MainPlay"},
+                   "BackFromHero",
+                   {&M::MainPanel, &M::mainBG, &M::bike},
                    {&M::HeroSelectionPanel, &M::HeroEnv}},
-        Navigation{{"MainPlay", "HeroPlay"}, "BackFromBike", {&M::HeroSelectionPanel, &M::HeroEnv},
+        Navigation{{"MainPlay", "HeroPlay"},
+                   "BackFromBike",
+                   {&M::HeroSelectionPanel, &M::HeroEnv},
                    {&M::BikeSelectionPanel, &M::BikeBG, &M::MainPanel}},
-        Navigation{{"MainPlay", "HeroPlay", "BikePlay"}, "BackFromLevels",
-                   {&M::BikeSelectionPanel, &M::BikeBG}, {&M::LevelSelectionPanel}},
-        Navigation{{"MainPlay", "HeroPlay", "BikePlay"}, "BackFromLevel",
+        Navigation{{"MainPlay", "HeroPlay", "BikePlay"},
+                   "BackFromLevels",
+                   {&M::BikeSelectionPanel, &M::BikeBG},
+                   {&M::LevelSelectionPanel}},
+        Navigation{{"MainPlay", "HeroPlay", "BikePlay"},
+                   "BackFromLevel",
                    {&M::BikeSelectionPanel, &M::BikeBG},
                    {&M::LevelSelectionPanel, &M::HeroSelectionPanel, &M::MainPanel}},
         Navigation{{}, "Settings", {&M::SettingsPanel}, {&M::ButtonsPanel}},
         Navigation{{"Settings"}, "BackFromSettings", {&M::ButtonsPanel}, {&M::SettingsPanel}},
         Navigation{{}, "RateUs", {&M::ratePanel}, {}},
-        Navigation{{}, "mainplay", {&M::MainPanel, &M::mainBG, &M::bike},
+        Navigation{{},
+                   "mainplay",
+                   {&M::MainPanel, &M::mainBG, &M::bike},
                    {&M::HeroSelectionPanel, &M::HeroEnv}}));
 
 TEST(MainMenuTest, TheStoreAndPrivacyButtonsOpenTheConfiguredAddresses) {
@@ -140,7 +155,8 @@ TEST(MainMenuTest, HomeCoversTheMenuWithTheLoadingPanelAndOneInterstitial) {
     ASSERT_TRUE(adverts::AdvertRun::eventually([&] { return run.interstitialLoaded(); }));
     run.game->seconds(4.8f);  // the menu started 2 frames ago
     EXPECT_TRUE(run.shown(menu.LoadingPanel));
-    EXPECT_FALSE(run.interstitialOnScreen()) << "the panel is shown again each frame, the advert once";
+    EXPECT_FALSE(run.interstitialOnScreen())
+        << "the panel is shown again each frame, the advert once";
     run.game->seconds(1.2f);
     EXPECT_FALSE(run.shown(menu.LoadingPanel)) << "the bar ends the sequence at 6 seconds";
     EXPECT_TRUE(run.shown(menu.City));

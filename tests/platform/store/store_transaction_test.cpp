@@ -32,7 +32,8 @@ TEST(StoreTogether, TheGroupIsReadBackAtOnceAndLaterEntriesWin) {
     TempFolder folder;
     auto sqlite = SqliteStore::open(folder.path() / "saved.db");
     MemoryStore memory;
-    for (KeyStore* store : {static_cast<KeyStore*>(sqlite.get()), static_cast<KeyStore*>(&memory)}) {
+    for (KeyStore* store :
+         {static_cast<KeyStore*>(sqlite.get()), static_cast<KeyStore*>(&memory)}) {
         store->setInt("TotalAmount", 600);
         const std::array<IntWrite, 3> writes = {
             IntWrite{"1purchasedHero", 1}, IntWrite{"TotalAmount", 10}, IntWrite{"TotalAmount", 0}};
@@ -70,9 +71,11 @@ TEST(StoreTogether, AKillAtAnyMomentLeavesWholePurchasesOnly) {
         });
         auto store = SqliteStore::open(file);
         const int purchases = store->getInt("Purchases");
-        EXPECT_EQ(store->getInt("TotalAmount"), kStartBalance - purchases * kPrice) << "run " << run;
+        EXPECT_EQ(store->getInt("TotalAmount"), kStartBalance - purchases * kPrice)
+            << "run " << run;
         for (int n = 1; n <= purchases; ++n)
-            ASSERT_EQ(store->getInt(std::to_string(n) + "item"), 1) << "run " << run << " item " << n;
+            ASSERT_EQ(store->getInt(std::to_string(n) + "item"), 1)
+                << "run " << run << " item " << n;
         EXPECT_EQ(store->getInt(std::to_string(purchases + 1) + "item"), 0) << "run " << run;
         landed += purchases;
     }

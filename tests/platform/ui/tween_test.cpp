@@ -40,7 +40,9 @@ class TweenTest : public ::testing::Test {
         tween->ease = Ease::linear;
         return *tween;
     }
-    RectTransform& rectOf(Tween& tween) { return *tween.gameObject().getComponent<RectTransform>(); }
+    RectTransform& rectOf(Tween& tween) {
+        return *tween.gameObject().getComponent<RectTransform>();
+    }
     void seconds(float s) {
         for (int i = 0; i < int(s * 50 + 0.5f); ++i) engine.runFrame(0.02f);
     }
@@ -72,7 +74,8 @@ TEST_F(TweenTest, ARestartInTheMiddleStartsAgainFromTheBeginning) {
     tween.restart();
     EXPECT_EQ(rectOf(tween).size, Vec2(0, 0));
     seconds(1.1f);
-    EXPECT_EQ(rectOf(tween).size, Vec2(80, 40)) << "the scene's size is kept, not the size mid-play";
+    EXPECT_EQ(rectOf(tween).size, Vec2(80, 40))
+        << "the scene's size is kept, not the size mid-play";
 }
 
 TEST_F(TweenTest, PositionMovesTheWidgetFromItsSceneOffset) {

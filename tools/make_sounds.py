@@ -127,12 +127,25 @@ def win():
     return out
 
 
+def checkpoint():
+    """A short two-note chime: a bell partial over each note."""
+    out = [0.0] * int(RATE * 0.6)
+    for n, freq in enumerate((880.0, 1318.5)):
+        start = int(n * 0.09 * RATE)
+        for i in range(int(0.45 * RATE)):
+            t = i / RATE
+            env = min(1.0, t / 0.004) * math.exp(-t * 7)
+            out[start + i] += 0.5 * env * (math.sin(2 * math.pi * freq * t) + 0.25 * math.sin(2 * math.pi * 2.76 * freq * t))
+    return out
+
+
 SOUNDS = {
     "engine_loop.wav": engine_loop,
     "crash_bones.wav": bones_crack,
     "crash_hit.wav": hit,
     "crash_ooh.wav": ooh_crowd,
     "win.wav": win,
+    "checkpoint.wav": checkpoint,
 }
 
 

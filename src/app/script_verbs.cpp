@@ -226,6 +226,18 @@ ScriptStep deleteKey(const ScriptCommand& c, Engine&, ScriptContext&) {
     return ScriptStep::done;
 }
 
+// The scene loads at the end of the next frame, as a button's load would; the line
+// after this one sees the new scene set up.
+ScriptStep loadScene(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+    const auto& scenes = engine.world().sceneList();
+    if (std::find(scenes.begin(), scenes.end(), c.args[0].text) == scenes.end()) {
+        context.fail("no scene \"" + c.args[0].text + "\" in the scene list");
+        return ScriptStep::done;
+    }
+    engine.world().loadScene(c.args[0].text);
+    return ScriptStep::done;
+}
+
 ScriptStep expectInt(const ScriptCommand& c, Engine&, ScriptContext& context) {
     const std::string& key = c.args[0].text;
     const int actual = store().getInt(key);
@@ -278,18 +290,26 @@ ScriptStep expectLabel(const ScriptCommand& c, Engine& engine, ScriptContext& co
     return ScriptStep::done;
 }
 
-ScriptStep expectField(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
-    const std::string& name = c.args[0].text;
+// A registered field of the live behaviour of a type, or a class-wide field, read now:
+// its value as text and whether that is `expected` (numbers to 1e-4). A field that
+// cannot be read fails the script and gives nothing.
+struct FieldReading {
+    std::string actual;
+    bool matches = false;
+};
+
+std::optional<FieldReading> readField(const std::string& name, const std::string& expected,
+                                      Engine& engine, ScriptContext& context) {
     auto [type, member] = typeMember(name);
     if (!type) {
         context.fail("expected TYPE.FIELD with a registered type, got \"" + name + "\"");
-        return ScriptStep::done;
+        return std::nullopt;
     }
     const FieldInfo* field = type->field(member);
     const FieldInfo* classWide = type->staticField(member);
     if (!field && !classWide) {
         context.fail(type->name + " has no field \"" + member + "\"");
-        return ScriptStep::done;
+        return std::nullopt;
     }
     Value value;
     if (classWide) {
@@ -298,29 +318,71 @@ ScriptStep expectField(const ScriptCommand& c, Engine& engine, ScriptContext& co
         Component* live = liveOf(*type, engine);
         if (!live) {
             context.fail("no live " + type->name + " in the scene");
-            return ScriptStep::done;
+            return std::nullopt;
         }
         value = field->get(live);
     }
-    const std::string& expected = c.args[1].text;
-    const std::string actual = valueToText(value);
+    FieldReading reading{valueToText(value)};
     if (const float* f = std::get_if<float>(&value)) {
         const auto wanted = scriptNumber(expected);
-        if (wanted && std::fabs(*f - *wanted) <= 1e-4 * std::max(1.0, std::fabs(*wanted)))
-            return ScriptStep::done;
-    } else if (actual == expected) {
+        reading.matches =
+            wanted && std::fabs(*f - *wanted) <= 1e-4 * std::max(1.0, std::fabs(*wanted));
+    } else {
+        reading.matches = reading.actual == expected;
+    }
+    return reading;
+}
+
+ScriptStep expectField(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+    const auto reading = readField(c.args[0].text, c.args[1].text, engine, context);
+    if (reading && !reading->matches)
+        context.fail("expected " + c.args[0].text + " = " + c.args[1].text + ", actual " +
+                     reading->actual);
+    return ScriptStep::done;
+}
+
+// Runs frames until the field holds the value, for at most SECONDS of game time: a
+// flow waits on what the game does (the rider is down, the bike is past the line)
+// instead of on a guess of how long it takes.
+ScriptStep waitUntil(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+    const std::string& name = c.args[1].text;
+    const std::string& expected = c.args[2].text;
+    GameTime& time = engine.time();
+    if (!context.waiting) {
+        context.waiting = true;
+        context.waitUntil = time.time + c.args[0].number;
+    }
+    const auto reading = readField(name, expected, engine, context);
+    if (!reading || reading->matches) {
+        context.waiting = false;
         return ScriptStep::done;
     }
-    context.fail("expected " + name + " = " + expected + ", actual " + actual);
-    return ScriptStep::done;
+    if (time.time + 1e-9 >= context.waitUntil) {
+        context.waiting = false;
+        context.fail("waited " + c.args[0].text + " s for " + name + " = " + expected + ", still " +
+                     reading->actual);
+        return ScriptStep::done;
+    }
+    if (time.timeScale <= 0) {
+        context.fail("game time is stopped (time scale 0); " + name + " cannot change");
+        return ScriptStep::done;
+    }
+    return ScriptStep::again;
 }
 
 // A field's value written as a number must be one a float holds; past that range it
 // would compare as infinity.
-std::string fieldValueInRange(const ScriptCommand& c) {
-    const std::string& value = c.args[1].text;
+std::string valueInRange(const std::string& value) {
     if (writtenAsNumber(value) && !scriptNumber(value)) return outOfFloatRange;
     return "";
+}
+
+std::string fieldValueInRange(const ScriptCommand& c) {
+    return valueInRange(c.args[1].text);
+}
+
+std::string waitValueInRange(const ScriptCommand& c) {
+    return valueInRange(c.args[2].text);
 }
 
 ScriptStep expectTimeScale(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
@@ -376,6 +438,7 @@ const std::vector<ScriptVerb>& verbs() {
         {"set-int", {{"KEY", word}, {"VALUE", integer}}, setInt},
         {"set-text", {{"KEY", word}, {"TEXT", text}}, setText},
         {"delete-key", {{"KEY", word}}, deleteKey},
+        {"load-scene", {{"NAME", word}}, loadScene},
         {"expect-int", {{"KEY", word}, {"VALUE", integer}}, expectInt},
         {"expect-text", {{"KEY", word}, {"TEXT", text}}, expectText},
         {"expect-active", {{"OBJECT", word}}, expectActive},
@@ -385,6 +448,10 @@ const std::vector<ScriptVerb>& verbs() {
          {{"TYPE.FIELD", word}, {"VALUE", nonEmptyText}},
          expectField,
          fieldValueInRange},
+        {"wait-until",
+         {{"SECONDS", duration}, {"TYPE.FIELD", word}, {"VALUE", nonEmptyText}},
+         waitUntil,
+         waitValueInRange},
         {"expect-time-scale", {{"VALUE", number}}, expectTimeScale},
         {"screenshot", {{"FILE.png", word}}, screenshot, screenshotIsAPictureName},
         {"set-online", {{"true|false", word}}, setOnline, onOrOff},

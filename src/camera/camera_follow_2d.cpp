@@ -4,6 +4,7 @@
 
 KV_TYPE(CameraFollow2D) {
     t.field("target", &CameraFollow2D::target);
+    t.field("groundClearance", &CameraFollow2D::groundClearance);
 }
 
 void CameraFollow2D::setUp() {
@@ -12,5 +13,6 @@ void CameraFollow2D::setUp() {
 
 void CameraFollow2D::tick() {
     const kv::Vec3 followed = target->position();
-    cam->setPosition({followed.x, followed.y, cam->position().z});
+    cam->setPosition(
+        {followed.x, floor_.raise(followed.y, followed, groundClearance), cam->position().z});
 }

@@ -2,6 +2,7 @@
 // frame tick and keeps its own z and orientation.
 #pragma once
 
+#include "camera/ground_floor.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -10,10 +11,12 @@ class CameraFollow2D : public kv::Behaviour {
   public:
     // Written by the bike controller; it must be set before the first frame tick.
     kv::Ref<kv::GameObject> target;
+    float groundClearance = 1;  // the camera stays this far above the ground under the target
 
     void setUp() override;
     void tick() override;
 
   private:
     kv::Ref<kv::GameObject> cam;  // the camera's own object
+    camera::GroundFloor floor_;
 };

@@ -12,6 +12,7 @@ KV_TYPE(SmoothFollow) {
     t.field("heightDamping", &SmoothFollow::heightDamping);
     t.field("MinLeft", &SmoothFollow::MinLeft);
     t.field("MaxRight", &SmoothFollow::MaxRight);
+    t.field("groundClearance", &SmoothFollow::groundClearance);
     t.field("firstValue", &SmoothFollow::firstValue);
     t.field("secondValue", &SmoothFollow::secondValue);
     t.field("angleValue", &SmoothFollow::angleValue);
@@ -23,8 +24,9 @@ void SmoothFollow::lateTick() {
     const float dt = kv::time().delta;
     const kv::Vec3 targetPosition = target->position();
     kv::GameObject& self = gameObject();
-    const float y =
-        camera::lerpClamped(self.position().y, targetPosition.y + height, heightDamping * dt);
+    const float y = floor_.raise(
+        camera::lerpClamped(self.position().y, targetPosition.y + height, heightDamping * dt),
+        targetPosition, groundClearance);
     const float x = camera::lerpClamped(targetPosition.x, MaxRight, MinLeft);
     self.setPosition({x, y, distance});
     self.setRotation(camera::orientationFrom(firstValue, secondValue, angleValue, fourthValue));

@@ -3,6 +3,7 @@
 // fixed world z and a fixed orientation. Runs after all frame ticks.
 #pragma once
 
+#include "camera/ground_floor.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -15,8 +16,12 @@ class SmoothFollow : public kv::Behaviour {
     float heightDamping = 2;         // rate of the height blend, per second
     float MinLeft = 0;               // pull of the camera's x towards MaxRight, 0..1
     float MaxRight = 0;
+    float groundClearance = 1;  // the camera stays this far above the ground under the target
     // The camera's orientation as a quaternion (x, y, z, w).
     float firstValue = 0, secondValue = 0, angleValue = 0, fourthValue = 0;
 
     void lateTick() override;
+
+  private:
+    camera::GroundFloor floor_;
 };

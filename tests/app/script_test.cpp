@@ -151,6 +151,21 @@ TEST_F(ScriptRun, ObjectsAndFieldsByPathAndByBehaviourField) {
     EXPECT_NE(runner_->failure().find("actual first"), std::string::npos);
 }
 
+TEST_F(ScriptRun, ScenesLoadByNameAndWaitsEndOnTheFieldOrTheLimit) {
+    fixture_.engine.world().loadSceneNow("Second");
+    EXPECT_EQ(run("load-scene First\nwait-until 1 TestRecorder.count 3\n"),
+              ScriptRunner::State::finished)
+        << runner_->failure();
+    EXPECT_EQ(fixture_.engine.world().activeSceneName(), "First");
+    EXPECT_EQ(run("wait-until 0.5 TestRecorder.count 4\n"), ScriptRunner::State::failed);
+    EXPECT_NE(runner_->failure().find("waited 0.5 s for TestRecorder.count = 4, still 3"),
+              std::string::npos)
+        << runner_->failure();
+    EXPECT_NEAR(fixture_.engine.time().time, 0.5, 0.02);
+    EXPECT_EQ(run("load-scene Nowhere\n"), ScriptRunner::State::failed);
+    EXPECT_NE(runner_->failure().find("no scene \"Nowhere\" in the scene list"), std::string::npos);
+}
+
 TEST_F(ScriptRun, WaitingWhileTimeIsStoppedIsAnError) {
     fixture_.engine.time().timeScale = 0;
     EXPECT_EQ(run("wait 1\n"), ScriptRunner::State::failed);

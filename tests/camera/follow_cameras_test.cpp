@@ -146,3 +146,33 @@ TEST_F(FollowCameraTest, SetPlayerAsTargetFindsTheObjectTaggedPlayer) {
 }
 
 }  // namespace
+
+// A course that ends at x 20 with its ground at y 0: the target falls off the end.
+class GroundFloorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game.loadFixture("camera/ground_floor.json");
+        game.frames(2, fiftyFps);
+    }
+    float heightOf(const char* camera) { return game.object(camera).position().y; }
+    gameplay::Game game;
+};
+
+TEST_F(GroundFloorTest, TheCamerasStayAboveTheLastGroundWhenTheTargetFallsOffTheCourse) {
+    game.object("Target").setPosition({30, -60, 0});  // past the end, far below
+    game.frames(300, fiftyFps);
+    EXPECT_NEAR(heightOf("Smooth Camera"), 1, 1e-4f);
+    EXPECT_NEAR(heightOf("Flat Camera"), 1.5f, 1e-4f);
+}
+
+TEST_F(GroundFloorTest, TheFloorFollowsTheGroundNotTheBikeItself) {
+    // Over the ground the cameras follow the target as they always do.
+    game.object("Target").setPosition({8, 4, 0});
+    game.frames(300, fiftyFps);
+    EXPECT_NEAR(heightOf("Smooth Camera"), 6, 1e-3f);
+    EXPECT_FLOAT_EQ(heightOf("Flat Camera"), 4);
+    // A target sunk into the ground finds nothing under it and keeps the last floor.
+    game.object("Target").setPosition({8, -0.8f, 0});
+    game.frames(1, fiftyFps);
+    EXPECT_NEAR(heightOf("Flat Camera"), 1.5f, 1e-4f);
+}

@@ -16,7 +16,11 @@ be tapped is laid out there. Escape is the device's back key, which only asks to
 quit on the main screen, so no button here is bound to it.
 """
 import json
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from scene_json import dump  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
@@ -159,7 +163,7 @@ def title(text, size=48, offset=26, width=580):
 
 def coin_bar(name, label_name, anchor=(1, 0), offset=(-24, 20)):
     return obj(name, [rect(anchor=anchor, offset=offset, size=(230, 64)),
-                      image([0.05, 0.07, 0.14, 0.8], "textures/ui_card.png")], [
+                      image([0.05, 0.07, 0.14, 0.95], "textures/ui_card.png")], [
         obj("Coin", [rect(anchor=(0, 0.5), pivot=(0, 0.5), offset=(10, 0), size=(48, 48)),
                      image(WHITE, "textures/ui_coin.png")]),
         obj(label_name, [rect(stretch=((0, 0), (1, 1)), size=(-80, 0)) | {"offset": [30, 0]},
@@ -259,7 +263,7 @@ def stand(name, children=(), active=True):
     parts = [prop("Plinth", "cylinder", [0, 0.05, 0], [2.5, 0.05, 2.5], [0.16, 0.18, 0.24, 1]),
              prop("Rim", "cylinder", [0, 0.03, 0], [2.7, 0.03, 2.7], [1, 0.78, 0.2, 1])]
     turn = {"name": "Turntable", "euler": [0, -25, 0],
-            "components": [{"type": "Turntable", "degreesPerSecond": 18}],
+            "components": [{"type": "Turntable", "degreesPerSecond": 15}],
             "children": list(children)}
     o = {"name": name, "position": [1.05, 0, 0], "components": [], "children": parts + [turn]}
     if not active:
@@ -390,7 +394,9 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
     header = [
         round_button("Back Button", menu(back_id), "textures/menu_arrow_left.png", GREY, diameter=84,
                      anchor=(0, 0), offset=(70, 110)),
-        obj("Heading", [rect(anchor=(0.5, 0), offset=(0, 58), size=(620, 70)), label(heading, 46, GOLD)]),
+        obj("Heading", [rect(anchor=(0.5, 0), offset=(0, 58), size=(640, 76)),
+                        image([0.05, 0.07, 0.14, 0.85], "textures/ui_card.png")], [
+            obj("Text", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), label(heading, 44, GOLD)])]),
         coin_bar("Coins", amount_label),
     ]
     browse = [
@@ -450,9 +456,11 @@ def level_panel():
     header = [
         round_button("Back Button", menu("BackFromLevels"), "textures/menu_arrow_left.png", GREY, diameter=84,
                      anchor=(0, 0), offset=(70, 110)),
-        obj("Heading", [rect(anchor=(0.5, 0), offset=(0, 58), size=(620, 70)), label("SELECT LEVEL", 46, GOLD)]),
+        obj("Heading", [rect(anchor=(0.5, 0), offset=(0, 58), size=(640, 76)),
+                        image([0.05, 0.07, 0.14, 0.85], "textures/ui_card.png")], [
+            obj("Text", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), label("SELECT LEVEL", 44, GOLD)])]),
     ]
-    board = card((800, 470), [], offset=(0, 40), colour=[0.09, 0.13, 0.24, 0.85], name="Board")
+    board = card((800, 450), [], offset=(0, 10), colour=[0.09, 0.13, 0.24, 0.85], name="Board")
     dummy = obj("Dummy Panel", [image([0, 0, 0, 0], blocks=True)], active=False)
     fields = {"Levels": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}" for p in range(2) for s in range(15)],
               "LockImage": "textures/menu_level_locked.png",
@@ -492,11 +500,11 @@ def rate_panel():
     path = f"{CANVAS}/Rate Panel/Card"
     stars = []
     for k in range(5):
+        # The picture sits on a child: a solid button's own image would cast a square shadow.
         stars.append(obj(f"Star {k + 1}", [
             rect(offset=(-200 + k * 100, -10), size=(84, 84)),
-            image([0.32, 0.35, 0.45, 1], "textures/menu_star.png"),
             {"type": "Button", "onClick": call("MainMenu", "starClicked", number=k + 1)},
-            pop(0.3, 0.6)]))
+            pop(0.3, 0.6)], [obj("Picture", [image([0.32, 0.35, 0.45, 1], "textures/menu_star.png")])]))
     return obj("Rate Panel", [], [
         cover(),
         card((640, 430), [
@@ -554,7 +562,7 @@ def canvas():
 def main():
     scene = {"format": 1, "objects": world_objects() + [canvas()]}
     out = ASSETS / "scenes" / "LevelSelection.json"
-    out.write_text(json.dumps(scene, indent=1) + "\n")
+    out.write_text(dump(scene))
     print(out)
 
 

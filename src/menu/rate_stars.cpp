@@ -15,7 +15,7 @@ void showStars(const std::vector<kv::Ref<kv::GameObject>>& stars, int lit, kv::C
     for (std::size_t i = 0; i < stars.size(); ++i) {
         kv::GameObject& star = *stars[i];
         const bool on = static_cast<int>(i) < lit;
-        star.getComponent<kv::ui::Image>()->color = on ? litColour : unlit;
+        star.getComponentInChildren<kv::ui::Image>()->color = on ? litColour : unlit;
         if (auto* pop = star.getComponent<kv::ui::Tween>(); pop && on) pop->restart();
     }
 }

@@ -1,6 +1,7 @@
 // The row of rating stars shared by the menu's and the level's rate-us prompts:
 // tapping star n lights stars 1 to n in the platform's yellow and gives the rest
 // the unlit colour (the colour the prompt's stand-in button has at that moment).
+// A star's colour is that of its image: the star's own, or its first child's.
 #pragma once
 
 #include <vector>

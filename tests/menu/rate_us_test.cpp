@@ -22,13 +22,14 @@ class RateUsTest : public ::testing::Test {
     int lit() {
         int count = 0;
         for (auto& star : run.menu().starBtns)
-            count += star->getComponent<kv::ui::Image>()->color == rating::litColour;
+            count += star->getComponentInChildren<kv::ui::Image>()->color == rating::litColour;
         return count;
     }
     bool litInOrder() {
         bool seenUnlit = false;
         for (auto& star : run.menu().starBtns) {
-            const bool on = star->getComponent<kv::ui::Image>()->color == rating::litColour;
+            const bool on =
+                star->getComponentInChildren<kv::ui::Image>()->color == rating::litColour;
             if (on && seenUnlit) return false;
             seenUnlit = seenUnlit || !on;
         }

@@ -407,8 +407,10 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
                      "textures/menu_arrow_right.png", BLUE, diameter=96, anchor=(1, 0.5), offset=(-70, 10),
                      keys=("Right",)),
     ]
-    lock = obj("Lock", [rect(anchor=(0.65, 0.5), offset=(0, -170), size=(96, 96)),
-                        image([1, 1, 1, 0.92], "textures/menu_lock.png")], active=False)
+    # A badge on the info card's corner, clear of the model.
+    lock = obj("Lock", [rect(anchor=(0, 0.5), offset=(430, -105), size=(84, 84)),
+                        image(ORANGE, "textures/ui_disc.png")], [
+        obj("Icon", [rect(size=(48, 48)), image(WHITE, "textures/menu_lock.png")])], active=False)
     price = obj("Price Panel", [rect(anchor=(0.65, 1), pivot=(0.5, 1), offset=(0, -150), size=(250, 70)),
                                 image([0, 0, 0, 0.55], "textures/ui_card.png")], [
         obj("Coin", [rect(anchor=(0, 0.5), pivot=(0, 0.5), offset=(16, 0), size=(50, 50)),

@@ -8,6 +8,7 @@
 #include "app/data_folder.h"
 #include "app/platform_setup.h"
 #include "app/script.h"
+#include "menu/menu_links.h"
 #include "platform/core/current.h"
 #include "platform/core/input_file.h"
 #include "platform/core/log.h"
@@ -29,11 +30,15 @@ std::string defaultConfig() {
 }
 
 // The deployment values the game's behaviours take from the app: the advert
-// registrations and the store page the share text names.
+// registrations, the store page the share text names and the addresses the menu opens.
 void handDeploymentValuesToTheGame(const Config& config) {
     Ads_Manager::registrations = {config.adverts.networkAppId, config.adverts.bannerUnitId,
                                   config.adverts.interstitialUnitId, config.adverts.videoGameId};
     Sharescreenshot::storePage = config.links.storePage;
+    MenuLinks::storePage = config.links.storePage;
+    MenuLinks::developerPage = config.links.developerPage;
+    MenuLinks::privacyPage = config.links.privacyPage;
+    MenuLinks::otherGames = config.links.otherGames;
 }
 
 // Far above any real script (the test scripts are a few KB together).

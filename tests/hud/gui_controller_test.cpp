@@ -10,7 +10,6 @@
 #include "app/temp_folder.h"
 #include "bike/game_harness.h"
 #include "menu/main_menu.h"
-#include "menu/stand_in_menu.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
@@ -291,22 +290,6 @@ TEST_F(DrivingButtonsTest, EscapePausesThroughThePauseButton) {
     game.frames(1);
     EXPECT_TRUE(shown(game.gui().PausePanel));
     EXPECT_FLOAT_EQ(kv::time().timeScale, 0.0005f);
-}
-
-TEST(StandInMenuTest, PlayStartsLevelOneAsAFreshAttempt) {
-    gameplay::Game game;
-    game.store().setInt("crashed", 2);
-    kv::time().timeScale = 0.0005f;  // left paused by "Home"
-    game.loadScene("LevelSelection");
-    game.frames(1);
-    EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
-    EXPECT_EQ(MainMenu::totalLevels, 30);
-    EXPECT_EQ(game.store().getInt("crashed"), 0);
-    game.world().findFirst<StandInMenu>()->Play();
-    game.frames(1);
-    EXPECT_EQ(game.world().activeSceneName(), "Main");
-    EXPECT_EQ(game.store().getInt("LevelNumber"), 1);
-    EXPECT_EQ(game.store().getInt("Prize"), 100);
 }
 
 }  // namespace

@@ -24,6 +24,11 @@ void MemoryStore::setText(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
 }
 
+// Nothing in memory outlives a killed process, so the group needs no more than its order.
+void MemoryStore::setIntsTogether(std::span<const IntWrite> writes) {
+    for (const IntWrite& write : writes) setInt(write.key, write.value);
+}
+
 void MemoryStore::deleteKey(std::string_view key) {
     const auto found = values_.find(key);
     if (found != values_.end()) values_.erase(found);

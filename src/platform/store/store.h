@@ -3,12 +3,20 @@
 // Reads never fail: an absent key, or a key holding the other kind, reads as 0 or empty text.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/core/current.h"  // store(), setStore()
 
 namespace kv {
+
+// One integer write of a group that must land together (a purchase: the ownership key and the
+// lower balance).
+struct IntWrite {
+    std::string_view key;
+    int value;
+};
 
 class KeyStore {
   public:
@@ -20,6 +28,10 @@ class KeyStore {
     // Empty when the key is absent or holds an integer.
     virtual std::string getText(std::string_view key) = 0;
     virtual void setText(std::string_view key, std::string_view value) = 0;
+    // Makes every write of the group as one: a store on disk makes them in one transaction, so a
+    // process killed at any moment leaves either all of them or none. Later entries for the same
+    // key win.
+    virtual void setIntsTogether(std::span<const IntWrite> writes) = 0;
     // Deleting an absent key does nothing.
     virtual void deleteKey(std::string_view key) = 0;
 

@@ -6,6 +6,7 @@
 //   TextLabel       text, font, size, colour, alignment (ui/text_label.h)
 //   Button          enabled state, click / press / release bindings (ui/button.h)
 //   KeyBinding      a key that presses a button (ui/key_binding.h)
+//   Tween           a value animation restarted by code (ui/tween.h)
 //   layoutUi()      the frame's widgets in drawing order with rectangles (ui/layout.h)
 //   UiSystem        pointer routing, step 1 of the frame (ui/ui_system.h)
 #pragma once
@@ -19,4 +20,5 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen_rect.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/tween.h"
 #include "platform/ui/ui_system.h"

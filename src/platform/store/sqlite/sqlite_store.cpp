@@ -188,9 +188,12 @@ struct SqliteStore::Connection {
     }
 
     // The latest write of a key replaces any earlier one still pending.
-    void keep(std::string_view key, std::optional<std::variant<int, std::string>> value) {
+    void add(std::string_view key, std::optional<std::variant<int, std::string>> value) {
         std::erase_if(pending, [&](const PendingWrite& w) { return w.key == key; });
         pending.push_back({std::string(key), std::move(value)});
+    }
+    void keep(std::string_view key, std::optional<std::variant<int, std::string>> value) {
+        add(key, std::move(value));
         flush();
     }
 
@@ -359,6 +362,11 @@ std::string SqliteStore::getText(std::string_view key) {
 
 void SqliteStore::setText(std::string_view key, std::string_view value) {
     connection_->keep(key, std::string(value));
+}
+
+void SqliteStore::setIntsTogether(std::span<const IntWrite> writes) {
+    for (const IntWrite& write : writes) connection_->add(write.key, write.value);
+    connection_->flush();
 }
 
 void SqliteStore::deleteKey(std::string_view key) {

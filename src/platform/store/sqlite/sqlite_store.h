@@ -31,6 +31,9 @@ class SqliteStore : public KeyStore {
     void setInt(std::string_view key, int value) override;
     std::string getText(std::string_view key) override;
     void setText(std::string_view key, std::string_view value) override;
+    // The group joins the kept writes and all of them are made in one transaction: a failure
+    // that passes keeps the whole group, never a part of it.
+    void setIntsTogether(std::span<const IntWrite> writes) override;
     void deleteKey(std::string_view key) override;
     bool savesPending() const override;
     void retryPending() override;

@@ -1,0 +1,90 @@
+#include "menu/level_selection.h"
+
+#include <algorithm>
+
+#include "menu/main_menu.h"
+#include "platform/core/current.h"
+#include "platform/scene/world.h"
+#include "platform/store/store.h"
+#include "platform/ui/widgets.h"
+#include "state/saved_keys.h"
+
+KV_TYPE(LevelSelection) {
+    t.field("Levels", &LevelSelection::Levels);
+    t.field("LockImage", &LevelSelection::LockImage);
+    t.field("buttonPanels", &LevelSelection::buttonPanels);
+    t.field("panelIndex", &LevelSelection::panelIndex);
+    t.field("playedLevels", &LevelSelection::playedLevels);
+    t.field("lastSelectedLevel", &LevelSelection::lastSelectedLevel);
+    t.field("checkLock", &LevelSelection::checkLock);
+    t.field("dummyPanel", &LevelSelection::dummyPanel);
+    t.op("LevelSelectionIndex", &LevelSelection::LevelSelectionIndex);
+    t.op("OnLevelSelect", &LevelSelection::OnLevelSelect);
+}
+
+void LevelSelection::setUp() {
+    lastSelectedLevel = kv::store().getInt(kv::keys::panelNumber);
+    playedLevels = kv::store().getInt(kv::keys::playedLevel);
+    // The page holding the next level to play; 8 to 14 keep the page the scene gives.
+    if (playedLevels < 8)
+        panelIndex = 0;
+    else if (playedLevels >= levelsOnFirstPage)
+        panelIndex = 1;
+    LevelLock();
+    showPage();
+}
+
+// Never past the end of a shorter list of buttons than levels.
+void LevelSelection::LevelLock() {
+    const int buttons = std::min(static_cast<int>(Levels.size()), MainMenu::totalLevels);
+    for (int k = 0; k < buttons; ++k) {
+        kv::GameObject& level = *Levels[static_cast<size_t>(k)];
+        auto* button = level.getComponent<kv::ui::Button>();
+        if (k <= playedLevels) {
+            button->interactable = true;
+            continue;
+        }
+        button->interactable = false;
+        auto* image = level.getComponent<kv::ui::Image>();
+        image->picture = LockImage;
+        image->color = kv::Color{1, 1, 1, 1};
+    }
+}
+
+void LevelSelection::LevelSelectionIndex(std::string ButtonPress) {
+    if (ButtonPress == "Previous")
+        PreviousLevel();
+    else if (ButtonPress == "Next")
+        NextLevel();
+}
+
+void LevelSelection::NextLevel() {
+    ++panelIndex;
+    if (panelIndex >= static_cast<int>(buttonPanels.size())) panelIndex = 0;
+    showPage();
+}
+
+void LevelSelection::PreviousLevel() {
+    --panelIndex;
+    if (panelIndex < 0) panelIndex = static_cast<int>(buttonPanels.size()) - 1;
+    showPage();
+}
+
+void LevelSelection::showPage() {
+    for (auto& page : buttonPanels) page->setActive(false);
+    buttonPanels.at(static_cast<size_t>(panelIndex))->setActive(true);
+}
+
+void LevelSelection::OnLevelSelect(int level) {
+    kv::store().setInt(kv::keys::levelNumber, level);
+    kv::store().setInt(kv::keys::prize, level * 100);
+    startRoutine(LoadScreen());
+}
+
+kv::Routine LevelSelection::LoadScreen() {
+    dummyPanel->setActive(true);
+    MainMenu::instance->LoadingPanel->setActive(true);
+    MainMenu::instance->levelAd();
+    co_await kv::waitSeconds(secondsBeforeTheLevelLoads);
+    kv::world().loadScene("Main");
+}

@@ -1,0 +1,42 @@
+// The level selection panel: 30 numbered buttons on pages flipped with "Previous"
+// and "Next". Levels open strictly in order: 1 to "PlayedLevel" + 1 can be
+// pressed, the rest are disabled and show the lock picture. Pressing a level
+// stores it with its prize and starts the loading sequence that loads "Main".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
+#include "platform/scene/reflection.h"
+
+class LevelSelection : public kv::Behaviour {
+  public:
+    std::vector<kv::Ref<kv::GameObject>> Levels;        // entry k: the button of level k + 1
+    kv::TextureAsset LockImage;                         // shown on a locked level's button
+    std::vector<kv::Ref<kv::GameObject>> buttonPanels;  // the pages, one shown at a time
+    int panelIndex = 0;                                 // the page shown
+    int playedLevels = 0;                               // "PlayedLevel" at set-up
+    int lastSelectedLevel = 0;                          // "PanelNumber" at set-up, never used
+    int checkLock = 0;
+    kv::Ref<kv::GameObject> dummyPanel;  // covers the panel while the chosen level loads
+
+    void setUp() override;
+
+    // "Previous" or "Next" page, with wrap-around; other texts do nothing.
+    void LevelSelectionIndex(std::string ButtonPress);
+    // `level` counted from 1: stores "LevelNumber" and "Prize" and starts loading it.
+    void OnLevelSelect(int level);
+
+  private:
+    static constexpr int levelsOnFirstPage = 15;
+    static constexpr float secondsBeforeTheLevelLoads = 4;
+
+    void LevelLock();
+    void NextLevel();
+    void PreviousLevel();
+    void showPage();
+    kv::Routine LoadScreen();
+};

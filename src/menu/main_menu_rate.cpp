@@ -1,0 +1,71 @@
+// The menu's rate-us prompt: four or five stars offer the game's store page, one
+// to three a thank-you; either answer is remembered in "Rate1" (except a rating
+// tried offline) and the menu then shows its rated marker at every start.
+#include "menu/main_menu.h"
+#include "menu/menu_links.h"
+#include "menu/rate_stars.h"
+#include "platform/core/current.h"
+#include "platform/services/device.h"
+#include "platform/store/store.h"
+#include "state/saved_keys.h"
+
+namespace {
+
+constexpr int starsThatRate = 4;
+
+void restartTween(kv::GameObject& object) {
+    if (auto* tween = object.getComponent<kv::ui::Tween>()) tween->restart();
+}
+
+}  // namespace
+
+void MainMenu::openRatePanel() {
+    ratePanel->setActive(true);
+    restartTween(*rateImg);
+    restartTween(*closeBtn);
+}
+
+void MainMenu::starClicked(int starNumber) {
+    rating::showStars(starBtns, starNumber, rating::unlitColour(*dummyBtn));
+    const bool rates = starNumber >= starsThatRate;
+    rateBtn->setActive(rates);
+    thankuBtn->setActive(!rates);
+}
+
+void MainMenu::showStarsUnlit() {
+    rating::showStars(starBtns, 0, rating::unlitColour(*dummyBtn));
+}
+
+void MainMenu::rateLink() {
+    if (kv::device().isOnline()) {
+        kv::device().openAddress(MenuLinks::storePage);
+        kv::store().setInt(kv::keys::rate1, 1);
+        invoke("closeRatePanel", 0.1f);
+    } else {
+        rateWarning->setActive(true);
+        invoke("closeRatePanel", 1);
+    }
+}
+
+void MainMenu::thankuBtnClicked() {
+    kv::store().setInt(kv::keys::rate1, 1);
+    closeRatePanel();
+}
+
+void MainMenu::closeRatePanel() {
+    if (rateWarning->activeSelf()) {
+        rateWarning->setActive(false);
+        rateBtn->setActive(false);
+        showStarsUnlit();
+    }
+    ratePanel->setActive(false);
+    if (kv::store().getInt(kv::keys::rate1) == 1) disableRateBtn->setActive(true);
+}
+
+void MainMenu::closeRateBtnClicked() {
+    if (rateWarning->activeSelf()) rateWarning->setActive(false);
+    rateBtn->setActive(false);
+    thankuBtn->setActive(false);
+    showStarsUnlit();
+    ratePanel->setActive(false);
+}

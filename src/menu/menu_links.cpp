@@ -1,0 +1,6 @@
+#include "menu/menu_links.h"
+
+std::string MenuLinks::storePage;
+std::string MenuLinks::developerPage;
+std::string MenuLinks::privacyPage;
+std::array<std::string, 4> MenuLinks::otherGames;

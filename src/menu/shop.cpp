@@ -1,0 +1,104 @@
+#include "menu/shop.h"
+
+#include <array>
+
+#include "platform/core/current.h"
+#include "platform/store/store.h"
+#include "state/saved_keys.h"
+#include "state/total_coins.h"
+
+void Shop::setUp() {
+    index = 0;
+    kv::store().setInt(stock().choiceKey, 0);
+    if (hidesOtherModelsAtSetUp())
+        for (auto& model : models()) model->setActive(false);
+    models().at(0)->setActive(true);
+    BuyPanel->setActive(false);
+    PricePanel->setActive(false);
+    showCard(0);
+    showStage();
+}
+
+void Shop::OnBusSelect(std::string button) {
+    if (button == "Next")
+        next();
+    else if (button == "Previous")
+        previous();
+    else if (button == "Buy")
+        Purchase();
+}
+
+void Shop::next() {
+    ++index;
+    if (index >= static_cast<int>(models().size())) index = 0;
+    showModel();
+    showInfo();
+}
+
+void Shop::previous() {
+    --index;
+    if (index < 0) index = static_cast<int>(models().size()) - 1;
+    showModel();
+    showInfo();
+}
+
+void Shop::showModel() {
+    for (auto& model : models()) model->setActive(false);
+    models().at(static_cast<size_t>(index))->setActive(true);
+}
+
+void Shop::showCard(int card) {
+    for (auto& info : HeroInfo) info->setActive(false);
+    HeroInfo.at(static_cast<size_t>(card))->setActive(true);
+}
+
+void Shop::choose(int item) {
+    kv::store().setInt(stock().choiceKey, item);
+    kv::store().setInt(stock().echoKey, item);
+}
+
+void Shop::showOwned() {
+    LockImage->setActive(false);
+    SelectButton->setActive(true);
+    BuyPanel->setActive(false);
+    PricePanel->setActive(false);
+}
+
+void Shop::showInfo() {
+    if (index < 0 || index > stock().itemsWithInfo) return;
+    showCard(index);
+    if (index == 0) {
+        showOwned();
+        choose(0);
+        return;
+    }
+    const std::string ownedKey = stock().ownedKey(index);
+    if (kv::store().getInt(ownedKey) == 1) {
+        showOwned();
+        choose(index);
+        return;
+    }
+    // Not owned: the choice still names the last owned item shown.
+    SelectButton->setActive(false);
+    PricePanel->setActive(true);
+    priceText->text = std::to_string(costs().at(static_cast<size_t>(index - 1)));
+    BuyPanel->setActive(true);
+    LockImage->setActive(true);
+}
+
+void Shop::Purchase() {
+    totalAmount = kv::store().getInt(kv::keys::totalAmount);
+    const std::vector<int> prices = costs();
+    if (index <= 0 || index > static_cast<int>(prices.size())) return;
+    const int cost = prices[static_cast<size_t>(index - 1)];
+    if (totalAmount < cost) return;
+    // An item is sold once: its buy button is hidden once owned, and a second sale would only
+    // take the coins again.
+    const std::string ownedKey = stock().ownedKey(index);
+    if (kv::store().getInt(ownedKey) == 1) return;
+    const std::array<kv::IntWrite, 3> item = {kv::IntWrite{ownedKey, 1},
+                                              kv::IntWrite{stock().choiceKey, index},
+                                              kv::IntWrite{stock().echoKey, index}};
+    totalCoins::instance->Spend(cost, item);
+    showOwned();
+}

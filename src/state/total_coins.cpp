@@ -1,0 +1,55 @@
+#include "state/total_coins.h"
+
+#include <string>
+#include <vector>
+
+#include "menu/main_menu.h"
+#include "platform/core/current.h"
+#include "platform/scene/reflection.h"
+#include "state/saved_keys.h"
+
+kv::Ref<totalCoins> totalCoins::instance;
+
+KV_TYPE(totalCoins) {
+    t.staticField("instance", &totalCoins::instance);
+    t.field("totalAmount", &totalCoins::totalAmount);
+    t.field("moreAmountTexts", &totalCoins::moreAmountTexts);
+    t.op("UpdateAmount", &totalCoins::UpdateAmount);
+    t.op("AddAmount", &totalCoins::AddAmount);
+    t.op("SubtractAmount", &totalCoins::SubtractAmount);
+}
+
+void totalCoins::onCreate() {
+    instance = this;
+}
+
+void totalCoins::setUp() {
+    totalAmount = kv::store().getInt(kv::keys::totalAmount);
+    UpdateAmount();
+}
+
+void totalCoins::UpdateAmount() {
+    totalAmount = kv::store().getInt(kv::keys::totalAmount);
+    const std::string shown = std::to_string(totalAmount);
+    MainMenu::instance->AmountText->text = shown;
+    MainMenu::instance->AmountText1->text = shown;
+    for (auto& more : moreAmountTexts) more->getComponent<kv::ui::TextLabel>()->text = shown;
+}
+
+void totalCoins::AddAmount(int AddAmount) {
+    kv::store().setInt(kv::keys::totalAmount,
+                       kv::store().getInt(kv::keys::totalAmount) + AddAmount);
+    UpdateAmount();
+}
+
+void totalCoins::SubtractAmount(int SubtractAmount) {
+    kv::store().setInt(kv::keys::totalAmount, totalAmount - SubtractAmount);
+    UpdateAmount();
+}
+
+void totalCoins::Spend(int price, std::span<const kv::IntWrite> itemKeys) {
+    std::vector<kv::IntWrite> writes(itemKeys.begin(), itemKeys.end());
+    writes.push_back({kv::keys::totalAmount, kv::store().getInt(kv::keys::totalAmount) - price});
+    kv::store().setIntsTogether(writes);
+    UpdateAmount();
+}

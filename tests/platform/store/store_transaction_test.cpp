@@ -1,0 +1,86 @@
+// A group of writes lands as one: a purchase writes the ownership key and the
+// lower balance together, so a game killed at any moment keeps the coins or the
+// item, never loses the one without getting the other.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/killed_child.h"
+#include "app/temp_folder.h"
+#include "platform/core/log.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/sqlite/sqlite_store.h"
+
+namespace kv {
+namespace {
+
+using test::temp::TempFolder;
+
+constexpr int kStartBalance = 1'000'000;
+constexpr int kPrice = 7;
+
+// Purchase n: item n owned, the balance lowered for the n-th time, the count of purchases.
+std::array<IntWrite, 3> purchase(int n, const std::string& itemKey) {
+    return {IntWrite{itemKey, 1}, IntWrite{"TotalAmount", kStartBalance - n * kPrice},
+            IntWrite{"Purchases", n}};
+}
+
+TEST(StoreTogether, TheGroupIsReadBackAtOnceAndLaterEntriesWin) {
+    TempFolder folder;
+    auto sqlite = SqliteStore::open(folder.path() / "saved.db");
+    MemoryStore memory;
+    for (KeyStore* store :
+         {static_cast<KeyStore*>(sqlite.get()), static_cast<KeyStore*>(&memory)}) {
+        store->setInt("TotalAmount", 600);
+        const std::array<IntWrite, 3> writes = {
+            IntWrite{"1purchasedHero", 1}, IntWrite{"TotalAmount", 10}, IntWrite{"TotalAmount", 0}};
+        store->setIntsTogether(writes);
+        EXPECT_EQ(store->getInt("1purchasedHero"), 1);
+        EXPECT_EQ(store->getInt("TotalAmount"), 0);
+    }
+    sqlite.reset();
+    auto reopened = SqliteStore::open(folder.path() / "saved.db");
+    EXPECT_EQ(reopened->getInt("1purchasedHero"), 1);
+    EXPECT_EQ(reopened->getInt("TotalAmount"), 0);
+}
+
+// Children buy as fast as they can and are killed after a different moment each; what
+// each one left on disk must be a whole number of purchases.
+TEST(StoreTogether, AKillAtAnyMomentLeavesWholePurchasesOnly) {
+    setLogLevel(LogLevel::warn);
+    TempFolder folder;
+    int landed = 0;
+    for (int run = 0; run < 12; ++run) {
+        const auto file = folder.path() / ("saved-" + std::to_string(run) + ".db");
+        {
+            auto store = SqliteStore::open(file);
+            store->setInt("TotalAmount", kStartBalance);
+        }
+        const auto killAfter = std::chrono::microseconds(300 + run * 1700);
+        test::runInAKilledChild([&] {
+            auto store = SqliteStore::open(file);
+            std::thread killer([killAfter] {
+                std::this_thread::sleep_for(killAfter);
+                test::killThisProcess();
+            });
+            killer.detach();
+            for (int n = 1;; ++n) store->setIntsTogether(purchase(n, std::to_string(n) + "item"));
+        });
+        auto store = SqliteStore::open(file);
+        const int purchases = store->getInt("Purchases");
+        EXPECT_EQ(store->getInt("TotalAmount"), kStartBalance - purchases * kPrice)
+            << "run " << run;
+        for (int n = 1; n <= purchases; ++n)
+            ASSERT_EQ(store->getInt(std::to_string(n) + "item"), 1)
+                << "run " << run << " item " << n;
+        EXPECT_EQ(store->getInt(std::to_string(purchases + 1) + "item"), 0) << "run " << run;
+        landed += purchases;
+    }
+    EXPECT_GT(landed, 0) << "the children were killed before any purchase landed";
+}
+
+}  // namespace
+}  // namespace kv

@@ -302,7 +302,7 @@ def world_objects():
               for i in range(len(RIDERS))]
     bikes = [display_model(f"Bike {i}", parts_named(BIKE_PARTS), [bike_paint(i)]) for i in range(len(BIKES))]
     return [
-        {"name": "Ads Manager", "components": [{"type": "Ads_Manager"}]},
+        {"name": "Ads Manager", "components": [{"type": "Ads_Manager", "bannerSmallPosition": "bottom"}]},
         {"name": "Audio Holder", "components": [{"type": "AudioManager"}]},
         {"name": "Screen Options", "components": [{"type": "FullScreenOption"}]},
         {"name": "World Light", "euler": [-45, -30, 0], "components": [

@@ -15,7 +15,9 @@
 kv::Ref<MainMenu> MainMenu::instance;
 bool MainMenu::menuClicked = false;
 bool MainMenu::isGameStart = false;
-int MainMenu::totalLevels = 0;
+// The game has thirty levels from the start: a level entered before any menu start
+// (the level scene started on its own) must still know its last level.
+int MainMenu::totalLevels = 30;
 
 KV_TYPE(MainMenu) {
     t.staticField("instance", &MainMenu::instance);

@@ -24,7 +24,7 @@ class MainMenu : public kv::Behaviour {
     static bool menuClicked;
     // The menu has started at least once in this run of the app.
     static bool isGameStart;
-    // The number of levels: 0 until the first menu start, 30 from then on.
+    // The number of levels, 30 (the menu sets it again at each start).
     static int totalLevels;
 
     // ---- panels and backdrops ----

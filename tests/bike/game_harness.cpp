@@ -29,7 +29,7 @@ void resetSharedFlags() {
     GUIController::flipAmount = 0;
     MainMenu::menuClicked = false;
     MainMenu::isGameStart = false;
-    MainMenu::totalLevels = 0;
+    MainMenu::totalLevels = 30;
     BodyTrigger::finish = false;
     Triggers::finish = false;
     TouchControl::isShow = false;

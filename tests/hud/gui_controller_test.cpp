@@ -137,8 +137,8 @@ TEST_F(GuiTest, HomeLoadsTheMenuNormally) {
     EXPECT_EQ(game.world().activeSceneName(), "LevelSelection");
 }
 
+// The level scene here starts before any menu: "Next" still knows there are 30 levels.
 TEST_F(GuiTest, NextOpensTheMenusLevelSelection) {
-    MainMenu::totalLevels = 30;
     press("Next");
     EXPECT_TRUE(shown(game.gui().dummyPanel));
     EXPECT_TRUE(GUIController::homebtn);
@@ -149,7 +149,6 @@ TEST_F(GuiTest, NextOpensTheMenusLevelSelection) {
 }
 
 TEST_F(GuiTest, NextOnTheLastLevelOnlyCongratulates) {
-    MainMenu::totalLevels = 30;
     game.store().setInt("LevelNumber", 30);
     press("Next");
     EXPECT_TRUE(shown(game.gui().congratulationPanel));

@@ -1,7 +1,8 @@
 // What counts as "the rider hit the ground": rides on small courses with the
 // real bike and rider, steered frame by frame by a pilot, judged by the rider's
 // body trigger. Clean riding, wheelies, hard landings and landed flips must
-// never crash; a flip landed on the head, a loop-out and a wall always must.
+// never crash; a flip landed on the head, a loop-out, a wall and a ride off the
+// end of the course always must.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -223,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RideCase{"front_flip", "Kicker", flip(-1), 8, false, 150},
                       RideCase{"on_the_head", "Kicker", halfFlip, 8, true},
                       RideCase{"loop_out", "Flat", loopOut, 8, true},
-                      RideCase{"wall", "Wall", throttleOnly, 8, true}),
+                      RideCase{"wall", "Wall", throttleOnly, 8, true},
+                      // off the end of the course, into the crash volume under it
+                      RideCase{"off_the_end", "Cliff", throttleOnly, 10, true}),
     [](const ::testing::TestParamInfo<RideCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,6 +20,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--script", o.script, "Run an automation script against the game")
         ->check(CLI::ExistingFile);
     cli.add_option("--assets", o.assets, "The assets folder")->check(CLI::ExistingDirectory);
+    auto* record = cli.add_option("--record", o.record,
+                                  "Keep the last ride of this run (level start to finish, crash "
+                                  "or restart) in this ride file");
+    cli.add_option("--replay", o.replay,
+                   "Play a ride file back: exit 0 at the finish, 1 without it, 2 on a bad file")
+        ->excludes(record)
+        ->excludes("--script")
+        ->excludes("--scene");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

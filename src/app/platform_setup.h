@@ -13,7 +13,11 @@
 
 namespace kv {
 
+namespace ui {
+class UiSystem;
+}
 class Audio;
+class EngineSystem;
 struct Options;
 struct Config;
 struct GameTime;
@@ -21,13 +25,16 @@ class Engine;
 
 class PlatformSetup {
   public:
-    // Made before the engine and outliving it; attach() gives the engine its systems. The
+    // Made before the engine and outliving it; attach() gives the engine its systems, with
+    // `rideInput` (a ride recorder or player, or null) right after the platform's event pump. The
     // device services are current (platform/core/current.h) while it exists. The saved keys
     // (store()) must be current first and outlive it: a system of its own retries their writes.
     static std::unique_ptr<PlatformSetup> create(const Options& options, const Config& config,
                                                  const std::filesystem::path& dataFolder);
     virtual ~PlatformSetup() = default;
-    virtual void attach(Engine& engine) = 0;
+    virtual void attach(Engine& engine, EngineSystem* rideInput) = 0;
+    // The pointer routing, which knows the window size touches are measured in.
+    virtual const ui::UiSystem& pointers() = 0;
 
     // For automation: the adverts on screen, the device (the network, the addresses
     // opened) and the events sent (null when analytics is off).

@@ -12,6 +12,7 @@ struct Options {
     bool fullscreen = false;           // overrides the config
     std::optional<std::string> scene;  // start scene (default: the first of the scene list)
     std::optional<long> frames;        // stop after this many frames
+    float frameSeconds = 1.0f / 60;    // what each headless frame lasts
     std::optional<std::string> dataDir;
     std::optional<std::string> config;
     std::optional<std::string> script;  // an automation script to run against the game

@@ -117,20 +117,21 @@ class Services {
 
 class HeadlessSetup : public PlatformSetup {
   public:
-    HeadlessSetup(const Config& config, const fs::path& dataFolder)
-        : services_(config, dataFolder, false) {}
+    HeadlessSetup(const Options& options, const Config& config, const fs::path& dataFolder)
+        : frameSeconds_(options.frameSeconds), services_(config, dataFolder, false) {}
     void attach(Engine& engine, EngineSystem* rideInput) override {
         services_.addSystems(engine, platform_, rideInput);
     }
     const ui::UiSystem& pointers() override { return services_.ui(); }
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     bool quitRequested() const override { return false; }
-    float nextFrameDuration(const GameTime&) override { return 1.0f / 60; }
+    float nextFrameDuration(const GameTime&) override { return frameSeconds_; }
     void showFatalError(const std::string& message) override {
         std::fprintf(stderr, "%s\n", message.c_str());
     }
 
   private:
+    float frameSeconds_;
     HeadlessPlatform platform_;
     Services services_;
 };
@@ -171,7 +172,7 @@ class WindowedSetup : public PlatformSetup {
 
 std::unique_ptr<PlatformSetup> PlatformSetup::create(const Options& options, const Config& config,
                                                      const fs::path& dataFolder) {
-    if (options.headless) return std::make_unique<HeadlessSetup>(config, dataFolder);
+    if (options.headless) return std::make_unique<HeadlessSetup>(options, config, dataFolder);
     return std::make_unique<WindowedSetup>(options, config, dataFolder);
 }
 

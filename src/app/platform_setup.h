@@ -42,7 +42,7 @@ class PlatformSetup {
 
     virtual bool quitRequested() const = 0;
     // Waits out the frame cap (windowed) and returns the real duration of the frame to run;
-    // headless runs step a fixed 1/60 s as fast as they can.
+    // headless runs step a fixed 1/60 s (or --frame-seconds) as fast as they can.
     virtual float nextFrameDuration(const GameTime& time) = 0;
     // Headless: stderr only. Windowed: also shown to the player.
     virtual void showFatalError(const std::string& message) = 0;

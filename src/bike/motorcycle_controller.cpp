@@ -188,18 +188,19 @@ void Motorcycle_Controller::detectFlips() {
 }
 
 void Motorcycle_Controller::flipReward100() {
-    payFlip(100, *backflipParticle);
+    payFlip(100, backflipParticle.get());
 }
 
 void Motorcycle_Controller::flipReward150() {
-    payFlip(150, *frontflipParticle);
+    payFlip(150, frontflipParticle.get());
 }
 
-// Nothing is paid when the rider has fallen since the flip was completed.
-void Motorcycle_Controller::payFlip(int coins, kv::ParticleEffect& effect) {
+// Nothing is paid when the rider has fallen since the flip was completed. The
+// coins come first: a level without the flip effect still pays them.
+void Motorcycle_Controller::payFlip(int coins, kv::ParticleEffect* effect) {
     if (GUIController::instance->isFall) return;
     GUIController::flipAmount += coins;
-    effect.play();
+    if (effect) effect->play();
 }
 
 void Motorcycle_Controller::leanRider() {

@@ -97,7 +97,7 @@ class Motorcycle_Controller : public kv::Behaviour {
     void raisePitchWhileRiding();
     void carryOutCrash();
     void pointFollowCameraAt(kv::GameObject& followed);
-    void payFlip(int coins, kv::ParticleEffect& effect);
+    void payFlip(int coins, kv::ParticleEffect* effect);
 
     // Physics step parts.
     void applyThrottle(float dt);

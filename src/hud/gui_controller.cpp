@@ -1,6 +1,7 @@
 #include "hud/gui_controller.h"
 
 #include "bike/motorcycle_controller.h"
+#include "level/lives_display.h"
 #include "menu/main_menu.h"
 #include "platform/audio/audio.h"
 #include "platform/core/current.h"
@@ -63,6 +64,12 @@ KV_TYPE(GUIController) {
     t.op("OnPointerDownRight", &GUIController::OnPointerDownRight);
     t.op("OnPointerUpRight", &GUIController::OnPointerUpRight);
     t.op("rewardAd", &GUIController::rewardAd);
+    t.op("showRespawnWarning", &GUIController::showRespawnWarning);
+    t.op("CheckReload", &GUIController::CheckReload);
+    t.op("btnss", &GUIController::btnss);
+    t.op("btnsActive", &GUIController::btnsActive);
+    t.op("winAds", &GUIController::winAds);
+    t.op("failAds", &GUIController::failAds);
 }
 
 void GUIController::onCreate() {
@@ -71,12 +78,12 @@ void GUIController::onCreate() {
 }
 
 void GUIController::setUp() {
-    if (kv::store().getInt(kv::keys::crashed) != 0) {
-        lifecount->text = std::to_string(lifess);  // a reload within the attempt
-    } else {
-        lifecount->text = std::to_string(livesPerAttempt);
-        flipAmount = 0;
-    }
+    // The lives come from the saved count, so they hold after a restart of the app
+    // too, and a damaged count still shows 0 to 3.
+    const int crashes = kv::store().getInt(kv::keys::crashed);
+    lifess = level::livesLeft(crashes);
+    lifecount->text = std::to_string(lifess);
+    if (crashes == 0) flipAmount = 0;  // a fresh attempt
     homebtn = false;
     anim = true;
     isFall = false;

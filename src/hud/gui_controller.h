@@ -14,6 +14,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 #include "platform/scene/reflection.h"
+#include "platform/services/video_ads.h"
 #include "platform/ui/widgets.h"
 
 class GUIController : public kv::Behaviour {
@@ -72,13 +73,22 @@ class GUIController : public kv::Behaviour {
     void OnPointerUpLEft();
     void OnPointerDownRight();
     void OnPointerUpRight();
+    // ---- the continue offer and the level end (gui_controller_hooks.cpp) ----
     // Requests the rewarded video of the continue offer.
     void rewardAd();
+    void HandleVideoResult(kv::ShowResult result);
+    void showRespawnWarning();  // no video could be shown: the level fails
+    void CheckReload();         // a new bike at the last checkpoint (for scene controls)
+    void btnss();               // hides the driving buttons for 3.6 s
+    void btnsActive();
+    void winAds();  // the level-end advert
+    void failAds();
 
   private:
     static constexpr float pauseTimeScale = 0.0005f;
     static constexpr int frameRate = 60;
-    static constexpr int livesPerAttempt = 3;
+    static constexpr float hiddenButtonsSeconds = 3.6f;
+    static constexpr float noVideoFailSeconds = 0.3f;
 
     void runStartOfLevelSequence();
     void toggleSound();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/advert_run.h"
-#include "platform/core/log.h"
+#include "level/body_trigger.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -32,38 +32,22 @@ const std::vector<Operation> showOperations = {
     {"Show_Video_Admob_Pause", [](Ads_Manager& a) { a.Show_Video_Admob_Pause(); }},
 };
 
-// What the debug log says while it is alive (the level flow's hooks note themselves there).
-class DebugLog {
-  public:
-    DebugLog() {
-        kv::setLogLevel(kv::LogLevel::debug);
-        ::testing::internal::CaptureStderr();
-    }
-    std::string finish() {
-        const std::string text = ::testing::internal::GetCapturedStderr();
-        kv::setLogLevel(kv::LogLevel::warn);
-        return text;
-    }
-};
-
-const char* const levelEndAdvertTaken = "the level-end advert of this attempt is taken";
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+// A rider body trigger in the scene, whose adBool the level-end advert clears.
+BodyTrigger& referee(AdvertRun& run) {
+    return *run.game->world().createObject("Referee")->addComponent<BodyTrigger>();
 }
 
 TEST(AdsManager, OfflineNothingIsShownOrRequested) {
     for (const Operation& operation : showOperations) {
         AdvertRun run({.online = false});
         run.start("LevelSelection");
-        DebugLog log;
+        const BodyTrigger& body = referee(run);
         operation.call(run.ads());
-        const std::string said = log.finish();
         EXPECT_FALSE(run.ads().isInternet) << operation.name;
         EXPECT_FALSE(run.ads().isAdInitialized) << operation.name;
         EXPECT_FALSE(run.network.isInitialized()) << operation.name;
         EXPECT_FALSE(run.ads().adverts().smallbannerView) << operation.name;
-        EXPECT_FALSE(contains(said, levelEndAdvertTaken)) << operation.name;
+        EXPECT_TRUE(body.adBool) << operation.name;
     }
 }
 
@@ -74,15 +58,14 @@ TEST(AdsManager, TheFirstCallOnlineInitialisesInsteadOfShowing) {
         AdvertRun run({.online = false});
         run.start("LevelSelection");
         run.device.setOnline(true);
-        DebugLog log;
+        const BodyTrigger& body = referee(run);
         operation.call(run.ads());
-        const std::string said = log.finish();
         EXPECT_TRUE(run.ads().isInternet) << operation.name;
         EXPECT_TRUE(run.ads().isAdInitialized) << operation.name;
         EXPECT_TRUE(run.network.isInitialized()) << operation.name;
         EXPECT_FALSE(run.interstitialOnScreen()) << operation.name;
         EXPECT_EQ(run.videoPlaying(), "") << operation.name;
-        EXPECT_FALSE(contains(said, levelEndAdvertTaken)) << operation.name << ": adBool stays set";
+        EXPECT_TRUE(body.adBool) << operation.name << ": adBool stays set";
         EXPECT_TRUE(run.eventually([&] { return run.smallBannerOnScreen(); })) << operation.name;
         EXPECT_FALSE(run.largeBannerOnScreen()) << operation.name;
     }
@@ -179,15 +162,14 @@ TEST(AdsManager, LevelEndAndPauseAdvertsPreferAVideo) {
             if (c.interstitial) {
                 ASSERT_TRUE(run.eventually([&] { return run.interstitialLoaded(); })) << name;
             }
-            DebugLog log;
+            const BodyTrigger& body = referee(run);
             if (levelEnd)
                 run.ads().Show_Video_Admob();
             else
                 run.ads().Show_Video_Admob_Pause();
-            const std::string said = log.finish();
             EXPECT_EQ(run.videoPlaying(), c.video) << name;
             EXPECT_EQ(run.interstitialOnScreen(), c.interstitial) << name;
-            EXPECT_EQ(contains(said, levelEndAdvertTaken), levelEnd) << name;
+            EXPECT_EQ(body.adBool, !levelEnd) << name;
         }
     }
 }
@@ -262,18 +244,17 @@ TEST(AdsManager, RewardedVideoResults) {
         for (auto* icon : {&gui.lifeminus1, &gui.lifeminus2, &gui.lifeminus3})
             (*icon)->setActive(true);
         EXPECT_TRUE(run.ads().isRewardedReady());
-        DebugLog log;
         run.ads().ShowRewardedVideoAd();
         EXPECT_EQ(run.videoPlaying(), "rewardedVideo");
         run.videos.update(videos.videoSeconds);  // the video runs out and reports
-        const std::string said = log.finish();
         const int result = static_cast<int>(c.result);
         EXPECT_EQ(gui.img2->activeSelf(), c.extraLifeShown) << result;
         EXPECT_EQ(gui.lifeminus1->activeSelf(), !c.extraLifeShown) << result;
-        EXPECT_EQ(contains(said, "the continue puts the rider back"),
-                  c.result != kv::ShowResult::failed)
-            << result;
         EXPECT_FALSE(gui.VideoNotAvailable->activeSelf()) << result;
+        // No checkpoint passed: the rider comes back through a reload of the level.
+        run.game->frames(1);
+        EXPECT_EQ(run.game->store().getInt("Respawn"), c.result != kv::ShowResult::failed)
+            << result;
     }
 }
 
@@ -284,12 +265,13 @@ TEST(AdsManager, NoRewardedVideoFailsTheLevelAfterTheNotice) {
     gui.RewardVideoPanel->setActive(true);
     run.game->store().setInt("crashed", 3);
     EXPECT_FALSE(run.ads().isRewardedReady());
-    DebugLog log;
     run.ads().ShowRewardedVideoAd();
     EXPECT_TRUE(gui.VideoNotAvailable->activeSelf());
     EXPECT_TRUE(gui.RewardVideoPanel->activeSelf()) << "the offer stays until the failure";
     run.game->seconds(0.5f);
-    EXPECT_TRUE(contains(log.finish(), "no continue, the level fails"));
+    EXPECT_TRUE(gui.LevelFailPanel->activeSelf());
+    const std::vector<kv::SimAnalytics::Event> failed = {{"level_fail", {{"level_index", 1}}}};
+    EXPECT_EQ(run.analytics.eventsThisRun(), failed);
     EXPECT_FALSE(gui.RewardVideoPanel->activeSelf());
     EXPECT_EQ(run.game->store().getInt("crashed"), 0);
 }
@@ -333,7 +315,7 @@ TEST(AdsManager, AMissingVideoGameIdIsReportedAndTheServiceStaysOff) {
     ::testing::internal::CaptureStderr();
     run.start("LevelSelection");
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(contains(said, "videoAdID is empty")) << said;
+    EXPECT_NE(said.find("videoAdID is empty"), std::string::npos) << said;
     EXPECT_FALSE(run.videos.isInitialized());
 }
 

@@ -51,13 +51,16 @@ TEST(PresentAdReward, AnOfflineTapShowsTheNoticeAndStopsTime) {
     EXPECT_EQ(kv::time().time, before) << "the offer's countdown stands still";
 }
 
-TEST(PresentAdReward, AnOnlineTapChangesNothing) {
+// The button's own binding ("Reward") asks for the rewarded video, which takes the
+// offer's place; the watch button itself adds nothing.
+TEST(PresentAdReward, AnOnlineTapLeavesTheOfferToTheVideo) {
     AdvertRun run;
     run.start("Main");
     Offer offer(run);
     offer.tapWatch();
+    EXPECT_EQ(run.videoPlaying(), "rewardedVideo");
     EXPECT_FALSE(offer.gui.VideoNotAvailable->activeSelf());
-    EXPECT_TRUE(offer.gui.RewardVideoPanel->activeSelf());
+    EXPECT_FALSE(offer.gui.RewardVideoPanel->activeSelf());
     EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bike/game_harness.h"
+#include "level/body_trigger.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -23,6 +24,11 @@ class LeanTest : public ::testing::Test {
   protected:
     void SetUp() override {
         game.loadFixture("bike/flat_ride.json");
+        // A long lean tips the standing bike until the rider's body meets the
+        // ground; these tests are about the lean, so that touch is no crash here.
+        game.object("Motor/Rider/Torso/Body Trigger")
+            .getComponent<BodyTrigger>()
+            ->setEnabled(false);
         game.frames(5);
     }
     kv::Vec3 target() { return game.bike().hips->targetPosition; }

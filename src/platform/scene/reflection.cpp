@@ -97,6 +97,11 @@ std::string valueToText(const Value& value) {
             for (float v : list) out += (out.empty() ? "" : ", ") + number(v);
             return out;
         }
+        std::string operator()(const std::vector<std::string>& list) const {
+            std::string out;
+            for (const std::string& item : list) out += (out.empty() ? "" : ", ") + item;
+            return out;
+        }
     };
     return std::visit(Visitor{}, value);
 }

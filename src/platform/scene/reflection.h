@@ -42,6 +42,7 @@ enum class FieldKind {
     objectList,   // std::vector<Ref<GameObject>>
     vec2List,     // std::vector<Vec2>
     numberList,   // std::vector<float>
+    assetList,    // std::vector<Asset<K>>: files under assets/, all of one kind
     binding,  // OperationBinding: {"target": path, "type": T, "operation": op, "text"|"int": arg}
 };
 
@@ -60,7 +61,8 @@ using FontAsset = Asset<AssetKind::font>;
 using TemplateAsset = Asset<AssetKind::templ>;
 
 using Value = std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Quat, Color,
-                           Object*, std::vector<Object*>, std::vector<Vec2>, std::vector<float>>;
+                           Object*, std::vector<Object*>, std::vector<Vec2>, std::vector<float>,
+                           std::vector<std::string>>;
 
 // Text form of a value, as scripts and error messages show it.
 std::string valueToText(const Value& value);
@@ -176,6 +178,21 @@ struct FieldCodec<Asset<K>> {
     static constexpr AssetKind assetKind = K;
     static Value get(const Asset<K>& v) { return v.path; }
     static void set(Asset<K>& f, const Value& v) { f.path = std::get<std::string>(v); }
+};
+
+template <AssetKind K>
+struct FieldCodec<std::vector<Asset<K>>> {
+    static constexpr FieldKind kind = FieldKind::assetList;
+    static constexpr AssetKind assetKind = K;
+    static Value get(const std::vector<Asset<K>>& v) {
+        std::vector<std::string> out;
+        for (const auto& a : v) out.push_back(a.path);
+        return out;
+    }
+    static void set(std::vector<Asset<K>>& f, const Value& v) {
+        f.clear();
+        for (const auto& path : std::get<std::vector<std::string>>(v)) f.push_back({path});
+    }
 };
 
 template <>
@@ -308,7 +325,8 @@ class TypeBuilder {
             f.pick = &FieldCodec<F>::pick;
             f.refType = typeid(typename FieldCodec<F>::Target);
         }
-        if constexpr (FieldCodec<F>::kind == FieldKind::asset)
+        if constexpr (FieldCodec<F>::kind == FieldKind::asset ||
+                      FieldCodec<F>::kind == FieldKind::assetList)
             f.assetKind = FieldCodec<F>::assetKind;
     }
     TypeInfo& info_;

@@ -47,6 +47,8 @@ std::string kindName(FieldKind kind) {
             return "an array of [x, y] pairs";
         case FieldKind::numberList:
             return "an array of numbers";
+        case FieldKind::assetList:
+            return "an array of paths under assets/ (texts)";
         case FieldKind::binding:
             return "{\"target\": path, \"type\": type, \"operation\": name} with \"text\" or "
                    "\"int\" for an argument";
@@ -164,6 +166,19 @@ Value ValueReader::value(const FieldInfo& field, const json& j, const std::strin
             std::vector<float> out;
             for (size_t i = 0; i < j.size(); ++i)
                 out.push_back(number(j[i], at + "/" + std::to_string(i)));
+            return out;
+        }
+        case FieldKind::assetList: {
+            if (!j.is_array()) throw fail();
+            checkCount();
+            std::vector<std::string> out;
+            for (size_t i = 0; i < j.size(); ++i) {
+                const std::string itemAt = at + "/" + std::to_string(i);
+                if (!j[i].is_string())
+                    throw SceneError(file_, itemAt, "expected a path under assets/ (text)");
+                out.push_back(j[i].get<std::string>());
+                checkAssetPath(out.back(), field.assetKind, itemAt);
+            }
             return out;
         }
         case FieldKind::object:

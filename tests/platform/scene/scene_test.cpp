@@ -113,6 +113,8 @@ TEST(Reflection, FieldsAndOperationsByName) {
     type.field("count")->set(r, 42);
     EXPECT_EQ(r->count, 42);
     EXPECT_EQ(type.field("picture")->assetKind, AssetKind::texture);
+    EXPECT_EQ(type.field("pictures")->kind, FieldKind::assetList);
+    EXPECT_EQ(type.field("pictures")->assetKind, AssetKind::texture);
     EXPECT_EQ(type.field("nothing"), nullptr);
 
     type.operation("Mark")->call(*r, {});
@@ -182,6 +184,16 @@ TEST_F(BadSceneFiles, AreRefusedWithFilePathAndExpectationAndNothingIsLoaded) {
          "/objects/0/components/0/picture", "not found"},
         {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder", "picture": "templates/crate.json"}]}]})",
          "/objects/0/components/0/picture", ".png"},
+        {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder", "pictures": "textures/a.png"}]}]})",
+         "/objects/0/components/0/pictures", "an array of paths under assets/"},
+        {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder", "pictures": [3]}]}]})",
+         "/objects/0/components/0/pictures/0", "a path under assets/ (text)"},
+        {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder", "pictures": ["../secret.png"]}]}]})",
+         "/objects/0/components/0/pictures/0", "inside assets/"},
+        {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder", "pictures": ["textures/none.png"]}]}]})",
+         "/objects/0/components/0/pictures/0", "not found"},
+        {R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder", "pictures": ["templates/crate.json"]}]}]})",
+         "/objects/0/components/0/pictures/0", ".png"},
         {R"({"format": 1, "objects": [{"name": "A", "layer": "Lava"}]})", "/objects/0/layer",
          "unknown layer"},
         {R"({"format": 1, "objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position",

@@ -41,6 +41,7 @@ KV_TYPE(TestRecorder) {
     t.field("target", &TestRecorder::target);
     t.field("self", &TestRecorder::self);
     t.field("picture", &TestRecorder::picture);
+    t.field("pictures", &TestRecorder::pictures);
     t.field("points", &TestRecorder::points);
     t.field("tint", &TestRecorder::tint);
     t.field("others", &TestRecorder::others);

@@ -21,6 +21,7 @@ class TestRecorder : public Behaviour {
     Ref<GameObject> target;
     Ref<GameObject> self;
     TextureAsset picture;
+    std::vector<TextureAsset> pictures;
     std::vector<Vec2> points;
     Color tint;
     std::vector<Ref<GameObject>> others;

@@ -1,0 +1,186 @@
+#include "level/body_trigger.h"
+
+#include <algorithm>
+#include <string>
+
+#include "bike/motorcycle_controller.h"
+#include "hud/gui_controller.h"
+#include "level/checkpoint.h"
+#include "level/crash_sounds.h"
+#include "level/lives_display.h"
+#include "level/rear_wheel_lock.h"
+#include "menu/main_menu.h"
+#include "platform/core/current.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/services/analytics.h"
+#include "platform/store/store.h"
+#include "state/saved_keys.h"
+
+kv::Ref<BodyTrigger> BodyTrigger::instance;
+bool BodyTrigger::finish = false;
+
+KV_TYPE(BodyTrigger) {
+    t.staticField("instance", &BodyTrigger::instance);
+    t.staticField("finish", &BodyTrigger::finish);
+
+    t.field("bonesCrackSound", &BodyTrigger::bonesCrackSound);
+    t.field("hitSound", &BodyTrigger::hitSound);
+    t.field("oohCrowdSound", &BodyTrigger::oohCrowdSound);
+    t.field("adBool", &BodyTrigger::adBool);
+    t.field("isWin", &BodyTrigger::isWin);
+    t.field("totalAmount", &BodyTrigger::totalAmount);
+    t.field("Prize", &BodyTrigger::Prize);
+    t.field("count", &BodyTrigger::count);
+
+    t.op("LateShow", &BodyTrigger::LateShow);
+    t.op("LateSh", &BodyTrigger::LateSh);
+    t.op("Unlock", &BodyTrigger::Unlock);
+    t.op("LateFail", &BodyTrigger::LateFail);
+    t.op("LateFa", &BodyTrigger::LateFa);
+    t.op("RewardVideo", &BodyTrigger::RewardVideo);
+    t.op("Reward", &BodyTrigger::Reward);
+    t.op("respawn", &BodyTrigger::respawn);
+    t.op("CheckReload", &BodyTrigger::CheckReload);
+    t.op("CheckRe", &BodyTrigger::CheckRe);
+    t.op("LateReload", &BodyTrigger::LateReload);
+    t.op("LateRe", &BodyTrigger::LateRe);
+    t.op("stopRespawnRoutine", &BodyTrigger::stopRespawnRoutine);
+}
+
+void BodyTrigger::onCreate() {
+    instance = this;
+}
+
+void BodyTrigger::setUp() {
+    finish = false;
+    adBool = true;
+    isWin = false;
+    count = kv::store().getInt(kv::keys::crashed);
+    totalAmount = kv::store().getInt(kv::keys::totalAmount);
+    Prize = kv::store().getInt(kv::keys::prize);
+    // The body never reports the part it hangs on.
+    kv::GameObject& self = gameObject();
+    if (self.parent())
+        if (auto* own = self.getComponent<kv::Collider>())
+            if (auto* parts = self.parent()->getComponent<kv::Collider>())
+                kv::ignoreCollision(*own, *parts);
+    bonesCrackSC = level::addCrashSound(self, bonesCrackSound);
+    hitSC = level::addCrashSound(self, hitSound);
+    oohCrowdSC = level::addCrashSound(self, oohCrowdSound);
+}
+
+void BodyTrigger::onTriggerEntry(kv::Collider& other) {
+    if (Motorcycle_Controller::crash) return;
+    const std::string& tag = other.gameObject().tag();
+    if (tag == "Finish") {
+        finish = true;
+        GUIController::instance->winSound->play();
+        Motorcycle_Controller::isControllable = false;
+        level::lockRearWheel(gameObject());
+        LateShow();
+        Unlock();
+    } else if (tag == "EndCube") {
+        level::lockRearWheel(gameObject());
+    } else if (tag != "Checkpoint") {
+        crashSequence();
+    }
+}
+
+void BodyTrigger::crashSequence() {
+    Motorcycle_Controller::crash = true;  // the bike makes the rider limp at its next tick
+    count = level::countCrash();
+    bonesCrackSC->play();
+    hitSC->play();
+    oohCrowdSC->play();
+    if (finish) return;  // a crash after the finish costs nothing
+    GUIController& gui = *GUIController::instance;
+    if (count <= 2) {
+        gui.isFall = true;
+        if (Checkpoint::lastPoint) {
+            CheckReload();
+        } else {
+            Motorcycle_Controller::score = 0;
+            LateReload();
+        }
+    } else if (count == 3) {
+        gui.isFall = true;
+        RewardVideo();
+    } else if (count == crashesUntilFail) {
+        gui.isFall = true;
+        gui.LevelFailPanel->setActive(true);
+        kv::store().deleteKey(kv::keys::crashed);
+    } else {
+        return;
+    }
+    if (level::showLivesAfterCrash(gui, count)) gui.btnss();
+}
+
+void BodyTrigger::LateShow() {
+    invoke("LateSh", 2);
+}
+
+void BodyTrigger::Unlock() {
+    const int level = kv::store().getInt(kv::keys::levelNumber);
+    if (kv::store().getInt(kv::keys::playedLevel) < level && level != MainMenu::totalLevels)
+        kv::store().setInt(kv::keys::playedLevel, level);
+    // From the balance read at set-up, so a second finish pays nothing more.
+    kv::store().setInt(kv::keys::totalAmount, totalAmount + Prize + GUIController::flipAmount);
+}
+
+void BodyTrigger::LateSh() {
+    if (isWin) return;
+    GUIController& gui = *GUIController::instance;
+    kv::store().deleteKey(kv::keys::respawn);
+    gui.LevelCompletePanel->setActive(true);
+    gui.WinAmount->text = std::to_string(Prize + GUIController::flipAmount);
+    kv::store().deleteKey(kv::keys::crashed);
+    if (adBool) gui.winAds();
+    kv::analytics().levelComplete(kv::store().getInt(kv::keys::levelNumber));
+    isWin = true;
+}
+
+void BodyTrigger::LateFail() {
+    invoke("LateFa", 1.5f);
+}
+
+void BodyTrigger::LateFa() {
+    if (isWin) return;
+    GUIController& gui = *GUIController::instance;
+    kv::store().deleteKey(kv::keys::respawn);
+    gui.LevelFailPanel->setActive(true);
+    if (adBool) {
+        gui.failAds();
+        adBool = false;
+    }
+    kv::analytics().levelFail(kv::store().getInt(kv::keys::levelNumber));
+    isWin = true;
+}
+
+void BodyTrigger::RewardVideo() {
+    invoke("Reward", 0.5f);
+}
+
+void BodyTrigger::Reward() {
+    GUIController& gui = *GUIController::instance;
+    gui.RewardVideoPanel->setActive(true);
+    rewardTimer = gui.rewardTimer;
+    rewardTimer->fillAmount = 0;
+    respawnRoutine = startRoutine(rewardRoutine());  // the bar shows 0.2 at once
+    level::showAllLivesLost(gui);
+}
+
+// One step of the offer's countdown: 0.2 more of the bar each second; once it is
+// full, the offer expires and the level fails.
+kv::Routine BodyTrigger::rewardRoutine() {
+    if (rewardTimer->fillAmount < 1) {
+        rewardTimer->fillAmount = std::min(1.0f, rewardTimer->fillAmount + 0.2f);
+        co_await kv::waitSeconds(1);
+        respawnRoutine = startRoutine(rewardRoutine());
+        co_return;
+    }
+    respawnRoutine.stop();
+    LateFa();
+    GUIController::instance->RewardVideoPanel->setActive(false);
+    kv::store().deleteKey(kv::keys::crashed);
+}

@@ -1,0 +1,12 @@
+#include "level/crash_sounds.h"
+
+namespace level {
+
+kv::Ref<kv::SoundSource> addCrashSound(kv::GameObject& object, const kv::SoundAsset& clip) {
+    auto* source = object.addComponent<kv::SoundSource>();
+    source->playOnCreate = false;
+    source->clip = clip;
+    return source;
+}
+
+}  // namespace level

@@ -81,8 +81,7 @@ int run(const Options& options) {
     // A replay keeps its saved keys apart from the player's unless told where.
     std::optional<ScratchDataFolder> scratch;
     if (ride && !options.dataDir) scratch.emplace();
-    const auto dataFolder =
-        scratch ? scratch->path() : resolveDataFolder(options.dataDir);
+    const auto dataFolder = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
     logToFolder(dataFolder.string());
     auto script = loadScript(options, dataFolder);
 
@@ -97,7 +96,7 @@ int run(const Options& options) {
     if (options.record) recorder.emplace(*options.record, platform->pointers());
     std::optional<RidePlayer> player;
     if (ride) player.emplace(std::move(*ride), platform->pointers());
-    platform->attach(engine, recorder   ? static_cast<EngineSystem*>(&*recorder)
+    platform->attach(engine, recorder ? static_cast<EngineSystem*>(&*recorder)
                              : player ? static_cast<EngineSystem*>(&*player)
                                       : nullptr);
     if (script) script->useServices(platform->scriptServices());

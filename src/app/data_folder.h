@@ -12,7 +12,6 @@ namespace kv {
 // and the reason when it cannot be created or is not a writable folder.
 std::filesystem::path resolveDataFolder(std::optional<std::string> overrideDir);
 
-
 // A fresh data folder of a run's own (a replay's, so the player's saved keys are never
 // touched), removed with everything in it when the run ends.
 class ScratchDataFolder {

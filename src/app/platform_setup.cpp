@@ -79,10 +79,10 @@ class DesktopServices {
 };
 
 // What both set-ups share. Systems take their turns in this order: the platform
-// (events in, then drawing), the ride recorder or player, pointer routing, the adverts over the game, the share
-// notice, the saved keys' retries and their notice, the listener, and input ageing last. The
-// platform outlives the engine, so the scene's sound sources and meshes are released while audio
-// and GL still exist.
+// (events in, then drawing), the ride recorder or player, pointer routing, the adverts over the
+// game, the share notice, the saved keys' retries and their notice, the listener, and input ageing
+// last. The platform outlives the engine, so the scene's sound sources and meshes are released
+// while audio and GL still exist.
 class Services {
   public:
     Services(const Config& config, const fs::path& dataFolder, bool windowed)
@@ -97,8 +97,8 @@ class Services {
     }
     void addSystems(Engine& engine, EngineSystem& platform, EngineSystem* rideInput) {
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{
-                 &platform, rideInput, &ui_, &desktop_.overlay(), &desktop_.notice(),
-                 &saveWatch_, &saveNotice_, &audioSystem_, &inputSystem_})
+                 &platform, rideInput, &ui_, &desktop_.overlay(), &desktop_.notice(), &saveWatch_,
+                 &saveNotice_, &audioSystem_, &inputSystem_})
             if (s) engine.addSystem(s);
     }
     ui::UiSystem& ui() { return ui_; }

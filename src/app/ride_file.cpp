@@ -1,8 +1,8 @@
 #include "app/ride_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,10 +31,15 @@ struct EventName {
     const char* name;
 };
 constexpr EventName eventNames[] = {
-    {Kind::touchDown, "touch-down"}, {Kind::touchMove, "touch-move"},
-    {Kind::touchUp, "touch-up"},     {Kind::touchCancel, "touch-cancel"},
-    {Kind::keyDown, "key-down"},     {Kind::keyUp, "key-up"},
+    {Kind::touchDown, "touch-down"},
+    {Kind::touchMove, "touch-move"},
+    {Kind::touchUp, "touch-up"},
+    {Kind::touchCancel, "touch-cancel"},
+    {Kind::keyDown, "key-down"},
+    {Kind::keyUp, "key-up"},
     {Kind::tilt, "tilt"},
+    {Kind::touchHeld, "touch-held"},
+    {Kind::keyHeld, "key-held"},
 };
 
 const char* nameOf(Kind kind) {
@@ -44,12 +49,17 @@ const char* nameOf(Kind kind) {
 }
 
 bool hasPosition(Kind kind) {
-    return kind == Kind::touchDown || kind == Kind::touchMove || kind == Kind::touchUp;
+    return kind == Kind::touchDown || kind == Kind::touchMove || kind == Kind::touchUp ||
+           kind == Kind::touchHeld;
+}
+
+bool isKey(Kind kind) {
+    return kind == Kind::keyDown || kind == Kind::keyUp || kind == Kind::keyHeld;
 }
 
 std::string eventLine(const InputEvent& e) {
     const std::string name = nameOf(e.kind);
-    if (e.kind == Kind::keyDown || e.kind == Kind::keyUp) return name + " " + e.key;
+    if (isKey(e.kind)) return name + " " + e.key;
     if (e.kind == Kind::tilt) return fmt::format("{} {} {} {}", name, e.tilt.x, e.tilt.y, e.tilt.z);
     if (e.kind == Kind::touchCancel) return fmt::format("{} {}", name, e.touch);
     return fmt::format("{} {} {} {}", name, e.touch, e.position.x, e.position.y);
@@ -96,8 +106,7 @@ class RideReader {
     // "NAME VALUE" with VALUE a whole number from `low` to `high`.
     long field(const char* name, long low, long high, const std::string& expected) {
         if (atEnd())
-            refuseAtEnd(std::string("the file ends before the field \"") + name +
-                        "\" (truncated)");
+            refuseAtEnd(std::string("the file ends before the field \"") + name + "\" (truncated)");
         const int at = lineNumber();
         const auto words = wordsOf(take());
         if (words.empty() || words[0] != name)
@@ -134,9 +143,12 @@ InputEvent readEvent(const RideReader& r, int line, const std::string& text, lon
     if (!known)
         r.refuse(line, "frame " + std::to_string(frame) + ": got \"" + words[0] +
                            "\", expected an event (touch-down, touch-move, touch-up, "
-                           "touch-cancel, key-down, key-up, tilt), \"frame\" or \"end\"");
+                           "touch-cancel, key-down, key-up, tilt, touch-held, key-held), "
+                           "\"frame\" or \"end\"");
     e.kind = known->kind;
-    if (e.kind == Kind::keyDown || e.kind == Kind::keyUp) {
+    if ((e.kind == Kind::touchHeld || e.kind == Kind::keyHeld) && frame != 1)
+        r.refuse(line, where + ": expected only in frame 1 (what was held when the ride began)");
+    if (isKey(e.kind)) {
         e.key = text.substr(text.find(' ') + 1);
         if (words.size() < 2 || !isKnownKeyName(e.key))
             r.refuse(line, where + ": got \"" + (words.size() < 2 ? "" : e.key) +
@@ -242,8 +254,8 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
     ride.frames.reserve(size_t(count));
     for (long i = 1; i <= count; ++i) {
         if (r.atEnd())
-            r.refuseAtEnd("truncated: the file ends after frame " + std::to_string(i - 1) +
-                          " of " + std::to_string(count));
+            r.refuseAtEnd("truncated: the file ends after frame " + std::to_string(i - 1) + " of " +
+                          std::to_string(count));
         const auto next = wordsOf(r.peek());
         if (!next.empty() && next[0] == "end")
             r.refuse(r.lineNumber(), "frames: the header says " + std::to_string(count) +

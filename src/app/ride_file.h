@@ -18,9 +18,9 @@ namespace kv {
 inline constexpr int rideFormatVersion = 1;
 
 // The ranges the reader holds a ride to.
-inline constexpr int rideLevels = 30;    // levels 1..30
-inline constexpr int rideHeroes = 4;     // riders 0..3
-inline constexpr int rideBikes = 3;      // bikes 0..2
+inline constexpr int rideLevels = 30;  // levels 1..30
+inline constexpr int rideHeroes = 4;   // riders 0..3
+inline constexpr int rideBikes = 3;    // bikes 0..2
 inline constexpr float rideMaxFrameSeconds = 1;
 inline constexpr long rideMaxFrames = 1'000'000;  // past four hours at 60 frames a second
 

@@ -1,19 +1,12 @@
 #include "app/ride_outcome.h"
 
 #include "bike/motorcycle_controller.h"
+#include "level/body_trigger.h"
 
 namespace kv {
-namespace {
-
-// The level's finish line was crossed in this ride.
-bool levelFinishReached() {
-    return false;
-}
-
-}  // namespace
 
 RideOutcome rideOutcome() {
-    if (levelFinishReached()) return RideOutcome::finished;
+    if (BodyTrigger::finish) return RideOutcome::finished;
     if (Motorcycle_Controller::crash) return RideOutcome::crashed;
     return RideOutcome::riding;
 }

@@ -41,8 +41,8 @@ std::string replayReport(const RidePlayer& player) {
     const char* how = player.outcome() == RideOutcome::finished  ? "finished"
                       : player.outcome() == RideOutcome::crashed ? "crashed"
                                                                  : "ended without the finish";
-    return std::string("ride ") + how + " after " + std::to_string(player.framesPlayed()) +
-           " of " + std::to_string(player.ride().frames.size()) + " frames; end state " +
+    return std::string("ride ") + how + " after " + std::to_string(player.framesPlayed()) + " of " +
+           std::to_string(player.ride().frames.size()) + " frames; end state " +
            stateHashText(player.endStateHash()) + " (recorded " +
            stateHashText(player.ride().endStateHash) + ")";
 }

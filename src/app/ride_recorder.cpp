@@ -17,7 +17,7 @@ namespace {
 
 bool isTouch(InputEvent::Kind kind) {
     return kind != InputEvent::Kind::keyDown && kind != InputEvent::Kind::keyUp &&
-           kind != InputEvent::Kind::tilt;
+           kind != InputEvent::Kind::keyHeld && kind != InputEvent::Kind::tilt;
 }
 
 }  // namespace
@@ -33,7 +33,8 @@ RideRecorder::~RideRecorder() {
 
 bool RideRecorder::admit(const InputEvent& event) {
     InputEvent kept = event;
-    if (isTouch(event.kind)) kept.position = toReferencePixels(event.position, pointers_.windowSize());
+    if (isTouch(event.kind))
+        kept.position = toReferencePixels(event.position, pointers_.windowSize());
     pending_.push_back(std::move(kept));
     return true;
 }
@@ -71,15 +72,18 @@ void RideRecorder::startRide() {
         std::fprintf(stderr, "korvane: %s\n", why.c_str());
         return;
     }
-    // What is still held when the level starts is pressed again in the ride's first frame,
-    // so the replay, which starts from nothing held, holds it too.
+    // What is still held when the level starts is held from the ride's first frame, so the
+    // replay, which starts from nothing, starts from the same input.
     std::vector<InputEvent> held;
     for (const std::string& key : input().heldKeys())
-        held.push_back(InputEvent::ofKey(InputEvent::Kind::keyDown, key));
+        held.push_back(InputEvent::ofKey(InputEvent::Kind::keyHeld, key));
     for (const Touch& t : input().touches())
         if (t.phase != TouchPhase::ended && t.phase != TouchPhase::cancelled)
-            held.push_back(InputEvent::ofTouch(InputEvent::Kind::touchDown, t.id,
-                                               toReferencePixels(t.position, pointers_.windowSize())));
+            held.push_back(
+                InputEvent::ofTouch(InputEvent::Kind::touchHeld, t.id,
+                                    toReferencePixels(t.position, pointers_.windowSize())));
+    if (input().acceleration() != Vec3(0))
+        held.push_back(InputEvent::ofTilt(input().acceleration()));
     pending_.insert(pending_.begin(), held.begin(), held.end());
     ride_ = std::move(ride);
 }

@@ -28,10 +28,9 @@ uint64_t worldStateHash(const World& world) {
             const Quat rotation = b->rotation();
             const Vec3 velocity = b->velocity();
             const Vec3 spin = b->angularVelocity();
-            const float values[] = {position.x, position.y, position.z, rotation.x,
-                                    rotation.y, rotation.z, rotation.w, velocity.x,
-                                    velocity.y, velocity.z, spin.x,     spin.y,
-                                    spin.z};
+            const float values[] = {position.x, position.y, position.z, rotation.x, rotation.y,
+                                    rotation.z, rotation.w, velocity.x, velocity.y, velocity.z,
+                                    spin.x,     spin.y,     spin.z};
             mix(hash, values, std::size(values));
         }
     return hash;

@@ -74,6 +74,17 @@ void Input::touchCancel(int id) {
         t->phase = TouchPhase::cancelled;
 }
 
+void Input::holdTouch(int id, Vec2 position) {
+    if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchHeld, id, position))) return;
+    if (findTouch(id)) return;
+    touches_.push_back({id, position, {0, 0}, TouchPhase::stationary});
+}
+
+void Input::holdKey(std::string_view name) {
+    if (!admitted(InputEvent::ofKey(InputEvent::Kind::keyHeld, std::string(name)))) return;
+    keys_[lowerCase(name)].held = true;
+}
+
 void Input::pressKey(std::string_view name) {
     if (!admitted(InputEvent::ofKey(InputEvent::Kind::keyDown, std::string(name)))) return;
     KeyState& k = keys_[lowerCase(name)];
@@ -122,6 +133,10 @@ void Input::feed(const InputEvent& event) {
             return releaseKey(event.key);
         case Kind::tilt:
             return setAcceleration(event.tilt);
+        case Kind::touchHeld:
+            return holdTouch(event.touch, event.position);
+        case Kind::keyHeld:
+            return holdKey(event.key);
     }
 }
 

@@ -52,6 +52,10 @@ class Input {
     void touchCancel(int id);
     void pressKey(std::string_view name);  // a held key pressed again counts once
     void releaseKey(std::string_view name);
+    // Input already down when a replayed ride begins: a stationary touch, a key held that did
+    // not go down this frame.
+    void holdTouch(int id, Vec2 position);
+    void holdKey(std::string_view name);
     // Lets go of every key and cancels every touch (the window lost focus).
     void releaseAll();
     void setAcceleration(Vec3 acceleration);

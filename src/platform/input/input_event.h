@@ -11,7 +11,19 @@
 namespace kv {
 
 struct InputEvent {
-    enum class Kind { touchDown, touchMove, touchUp, touchCancel, keyDown, keyUp, tilt };
+    // touchHeld and keyHeld: already down when a ride began (a stationary touch, a key held
+    // with no "went down"), so a replay starts from the same input as the ride did.
+    enum class Kind {
+        touchDown,
+        touchMove,
+        touchUp,
+        touchCancel,
+        keyDown,
+        keyUp,
+        tilt,
+        touchHeld,
+        keyHeld
+    };
     Kind kind = Kind::keyDown;
     int touch = 0;        // touch events: the touch's id
     Vec2 position{0, 0};  // touch events but cancel: window pixels as fed

@@ -180,28 +180,36 @@ InputEvent readEvent(const RideReader& r, int line, const std::string& text, lon
     return e;
 }
 
-RideFrame readFrame(RideReader& r, long frame) {
+// "frame SECONDS [COUNT]" and the events after it: COUNT frames (1 when left out) of that
+// duration, the events fed before the first of them. Appends them to `frames`.
+void readFrames(RideReader& r, long frame, long left, std::vector<RideFrame>& frames) {
     const int at = r.lineNumber();
     const auto words = wordsOf(r.take());
+    const std::string where = "frame " + std::to_string(frame);
     if (words.empty() || words[0] != "frame")
-        r.refuse(at, "frame " + std::to_string(frame) + ": got \"" +
-                         (words.empty() ? "" : words[0]) + "\", expected \"frame SECONDS\"");
-    RideFrame f;
+        r.refuse(at, where + ": got \"" + (words.empty() ? "" : words[0]) +
+                         "\", expected \"frame SECONDS [COUNT]\"");
     float seconds = -1;
-    if (words.size() != 2 || !wholeWordAs(words[1], seconds) || !(seconds >= 0) ||
-        seconds > rideMaxFrameSeconds)
-        r.refuse(at, "frame " + std::to_string(frame) + ": seconds: got \"" +
-                         (words.size() > 1 ? words[1] : "") +
+    if (words.size() < 2 || words.size() > 3 || !wholeWordAs(words[1], seconds) ||
+        !(seconds >= 0) || seconds > rideMaxFrameSeconds)
+        r.refuse(at, where + ": seconds: got \"" + (words.size() > 1 ? words[1] : "") +
                          "\", expected a duration from 0 to 1");
-    f.seconds = seconds;
+    long count = 1;
+    if (words.size() == 3 && (!wholeWordAs(words[2], count) || count < 1 || count > left))
+        r.refuse(at, where + ": count: got \"" + words[2] +
+                         "\", expected a whole number from 1 to " + std::to_string(left) +
+                         " (the frames the header has left)");
+    RideFrame first;
+    first.seconds = seconds;
     while (!r.atEnd()) {
         const auto next = wordsOf(r.peek());
         if (next.empty()) r.refuse(r.lineNumber(), "an empty line inside the frames");
         if (next[0] == "frame" || next[0] == "end") break;
         const int line = r.lineNumber();
-        f.events.push_back(readEvent(r, line, r.take(), frame));
+        first.events.push_back(readEvent(r, line, r.take(), frame));
     }
-    return f;
+    frames.push_back(std::move(first));
+    frames.insert(frames.end(), size_t(count - 1), RideFrame{seconds, {}});
 }
 
 constexpr float referenceWidth = 1280;
@@ -222,9 +230,17 @@ std::string rideText(const Ride& ride) {
     std::string text = fmt::format("{} {}\nphysics {}\nlevel {}\nhero {}\nbike {}\nframes {}\n",
                                    magic, rideFormatVersion, ride.physics, ride.level, ride.hero,
                                    ride.bike, ride.frames.size());
-    for (const RideFrame& f : ride.frames) {
-        text += fmt::format("frame {}\n", f.seconds);
+    // A frame and the frames after it that last as long and feed nothing share one line.
+    for (size_t i = 0; i < ride.frames.size();) {
+        const RideFrame& f = ride.frames[i];
+        size_t same = 1;
+        while (i + same < ride.frames.size() && ride.frames[i + same].events.empty() &&
+               ride.frames[i + same].seconds == f.seconds)
+            ++same;
+        text += same == 1 ? fmt::format("frame {}\n", f.seconds)
+                          : fmt::format("frame {} {}\n", f.seconds, same);
         for (const InputEvent& e : f.events) text += eventLine(e) + "\n";
+        i += same;
     }
     return text + fmt::format("end {:016x}\n", ride.endStateHash);
 }
@@ -252,7 +268,7 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
     ride.bike = int(r.field("bike", 0, rideBikes - 1, "a bike from 0 to 2"));
     const long count = r.field("frames", 1, rideMaxFrames, "a frame count from 1 to 1000000");
     ride.frames.reserve(size_t(count));
-    for (long i = 1; i <= count; ++i) {
+    for (long i = 1; i <= count; i = long(ride.frames.size()) + 1) {
         if (r.atEnd())
             r.refuseAtEnd("truncated: the file ends after frame " + std::to_string(i - 1) + " of " +
                           std::to_string(count));
@@ -260,7 +276,7 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
         if (!next.empty() && next[0] == "end")
             r.refuse(r.lineNumber(), "frames: the header says " + std::to_string(count) +
                                          ", the file holds " + std::to_string(i - 1));
-        ride.frames.push_back(readFrame(r, i));
+        readFrames(r, i, count - i + 1, ride.frames);
     }
     if (r.atEnd())
         r.refuseAtEnd("truncated: expected \"end HASH\" after frame " + std::to_string(count));

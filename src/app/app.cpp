@@ -64,7 +64,8 @@ void writeRideKeys(const Ride& ride) {
 // 0 when the replay reached the finish as the recording did, else 1.
 int replayStatus(const RidePlayer& player) {
     std::printf("%s\n", replayReport(player).c_str());
-    if (player.endStateHash() != player.ride().endStateHash) {
+    // A replay stopped early (--frames, the window closed) never reached the recorded end.
+    if (player.done() && player.endStateHash() != player.ride().endStateHash) {
         std::fprintf(stderr,
                      "korvane: the replay did not end in the recorded state: the ride was not "
                      "reproduced\n");

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +29,7 @@ struct GameRun {
     std::string errors;  // stderr
 };
 
-enum class Window { headless, offscreen };
+enum class Window { headless, offscreen, largeOffscreen };
 
 class Rides : public ::testing::Test {
   protected:
@@ -36,9 +37,10 @@ class Rides : public ::testing::Test {
         const fs::path errors = folder_.path() / "stderr.txt";
         const std::string command =
             std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") +
-            (window == Window::offscreen ? "SDL_VIDEODRIVER=offscreen " : "") + KORVANE_BINARY +
+            (window != Window::headless ? "SDL_VIDEODRIVER=offscreen " : "") + KORVANE_BINARY +
             (window == Window::headless ? " --headless" : "") + " --config " + fixtures +
-            "no_adverts.toml " + arguments + " 2>" + errors.string();
+            (window == Window::largeOffscreen ? "large_window.toml " : "no_adverts.toml ") +
+            arguments + " 2>" + errors.string();
         GameRun run;
         FILE* pipe = popen(command.c_str(), "r");
         std::array<char, 4096> buffer;
@@ -92,22 +94,29 @@ Report reportOf(const GameRun& run) {
     return {m[1], m[2]};
 }
 
-TEST_F(Rides, AReplayEndsInTheRecordedStateTwiceAndInAWindowAsHeadless) {
+TEST_F(Rides, AReplayEndsInTheRecordedStateTwiceAndInWindowsOfAnySizeAsHeadless) {
     const fs::path ride = record("lean-back.ride", "throttle_then_lean_back.txt");
     const Ride recorded = readRideFile(ride.string());
     ASSERT_GT(recorded.frames.size(), 200u) << "about 4 s at 60 frames a second";
+    const auto touches = std::count_if(recorded.frames.begin(), recorded.frames.end(), [](auto& f) {
+        return !f.events.empty() && f.events.front().kind == InputEvent::Kind::touchDown;
+    });
+    EXPECT_EQ(touches, 1) << "the throttle is held by a touch";
 
     const GameRun first = replay(ride);
     const GameRun second = replay(ride);
     const GameRun windowed = replay(ride, Window::offscreen);
+    // The throttle is pressed by a touch: in a larger window it lands on the same button.
+    const GameRun large = replay(ride, Window::largeOffscreen);
     const std::string hash = fmt::format("{:016x}", recorded.endStateHash);
-    for (const GameRun* run : {&first, &second, &windowed}) {
+    for (const GameRun* run : {&first, &second, &windowed, &large}) {
         EXPECT_EQ(reportOf(*run).reached, hash) << run->out << run->errors;
         EXPECT_EQ(reportOf(*run).recorded, hash) << run->out;
         EXPECT_EQ(run->status, 1) << "the ride ends without the finish\n" << run->errors;
     }
     EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.out, windowed.out);
+    EXPECT_EQ(first.out, large.out);
 }
 
 TEST_F(Rides, ARideRecordedAtAnotherFrameRateReplaysToItsOwnState) {

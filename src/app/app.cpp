@@ -102,6 +102,7 @@ int run(const Options& options) {
                                       : nullptr);
     if (script) script->useServices(platform->scriptServices());
 
+    if (player) engine.time().timeScale = player->ride().timeScale;
     const std::string firstScene =
         player ? "Main" : options.scene.value_or(engine.world().sceneList().front());
     try {

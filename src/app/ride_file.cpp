@@ -119,6 +119,22 @@ class RideReader {
         return value;
     }
 
+    // "NAME VALUE" with VALUE a number from 0 to `high`.
+    float number(const char* name, float high, const std::string& expected) {
+        if (atEnd())
+            refuseAtEnd(std::string("the file ends before the field \"") + name + "\" (truncated)");
+        const int at = lineNumber();
+        const auto words = wordsOf(take());
+        if (words.empty() || words[0] != name)
+            refuse(at, std::string("expected the field \"") + name + "\", got \"" +
+                           (words.empty() ? "" : words[0]) + "\"");
+        float value = -1;
+        if (words.size() != 2 || !wholeWordAs(words[1], value) || !(value >= 0) || value > high)
+            refuse(at, std::string(name) + ": got \"" + (words.size() > 1 ? words[1] : "") +
+                           "\", expected " + expected);
+        return value;
+    }
+
   private:
     std::string fileName_;
     std::vector<std::string> lines_;
@@ -227,9 +243,10 @@ Vec2 toWindowPoint(Vec2 referencePoint, Vec2 area) {
 }
 
 std::string rideText(const Ride& ride) {
-    std::string text = fmt::format("{} {}\nphysics {}\nlevel {}\nhero {}\nbike {}\nframes {}\n",
-                                   magic, rideFormatVersion, ride.physics, ride.level, ride.hero,
-                                   ride.bike, ride.frames.size());
+    std::string text =
+        fmt::format("{} {}\nphysics {}\nlevel {}\nhero {}\nbike {}\ntime-scale {}\nframes {}\n",
+                    magic, rideFormatVersion, ride.physics, ride.level, ride.hero, ride.bike,
+                    ride.timeScale, ride.frames.size());
     // A frame and the frames after it that last as long and feed nothing share one line.
     for (size_t i = 0; i < ride.frames.size();) {
         const RideFrame& f = ride.frames[i];
@@ -266,6 +283,7 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
     ride.level = int(r.field("level", 1, rideLevels, "a level number from 1 to 30"));
     ride.hero = int(r.field("hero", 0, rideHeroes - 1, "a rider from 0 to 3"));
     ride.bike = int(r.field("bike", 0, rideBikes - 1, "a bike from 0 to 2"));
+    ride.timeScale = r.number("time-scale", rideMaxTimeScale, "a time scale from 0 to 100");
     const long count = r.field("frames", 1, rideMaxFrames, "a frame count from 1 to 1000000");
     ride.frames.reserve(size_t(count));
     for (long i = 1; i <= count; i = long(ride.frames.size()) + 1) {

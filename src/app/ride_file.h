@@ -22,6 +22,7 @@ inline constexpr int rideLevels = 30;  // levels 1..30
 inline constexpr int rideHeroes = 4;   // riders 0..3
 inline constexpr int rideBikes = 3;    // bikes 0..2
 inline constexpr float rideMaxFrameSeconds = 1;
+inline constexpr float rideMaxTimeScale = 100;
 inline constexpr long rideMaxFrames = 1'000'000;  // past four hours at 60 frames a second
 
 // Touch positions are kept in reference pixels: where the point falls in a 1280 x 720
@@ -41,6 +42,9 @@ struct Ride {
     int hero = 0;   // "SelectedHero"
     int bike = 0;   // "SelectedBike"
     int physics = physicsVersion;
+    // The clock's time scale as the ride began: a restart from the pause panel begins at the
+    // pause's crawl, until the level's set-up puts it back in the first frame.
+    float timeScale = 1;
     std::vector<RideFrame> frames;
     uint64_t endStateHash = 0;  // worldStateHash after the last frame
     bool operator==(const Ride&) const = default;

@@ -61,6 +61,7 @@ void RideRecorder::startRide() {
     ride.level = store().getInt(keys::levelNumber);
     ride.hero = store().getInt(keys::selectedHero);
     ride.bike = store().getInt(keys::selectedBike);
+    ride.timeScale = time().timeScale;
     if (ride.level < 1 || ride.level > rideLevels || ride.hero < 0 || ride.hero >= rideHeroes ||
         ride.bike < 0 || ride.bike >= rideBikes) {
         const std::string why = "ride not recorded: the saved keys LevelNumber " +

@@ -19,6 +19,7 @@ Ride everyKindOfInput() {
     ride.level = 30;
     ride.hero = 3;
     ride.bike = 2;
+    ride.timeScale = 0.0005f;
     ride.endStateHash = 0xfedcba9876543210ull;
     ride.frames.push_back(
         {1.0f / 60,
@@ -72,7 +73,7 @@ TEST(RideFile, AFileThatCannotBeReadIsNamed) {
     }
 }
 
-const char* const header = "korvane-ride 1\nphysics 1\nlevel 1\nhero 0\nbike 0\n";
+const char* const header = "korvane-ride 1\nphysics 1\nlevel 1\nhero 0\nbike 0\ntime-scale 1\n";
 
 struct BadRide {
     const char* what;
@@ -103,51 +104,56 @@ TEST(RideFile, BadFilesAreRefusedNamingFileLineFieldAndWhatWasExpected) {
          "4: hero: got \"4\", expected a rider from 0 to 3"},
         {"bike -1", "korvane-ride 1\nphysics 1\nlevel 1\nhero 0\nbike -1\n",
          "5: bike: got \"-1\", expected a bike from 0 to 2"},
+        {"no time scale", "korvane-ride 1\nphysics 1\nlevel 1\nhero 0\nbike 0\nframes 1\n",
+         "6: expected the field \"time-scale\", got \"frames\""},
+        {"time scale below zero",
+         "korvane-ride 1\nphysics 1\nlevel 1\nhero 0\nbike 0\ntime-scale -1\n",
+         "6: time-scale: got \"-1\", expected a time scale from 0 to 100"},
         {"no frames", h + "frames 0\nend 0000000000000000\n",
-         "6: frames: got \"0\", expected a frame count from 1 to 1000000"},
+         "7: frames: got \"0\", expected a frame count from 1 to 1000000"},
         {"truncated header", "korvane-ride 1\nphysics 1\n",
          " the file ends before the field \"level\" (truncated)"},
         {"truncated frames", h + "frames 3\nframe 0.02\nframe 0.02\n",
          " truncated: the file ends after frame 2 of 3"},
         {"truncated end", h + frames2, " truncated: expected \"end HASH\" after frame 2"},
         {"fewer frames", h + "frames 3\nframe 0.02 2\nend 0000000000000000\n",
-         "8: frames: the header says 3, the file holds 2"},
+         "9: frames: the header says 3, the file holds 2"},
         {"more frames", h + frames2 + "frame 0.02\nend 0000000000000000\n",
-         "9: frames: the header says 2, the file holds more; expected \"end HASH\""},
+         "10: frames: the header says 2, the file holds more; expected \"end HASH\""},
         {"count past the header", h + "frames 2\nframe 0.02 3\n",
-         "7: frame 1: count: got \"3\", expected a whole number from 1 to 2 (the frames the "
+         "8: frame 1: count: got \"3\", expected a whole number from 1 to 2 (the frames the "
          "header has left)"},
         {"seconds not a number", h + "frames 1\nframe 0.02s\n",
-         "7: frame 1: seconds: got \"0.02s\", expected a duration from 0 to 1"},
+         "8: frame 1: seconds: got \"0.02s\", expected a duration from 0 to 1"},
         {"seconds not finite", h + "frames 1\nframe nan\n",
-         "7: frame 1: seconds: got \"nan\", expected a duration from 0 to 1"},
+         "8: frame 1: seconds: got \"nan\", expected a duration from 0 to 1"},
         {"seconds below zero", h + "frames 1\nframe -0.02\n",
-         "7: frame 1: seconds: got \"-0.02\", expected a duration from 0 to 1"},
+         "8: frame 1: seconds: got \"-0.02\", expected a duration from 0 to 1"},
         {"seconds too long", h + "frames 1\nframe 2\n",
-         "7: frame 1: seconds: got \"2\", expected a duration from 0 to 1"},
+         "8: frame 1: seconds: got \"2\", expected a duration from 0 to 1"},
         {"unknown event", h + frames2 + "jump 3\n",
-         "9: frame 2: got \"jump\", expected an event (touch-down, touch-move, touch-up, "
+         "10: frame 2: got \"jump\", expected an event (touch-down, touch-move, touch-up, "
          "touch-cancel, key-down, key-up, tilt, touch-held, key-held), \"frame\" or \"end\""},
         {"unknown key", h + "frames 1\nframe 0.02\nkey-down Lft\n",
-         "8: frame 1: key-down: got \"Lft\", expected a key name (Left, A, Space, Escape, F5)"},
+         "9: frame 1: key-down: got \"Lft\", expected a key name (Left, A, Space, Escape, F5)"},
         {"touch id below zero", h + "frames 1\nframe 0.02\ntouch-down -1 10 10\n",
-         "8: frame 1: touch-down ID: got \"-1\", expected a touch id (a whole number from 0 to "
+         "9: frame 1: touch-down ID: got \"-1\", expected a touch id (a whole number from 0 to "
          "1000000)"},
         {"touch without position", h + "frames 1\nframe 0.02\ntouch-up 1 10\n",
-         "8: frame 1: touch-up: expected \"touch-up ID X Y\""},
+         "9: frame 1: touch-up: expected \"touch-up ID X Y\""},
         {"position not finite", h + "frames 1\nframe 0.02\ntouch-move 1 inf 10\n",
-         "8: frame 1: touch-move X: got \"inf\", expected reference pixels (a number from "
+         "9: frame 1: touch-move X: got \"inf\", expected reference pixels (a number from "
          "-100000 to 100000)"},
         {"tilt out of range", h + "frames 1\nframe 0.02\ntilt 0 0 1e9\n",
-         "8: frame 1: tilt Z: got \"1e9\", expected a number from -1000 to 1000"},
+         "9: frame 1: tilt Z: got \"1e9\", expected a number from -1000 to 1000"},
         {"held after the start", h + frames2 + "key-held Up\n",
-         "9: frame 2: key-held: expected only in frame 1 (what was held when the ride began)"},
+         "10: frame 2: key-held: expected only in frame 1 (what was held when the ride began)"},
         {"bad hash", h + frames2 + "end 12345\n",
-         "9: end: got \"12345\", expected the end state hash (16 hexadecimal digits)"},
+         "10: end: got \"12345\", expected the end state hash (16 hexadecimal digits)"},
         {"after the end", h + frames2 + "end 0000000000000000\nframe 0.02\n",
-         "10: expected nothing after \"end HASH\""},
+         "11: expected nothing after \"end HASH\""},
         {"empty line in the frames", h + "frames 1\nframe 0.02\n\nend 0000000000000000\n",
-         "8: an empty line inside the frames"},
+         "9: an empty line inside the frames"},
     };
     for (const BadRide& bad : table) {
         SCOPED_TRACE(bad.what);

@@ -137,6 +137,20 @@ TEST_F(Rides, ARideRecordedAtAnotherFrameRateReplaysToItsOwnState) {
         << "frames of other durations ride differently";
 }
 
+TEST_F(Rides, TheRideAfterARestartFromThePauseIsKeptAndReplaysToItsState) {
+    const fs::path ride = record("restart.ride", "restart_from_pause.txt");
+    const Ride kept = readRideFile(ride.string());
+    EXPECT_LT(kept.frames.size(), 100u) << "the second of a second and a half ride";
+    EXPECT_EQ(kept.timeScale, 0.0005f) << "begun at the pause's crawl";
+    ASSERT_FALSE(kept.frames.front().events.empty());
+    EXPECT_EQ(kept.frames.front().events.front(),
+              InputEvent::ofKey(InputEvent::Kind::keyHeld, "up"))
+        << "the throttle key held through the restart";
+    const GameRun run = replay(ride);
+    EXPECT_EQ(reportOf(run).reached, fmt::format("{:016x}", kept.endStateHash))
+        << run.out << run.errors;
+}
+
 TEST_F(Rides, AReplayThatReachesTheFinishEndsWithZero) {
     const fs::path ride = record("finish.ride", "level01_finish.txt");
     const GameRun run = replay(ride);
@@ -165,7 +179,7 @@ TEST_F(Rides, AnInputChangedInTheFileIsCaughtAsARideNotReproduced) {
 
 TEST_F(Rides, ABadRideFileEndsWithTwoAndSaysWhy) {
     const std::string header = "korvane-ride 1\nphysics " + std::to_string(physicsVersion + 1) +
-                               "\nlevel 1\nhero 0\nbike 0\nframes 1\nframe 0.02\nend "
+                               "\nlevel 1\nhero 0\nbike 0\ntime-scale 1\nframes 1\nframe 0.02\nend "
                                "0000000000000000\n";
     const fs::path other = write("other-physics.ride", header);
     const GameRun run = replay(other);

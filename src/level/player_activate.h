@@ -22,6 +22,5 @@ class PlayerActivate : public kv::Behaviour {
     void onCreate() override;
     void setUp() override;
 
-  private:
-    static constexpr int riderCount = 4;
+    static constexpr int riderCount = 4;  // the most rider textures a scene may give
 };

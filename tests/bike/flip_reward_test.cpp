@@ -67,6 +67,22 @@ TEST_F(FlipRewardTest, AFallWithinHalfASecondKeepsTheScoreButPaysNoCoins) {
     EXPECT_FALSE(effect("backflip particle").isPlaying());
 }
 
+// A level without the flip effects still pays the flip coins.
+TEST(FlipRewardWithoutEffects, PaysTheCoins) {
+    gameplay::Game game;
+    game.loadFixture("bike/flip_rig.json");
+    game.world().destroy(&game.object("Motor/Body/backflip particle"));
+    game.world().destroy(&game.object("Motor/Body/frontflip particle"));
+    game.frames(2);
+    for (const float z : {90.0f, 215.0f, 330.0f, 215.0f, 100.0f, 20.0f}) {
+        game.bike().body->gameObject().setRotation(kv::fromEulerDegrees({0, 0, z}));
+        game.frames(1);
+    }
+    game.seconds(0.6f);
+    EXPECT_EQ(Motorcycle_Controller::score, 250);
+    EXPECT_EQ(GUIController::flipAmount, 250);
+}
+
 TEST_F(FlipRewardTest, TwoQuickFlipsArePaidIndependently) {
     turnThrough({215, 330, 100, 215, 330});
     EXPECT_EQ(Motorcycle_Controller::score, 200);

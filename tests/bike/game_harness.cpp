@@ -3,6 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "bike/touch_control.h"
+#include "level/body_trigger.h"
+#include "level/triggers.h"
 #include "menu/main_menu.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -27,6 +30,9 @@ void resetSharedFlags() {
     MainMenu::menuClicked = false;
     MainMenu::isGameStart = false;
     MainMenu::totalLevels = 0;
+    BodyTrigger::finish = false;
+    Triggers::finish = false;
+    TouchControl::isShow = false;
 }
 
 Game::Game(kv::KeyStore* store) : store_(store ? store : &ownStore_) {

@@ -1,0 +1,129 @@
+// One crash after a given saved "crashed", with and without a checkpoint passed:
+// the lives shown at the level's start and after the crash, the class-wide lives,
+// and what follows (a reload, the rider back at the checkpoint, the continue
+// offer, the fail panel, or nothing).
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "level/level_run.h"
+
+namespace {
+
+using level_test::LevelRun;
+
+enum class Then { reload, offer, failPanel, nothing };
+
+struct Case {
+    int crashedBefore;
+    std::string livesAtStart;
+    std::string livesAfter;  // lifecount after the crash
+    int lifessAfter;
+    Then then;
+};
+
+const Case cases[] = {
+    {0, "3", "2", 2, Then::reload},
+    {1, "2", "1", 1, Then::reload},
+    {2, "1", "0", 0, Then::offer},
+    {3, "0", "0", 0, Then::failPanel},
+    {4, "0", "0", 0, Then::nothing},
+    {5, "0", "0", 0, Then::nothing},
+    // A damaged store: a negative count is a fresh attempt, a huge one the attempt's end.
+    {-3, "3", "2", 2, Then::reload},
+    {INT_MAX, "0", "0", 0, Then::nothing},
+};
+
+std::string describe(const Case& c, bool checkpoint) {
+    return "crashed before " + std::to_string(c.crashedBefore) +
+           (checkpoint ? ", checkpoint passed" : ", no checkpoint");
+}
+
+TEST(CrashLives, EachSavedCountLeadsToItsLivesAndWhatFollows) {
+    for (const bool checkpoint : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string name = describe(c, checkpoint);
+            LevelRun run;
+            run.start(c.crashedBefore);
+            const kv::Ref<GUIController> gui = &run.gui();
+            const kv::Ref<kv::GameObject> firstBike = gui->Bike1;
+            EXPECT_EQ(gui->lifecount->text, c.livesAtStart) << name;
+            if (checkpoint) run.passCheckpoint();
+            const int lifessBefore = GUIController::lifess;
+
+            run.crash();
+            EXPECT_TRUE(Motorcycle_Controller::crash) << name;
+            EXPECT_EQ(gui->lifecount->text, c.livesAfter) << name;
+            EXPECT_EQ(GUIController::lifess, c.then == Then::nothing ? lifessBefore : c.lifessAfter)
+                << name;
+            const bool counted = c.then == Then::reload || c.then == Then::offer;
+            EXPECT_EQ(gui->controlBtn->activeSelf(), !counted) << name << ": buttons hidden";
+            EXPECT_EQ(gui->isFall, c.then != Then::nothing) << name;
+            EXPECT_EQ(gui->LevelFailPanel->activeSelf(), c.then == Then::failPanel) << name;
+
+            run.game->seconds(0.45f);
+            EXPECT_FALSE(gui->RewardVideoPanel->activeSelf()) << name;
+            run.game->seconds(0.1f);
+            EXPECT_EQ(gui->RewardVideoPanel->activeSelf(), c.then == Then::offer) << name;
+
+            run.game->seconds(1.5f);  // 2.05 s after the crash
+            if (c.then == Then::reload && !checkpoint) {
+                EXPECT_FALSE(gui) << name << ": the level reloaded";
+                EXPECT_EQ(run.store().getInt("Respawn"), 1) << name;
+                EXPECT_EQ(Motorcycle_Controller::score, 0) << name;
+                EXPECT_EQ(run.gui().lifecount->text, c.livesAfter) << name << ": after the reload";
+            } else if (c.then == Then::reload) {
+                EXPECT_EQ(GUIController::instance, gui) << name << ": the scene stays";
+                EXPECT_TRUE(gui->Bike1) << name << ": a new bike";
+                EXPECT_FALSE(firstBike) << name << ": the crashed one went";
+                EXPECT_FALSE(gui->isFall) << name;
+                EXPECT_EQ(run.store().getInt("Respawn"), 0) << name;
+            } else {
+                EXPECT_EQ(GUIController::instance, gui) << name;
+                ASSERT_TRUE(firstBike) << name;
+                EXPECT_EQ(gui->Bike1, firstBike) << name << ": nobody is put back";
+            }
+            run.game->seconds(1.6f);  // 3.65 s after the crash
+            if (gui) {
+                EXPECT_TRUE(gui->controlBtn->activeSelf()) << name << ": buttons back";
+            }
+        }
+    }
+}
+
+TEST(CrashLives, TheCountIsSavedAtOnceAndTheFourthCrashEndsTheAttempt) {
+    const int expected[] = {1, 2, 3, 0};
+    for (int before = 0; before < 4; ++before) {
+        LevelRun run;
+        run.start(before);
+        run.crash();
+        EXPECT_EQ(run.store().getInt("crashed"), expected[before]) << before;
+        EXPECT_EQ(run.body().count, before + 1) << before;
+    }
+}
+
+// The crash sounds play at every counted crash, a later touch is no second crash.
+TEST(CrashLives, ATouchWhileDownChangesNothing) {
+    LevelRun run;
+    run.start();
+    run.crash();
+    EXPECT_TRUE(run.body().bonesCrackSC->isPlaying());
+    EXPECT_TRUE(run.body().hitSC->isPlaying());
+    EXPECT_TRUE(run.body().oohCrowdSC->isPlaying());
+    run.crash();
+    run.touch("Finish");
+    EXPECT_EQ(run.store().getInt("crashed"), 1);
+    EXPECT_FALSE(BodyTrigger::finish);
+}
+
+// An app restarted in the middle of an attempt still shows the lives left.
+TEST(CrashLives, AfterAnAppRestartTheLivesComeFromTheSavedCount) {
+    LevelRun run;
+    GUIController::lifess = 0;  // a new run of the app
+    run.start(2);
+    EXPECT_EQ(run.gui().lifecount->text, "1");
+    EXPECT_EQ(GUIController::lifess, 1);
+}
+
+}  // namespace

@@ -7,6 +7,9 @@
 #include "app/config.h"
 #include "app/data_folder.h"
 #include "app/platform_setup.h"
+#include "app/ride_file.h"
+#include "app/ride_player.h"
+#include "app/ride_recorder.h"
 #include "app/script.h"
 #include "menu/menu_links.h"
 #include "platform/core/current.h"
@@ -17,6 +20,7 @@
 #include "platform/services/device.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/store.h"
+#include "state/saved_keys.h"
 #include "util/share_screenshot.h"
 
 namespace kv {
@@ -55,23 +59,57 @@ std::optional<ScriptRunner> loadScript(const Options& options,
     return ScriptRunner(parseScript(text.bytes, *options.script), *options.script, dataFolder);
 }
 
+// The saved keys a ride was ridden with, so the level scene sets up the same level, rider and bike.
+void writeRideKeys(const Ride& ride) {
+    store().setInt(keys::levelNumber, ride.level);
+    store().setInt(keys::selectedHero, ride.hero);
+    store().setInt(keys::selectedBike, ride.bike);
+}
+
+// 0 when the replay reached the finish as the recording did, else 1.
+int replayStatus(const RidePlayer& player) {
+    std::printf("%s\n", replayReport(player).c_str());
+    // A replay stopped early (--frames, the window closed) never reached the recorded end.
+    if (player.done() && player.endStateHash() != player.ride().endStateHash) {
+        std::fprintf(stderr,
+                     "korvane: the replay did not end in the recorded state: the ride was not "
+                     "reproduced\n");
+        return 1;
+    }
+    return player.outcome() == RideOutcome::finished ? 0 : 1;
+}
+
 int run(const Options& options) {
     const Config config = loadConfig(options.config.value_or(defaultConfig()));
     handDeploymentValuesToTheGame(config);
-    const auto dataFolder = resolveDataFolder(options.dataDir);
+    std::optional<Ride> ride;
+    if (options.replay) ride = readRideFile(*options.replay);
+    // A replay keeps its saved keys apart from the player's unless told where.
+    std::optional<ScratchDataFolder> scratch;
+    if (ride && !options.dataDir) scratch.emplace();
+    const auto dataFolder = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
     logToFolder(dataFolder.string());
     auto script = loadScript(options, dataFolder);
 
     auto savedKeys = SqliteStore::open(dataFolder / "saved-keys.db");
     setStore(savedKeys.get());
+    if (ride) writeRideKeys(*ride);
 
     auto platform = PlatformSetup::create(options, config, dataFolder);
     Engine engine(options.assets.value_or(defaultAssets()), physicsFactory());
     engine.time().targetFrameRate = config.window.targetFps;
-    platform->attach(engine);
+    std::optional<RideRecorder> recorder;
+    if (options.record) recorder.emplace(*options.record, platform->pointers());
+    std::optional<RidePlayer> player;
+    if (ride) player.emplace(std::move(*ride), platform->pointers());
+    platform->attach(engine, recorder ? static_cast<EngineSystem*>(&*recorder)
+                             : player ? static_cast<EngineSystem*>(&*player)
+                                      : nullptr);
     if (script) script->useServices(platform->scriptServices());
 
-    const std::string firstScene = options.scene.value_or(engine.world().sceneList().front());
+    if (player) engine.time().timeScale = player->ride().timeScale;
+    const std::string firstScene =
+        player ? "Main" : options.scene.value_or(engine.world().sceneList().front());
     try {
         engine.world().loadSceneNow(firstScene);
     } catch (const SceneError& e) {
@@ -91,9 +129,19 @@ int run(const Options& options) {
                 break;
             }
         }
-        engine.runFrame(platform->nextFrameDuration(engine.time()));
+        if (player && player->done()) break;
+        // A replay runs each frame for its recorded duration; the clock still paces a window.
+        const float measured = platform->nextFrameDuration(engine.time());
+        engine.runFrame(player ? player->nextFrameSeconds() : measured);
         if (options.frames && ++frames >= *options.frames) break;
     }
+    if (recorder) {
+        if (const std::string failures = recorder->finishRun(); !failures.empty()) {
+            std::fprintf(stderr, "korvane: %s", failures.c_str());
+            status = status ? status : 1;
+        }
+    }
+    if (player) status = replayStatus(*player);
     setStore(nullptr);
     return status;
 }
@@ -112,6 +160,9 @@ int runApp(int argc, char** argv) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         return 2;
     } catch (const ConfigError& e) {
+        std::fprintf(stderr, "korvane: %s\n", e.what());
+        return 2;
+    } catch (const RideFileError& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         return 2;
     } catch (const SceneError& e) {

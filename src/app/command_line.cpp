@@ -15,11 +15,22 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         ->excludes("--headless");
     cli.add_option("--scene", o.scene, "Start in this scene (a name from the scene list)");
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frame-seconds", o.frameSeconds,
+                   "Headless: each frame lasts this many seconds (default 1/60)")
+        ->check(CLI::Range(0.001f, 1.0f));
     cli.add_option("--data-dir", o.dataDir, "Keep saved keys, logs and screenshots here");
     cli.add_option("--config", o.config, "Deployment values (default: config/korvane.toml)");
     cli.add_option("--script", o.script, "Run an automation script against the game")
         ->check(CLI::ExistingFile);
     cli.add_option("--assets", o.assets, "The assets folder")->check(CLI::ExistingDirectory);
+    auto* record = cli.add_option("--record", o.record,
+                                  "Keep the last ride of this run (level start to finish, crash "
+                                  "or restart) in this ride file");
+    cli.add_option("--replay", o.replay,
+                   "Play a ride file back: exit 0 at the finish, 1 without it, 2 on a bad file")
+        ->excludes(record)
+        ->excludes("--script")
+        ->excludes("--scene");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -12,10 +12,13 @@ struct Options {
     bool fullscreen = false;           // overrides the config
     std::optional<std::string> scene;  // start scene (default: the first of the scene list)
     std::optional<long> frames;        // stop after this many frames
+    float frameSeconds = 1.0f / 60;    // what each headless frame lasts
     std::optional<std::string> dataDir;
     std::optional<std::string> config;
     std::optional<std::string> script;  // an automation script to run against the game
     std::optional<std::string> assets;  // the assets folder (default: the one beside the build)
+    std::optional<std::string> record;  // keep the last ride of the run in this ride file
+    std::optional<std::string> replay;  // play this ride file back and end with its outcome
 };
 
 struct ParsedCommandLine {

@@ -52,4 +52,16 @@ fs::path resolveDataFolder(std::optional<std::string> overrideDir) {
     return folder;
 }
 
+ScratchDataFolder::ScratchDataFolder() {
+    std::string pattern = (fs::temp_directory_path() / "korvane-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        refuse(pattern, std::error_code(errno, std::generic_category()).message());
+    path_ = pattern;
+}
+
+ScratchDataFolder::~ScratchDataFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
 }  // namespace kv

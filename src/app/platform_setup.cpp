@@ -79,10 +79,10 @@ class DesktopServices {
 };
 
 // What both set-ups share. Systems take their turns in this order: the platform
-// (events in, then drawing), pointer routing, the adverts over the game, the share
-// notice, the saved keys' retries and their notice, the listener, and input ageing last. The
-// platform outlives the engine, so the scene's sound sources and meshes are released while audio
-// and GL still exist.
+// (events in, then drawing), the ride recorder or player, pointer routing, the adverts over the
+// game, the share notice, the saved keys' retries and their notice, the listener, and input ageing
+// last. The platform outlives the engine, so the scene's sound sources and meshes are released
+// while audio and GL still exist.
 class Services {
   public:
     Services(const Config& config, const fs::path& dataFolder, bool windowed)
@@ -95,11 +95,11 @@ class Services {
         setAudio(nullptr);
         setInput(nullptr);
     }
-    void addSystems(Engine& engine, EngineSystem& platform) {
+    void addSystems(Engine& engine, EngineSystem& platform, EngineSystem* rideInput) {
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{
-                 &platform, &ui_, &desktop_.overlay(), &desktop_.notice(), &saveWatch_,
+                 &platform, rideInput, &ui_, &desktop_.overlay(), &desktop_.notice(), &saveWatch_,
                  &saveNotice_, &audioSystem_, &inputSystem_})
-            engine.addSystem(s);
+            if (s) engine.addSystem(s);
     }
     ui::UiSystem& ui() { return ui_; }
     DesktopServices& desktop() { return desktop_; }
@@ -117,17 +117,21 @@ class Services {
 
 class HeadlessSetup : public PlatformSetup {
   public:
-    HeadlessSetup(const Config& config, const fs::path& dataFolder)
-        : services_(config, dataFolder, false) {}
-    void attach(Engine& engine) override { services_.addSystems(engine, platform_); }
+    HeadlessSetup(const Options& options, const Config& config, const fs::path& dataFolder)
+        : frameSeconds_(options.frameSeconds), services_(config, dataFolder, false) {}
+    void attach(Engine& engine, EngineSystem* rideInput) override {
+        services_.addSystems(engine, platform_, rideInput);
+    }
+    const ui::UiSystem& pointers() override { return services_.ui(); }
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     bool quitRequested() const override { return false; }
-    float nextFrameDuration(const GameTime&) override { return 1.0f / 60; }
+    float nextFrameDuration(const GameTime&) override { return frameSeconds_; }
     void showFatalError(const std::string& message) override {
         std::fprintf(stderr, "%s\n", message.c_str());
     }
 
   private:
+    float frameSeconds_;
     HeadlessPlatform platform_;
     Services services_;
 };
@@ -138,10 +142,11 @@ class WindowedSetup : public PlatformSetup {
         : platform_(windowSettings(options, config)), services_(config, dataFolder, true) {
         platform_.setUiSystem(&services_.ui());
     }
-    void attach(Engine& engine) override {
-        services_.addSystems(engine, platform_);
+    void attach(Engine& engine, EngineSystem* rideInput) override {
+        services_.addSystems(engine, platform_, rideInput);
         platform_.takeFrameSeconds();  // the first frame counts from here
     }
+    const ui::UiSystem& pointers() override { return services_.ui(); }
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     bool quitRequested() const override { return platform_.quitRequested(); }
     // The platform sleeps out the frame cap after drawing; this is the whole frame.
@@ -167,7 +172,7 @@ class WindowedSetup : public PlatformSetup {
 
 std::unique_ptr<PlatformSetup> PlatformSetup::create(const Options& options, const Config& config,
                                                      const fs::path& dataFolder) {
-    if (options.headless) return std::make_unique<HeadlessSetup>(config, dataFolder);
+    if (options.headless) return std::make_unique<HeadlessSetup>(options, config, dataFolder);
     return std::make_unique<WindowedSetup>(options, config, dataFolder);
 }
 

@@ -13,7 +13,11 @@
 
 namespace kv {
 
+namespace ui {
+class UiSystem;
+}
 class Audio;
+class EngineSystem;
 struct Options;
 struct Config;
 struct GameTime;
@@ -21,13 +25,16 @@ class Engine;
 
 class PlatformSetup {
   public:
-    // Made before the engine and outliving it; attach() gives the engine its systems. The
+    // Made before the engine and outliving it; attach() gives the engine its systems, with
+    // `rideInput` (a ride recorder or player, or null) right after the platform's event pump. The
     // device services are current (platform/core/current.h) while it exists. The saved keys
     // (store()) must be current first and outlive it: a system of its own retries their writes.
     static std::unique_ptr<PlatformSetup> create(const Options& options, const Config& config,
                                                  const std::filesystem::path& dataFolder);
     virtual ~PlatformSetup() = default;
-    virtual void attach(Engine& engine) = 0;
+    virtual void attach(Engine& engine, EngineSystem* rideInput) = 0;
+    // The pointer routing, which knows the window size touches are measured in.
+    virtual const ui::UiSystem& pointers() = 0;
 
     // For automation: the adverts on screen, the device (the network, the addresses
     // opened) and the events sent (null when analytics is off).
@@ -35,7 +42,7 @@ class PlatformSetup {
 
     virtual bool quitRequested() const = 0;
     // Waits out the frame cap (windowed) and returns the real duration of the frame to run;
-    // headless runs step a fixed 1/60 s as fast as they can.
+    // headless runs step a fixed 1/60 s (or --frame-seconds) as fast as they can.
     virtual float nextFrameDuration(const GameTime& time) = 0;
     // Headless: stderr only. Windowed: also shown to the player.
     virtual void showFatalError(const std::string& message) = 0;

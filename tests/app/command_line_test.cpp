@@ -18,6 +18,17 @@ TEST(CommandLine, OptionsAreRead) {
     EXPECT_EQ(p.options.scene, "Main");
     EXPECT_EQ(p.options.frames, 600);
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
+    EXPECT_EQ(p.options.frameSeconds, 1.0f / 60) << "headless frames last 1/60 s unless told";
+}
+
+TEST(CommandLine, RidesAreRecordedOrReplayed) {
+    const auto record = parse({"--record", "a.ride", "--frame-seconds", "0.025"});
+    ASSERT_FALSE(record.exitNow) << record.message;
+    EXPECT_EQ(record.options.record, "a.ride");
+    EXPECT_EQ(record.options.frameSeconds, 0.025f);
+    const auto replay = parse({"--headless", "--replay", "a.ride"});
+    ASSERT_FALSE(replay.exitNow) << replay.message;
+    EXPECT_EQ(replay.options.replay, "a.ride");
 }
 
 TEST(CommandLine, BadInputIsAClearErrorAndHelpIsNot) {
@@ -31,6 +42,11 @@ TEST(CommandLine, BadInputIsAClearErrorAndHelpIsNot) {
         {{"--frames", "-5"}, "--frames"},
         {{"--script", "/no/such/script.txt"}, "/no/such/script.txt"},
         {{"--headless", "--fullscreen"}, "--fullscreen"},
+        {{"--frame-seconds", "0"}, "--frame-seconds"},
+        {{"--frame-seconds", "2"}, "--frame-seconds"},
+        // A replay plays its own level with its own input only.
+        {{"--replay", "a.ride", "--record", "b.ride"}, "--record"},
+        {{"--replay", "a.ride", "--scene", "Main"}, "--scene"},
     };
     for (const Case& c : cases) {
         const auto p = parse(c.args);

@@ -34,6 +34,7 @@ const Touch* Input::touch(int id) const {
 }
 
 void Input::touchDown(int id, Vec2 position) {
+    if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchDown, id, position))) return;
     if (findTouch(id)) return;  // still down, or ending this frame
     if (!multiTouch_ && std::any_of(touches_.begin(), touches_.end(),
                                     [](const Touch& t) { return !isEnded(t.phase); }))
@@ -42,6 +43,7 @@ void Input::touchDown(int id, Vec2 position) {
 }
 
 void Input::touchMove(int id, Vec2 position) {
+    if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchMove, id, position))) return;
     Touch* t = findTouch(id);
     if (!t || isEnded(t->phase) || pendingEnds_.count(id)) return;
     t->delta += position - t->position;
@@ -50,6 +52,7 @@ void Input::touchMove(int id, Vec2 position) {
 }
 
 void Input::touchUp(int id, Vec2 position) {
+    if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchUp, id, position))) return;
     Touch* t = findTouch(id);
     if (!t || isEnded(t->phase) || pendingEnds_.count(id)) return;
     if (t->phase == TouchPhase::began) {
@@ -62,6 +65,7 @@ void Input::touchUp(int id, Vec2 position) {
 }
 
 void Input::touchCancel(int id) {
+    if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchCancel, id))) return;
     Touch* t = findTouch(id);
     if (!t || isEnded(t->phase) || pendingEnds_.count(id)) return;
     if (t->phase == TouchPhase::began)
@@ -70,7 +74,19 @@ void Input::touchCancel(int id) {
         t->phase = TouchPhase::cancelled;
 }
 
+void Input::holdTouch(int id, Vec2 position) {
+    if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchHeld, id, position))) return;
+    if (findTouch(id)) return;
+    touches_.push_back({id, position, {0, 0}, TouchPhase::stationary});
+}
+
+void Input::holdKey(std::string_view name) {
+    if (!admitted(InputEvent::ofKey(InputEvent::Kind::keyHeld, std::string(name)))) return;
+    keys_[lowerCase(name)].held = true;
+}
+
 void Input::pressKey(std::string_view name) {
+    if (!admitted(InputEvent::ofKey(InputEvent::Kind::keyDown, std::string(name)))) return;
     KeyState& k = keys_[lowerCase(name)];
     if (k.held) return;
     k.held = true;
@@ -79,6 +95,7 @@ void Input::pressKey(std::string_view name) {
 }
 
 void Input::releaseKey(std::string_view name) {
+    if (!admitted(InputEvent::ofKey(InputEvent::Kind::keyUp, std::string(name)))) return;
     const auto found = keys_.find(lowerCase(name));
     if (found == keys_.end() || !found->second.held) return;
     found->second.held = false;
@@ -92,6 +109,35 @@ void Input::releaseAll() {
     std::vector<int> ids;
     for (const Touch& t : touches_) ids.push_back(t.id);
     for (int id : ids) touchCancel(id);
+}
+
+void Input::setAcceleration(Vec3 acceleration) {
+    if (!admitted(InputEvent::ofTilt(acceleration))) return;
+    acceleration_ = acceleration;
+}
+
+void Input::feed(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::touchDown:
+            return touchDown(event.touch, event.position);
+        case Kind::touchMove:
+            return touchMove(event.touch, event.position);
+        case Kind::touchUp:
+            return touchUp(event.touch, event.position);
+        case Kind::touchCancel:
+            return touchCancel(event.touch);
+        case Kind::keyDown:
+            return pressKey(event.key);
+        case Kind::keyUp:
+            return releaseKey(event.key);
+        case Kind::tilt:
+            return setAcceleration(event.tilt);
+        case Kind::touchHeld:
+            return holdTouch(event.touch, event.position);
+        case Kind::keyHeld:
+            return holdKey(event.key);
+    }
 }
 
 void Input::endFrame() {
@@ -120,6 +166,13 @@ const Input::KeyState* Input::keyState(std::string_view name) const {
 bool Input::key(std::string_view name) const {
     const KeyState* k = keyState(name);
     return k && k->held;
+}
+
+std::vector<std::string> Input::heldKeys() const {
+    std::vector<std::string> held;
+    for (const auto& [name, k] : keys_)
+        if (k.held) held.push_back(name);
+    return held;
 }
 
 bool Input::keyDown(std::string_view name) const {

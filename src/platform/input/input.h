@@ -12,6 +12,9 @@
 // began/moved touches into stationary, removes ended and cancelled ones and
 // clears "went down / went up this frame".
 //
+// A tap (setTap) sees each event before it is taken and may drop it: the ride
+// recorder and player sit there, so a replay goes through this same path.
+//
 // Key names are SDL's key names, compared without regard to case: "Left", "Right",
 // "Up", "Down", "A".."Z", "0".."9", "Space", "Return", "Escape", "F1".."F12".
 #pragma once
@@ -24,6 +27,7 @@
 
 #include "platform/core/current.h"  // input(), setInput()
 #include "platform/core/math.h"
+#include "platform/input/input_event.h"
 
 namespace kv {
 
@@ -48,12 +52,20 @@ class Input {
     void touchCancel(int id);
     void pressKey(std::string_view name);  // a held key pressed again counts once
     void releaseKey(std::string_view name);
+    // Input already down when a replayed ride begins: a stationary touch, a key held that did
+    // not go down this frame.
+    void holdTouch(int id, Vec2 position);
+    void holdKey(std::string_view name);
     // Lets go of every key and cancels every touch (the window lost focus).
     void releaseAll();
-    void setAcceleration(Vec3 acceleration) { acceleration_ = acceleration; }
+    void setAcceleration(Vec3 acceleration);
     void setOrientation(ScreenOrientation orientation) { orientation_ = orientation; }
     // With multi-touch off, a touch that begins while another lasts is ignored.
     void setMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+    // Feeds one event as the methods above do (tilt sets the acceleration).
+    void feed(const InputEvent& event);
+    // Sees every touch, key and tilt fed from now on; null for none. Not owned.
+    void setTap(InputTap* tap) { tap_ = tap; }
     // Ages this frame's events (see the top of this file).
     void endFrame();
 
@@ -62,6 +74,7 @@ class Input {
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch* touch(int id) const;
     bool key(std::string_view name) const;      // held
+    std::vector<std::string> heldKeys() const;  // lower-case names, in name order
     bool keyDown(std::string_view name) const;  // went down this frame
     bool keyUp(std::string_view name) const;    // went up this frame
     // Some key went down or up this frame.
@@ -81,6 +94,7 @@ class Input {
         bool up = false;    // this frame
     };
     Touch* findTouch(int id);
+    bool admitted(const InputEvent& event) { return !tap_ || tap_->admit(event); }
     const KeyState* keyState(std::string_view name) const;
 
     std::vector<Touch> touches_;
@@ -92,6 +106,7 @@ class Input {
     Vec3 acceleration_{0, 0, 0};
     ScreenOrientation orientation_ = ScreenOrientation::landscapeLeft;
     bool multiTouch_ = true;
+    InputTap* tap_ = nullptr;
 };
 
 // Whether `name` is a key name Input understands ("Left", "a", "F5"; not "Lft").

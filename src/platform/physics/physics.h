@@ -53,6 +53,11 @@ class PhysicsWorld {
 
 using PhysicsFactory = std::unique_ptr<PhysicsWorld> (*)(const LayerTable& layers);
 
+// Which stepping a recorded ride was made with. Bump it whenever the same inputs could
+// step to another state (the backend, its settings, the order of a frame's physics), so
+// older rides are refused instead of replayed wrongly.
+inline constexpr int physicsVersion = 1;
+
 // Every layer except "Ignore Raycast".
 uint32_t defaultRaycastLayers();
 

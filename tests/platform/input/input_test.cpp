@@ -185,3 +185,58 @@ TEST(Input, TheCurrentInputIsReplaceable) {
 
 }  // namespace
 }  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// Keeps what it sees; drops it all while closed.
+class KeepingTap : public InputTap {
+  public:
+    bool admit(const InputEvent& event) override {
+        seen.push_back(event);
+        return open;
+    }
+    std::vector<InputEvent> seen;
+    bool open = true;
+};
+
+TEST(Input, ATapSeesEveryEventFedAndMayDropIt) {
+    Input input;
+    KeepingTap tap;
+    input.setTap(&tap);
+    input.touchDown(2, {5, 6});
+    input.pressKey("Left");
+    input.setAcceleration({0.5f, 0, 0});
+    input.releaseAll();  // as each key let go and each touch cancelled
+    using Kind = InputEvent::Kind;
+    const std::vector<InputEvent> expected = {
+        InputEvent::ofTouch(Kind::touchDown, 2, {5, 6}), InputEvent::ofKey(Kind::keyDown, "Left"),
+        InputEvent::ofTilt({0.5f, 0, 0}), InputEvent::ofKey(Kind::keyUp, "left"),
+        InputEvent::ofTouch(Kind::touchCancel, 2)};
+    EXPECT_EQ(tap.seen, expected);
+
+    tap.open = false;
+    input.endFrame();
+    input.feed(InputEvent::ofKey(Kind::keyDown, "Right"));
+    input.touchDown(3, {1, 1});
+    EXPECT_FALSE(input.key("Right"));
+    EXPECT_EQ(input.touch(3), nullptr);
+    input.setTap(nullptr);
+}
+
+TEST(Input, WhatWasHeldBeforeIsHeldWithoutGoingDown) {
+    Input input;
+    input.feed(InputEvent::ofKey(InputEvent::Kind::keyHeld, "Up"));
+    input.feed(InputEvent::ofTouch(InputEvent::Kind::touchHeld, 4, {10, 20}));
+    EXPECT_TRUE(input.key("Up"));
+    EXPECT_FALSE(input.keyDown("Up"));
+    EXPECT_FALSE(input.keysChanged());
+    ASSERT_NE(input.touch(4), nullptr);
+    EXPECT_EQ(input.touch(4)->phase, TouchPhase::stationary);
+    EXPECT_EQ(input.heldKeys(), std::vector<std::string>{"up"});
+    input.releaseKey("Up");
+    EXPECT_TRUE(input.keyUp("Up"));
+}
+
+}  // namespace
+}  // namespace kv::test

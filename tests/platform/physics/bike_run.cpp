@@ -1,7 +1,6 @@
 #include "platform/physics/bike_run.h"
 
-#include <cstring>
-
+#include "platform/engine/state_hash.h"
 #include "platform/physics/physics_fixture.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflection.h"
@@ -21,13 +20,6 @@ RigidBody& part(const GameObject& motor, const char* name) {
 
 bool between(double t, double from, double to) {
     return t >= from && t < to;
-}
-
-// FNV-1a over the raw bytes of the floats.
-void mix(uint64_t& hash, const Vec3& v) {
-    unsigned char bytes[sizeof(float) * 3];
-    std::memcpy(bytes, &v.x, sizeof bytes);
-    for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
 }
 
 }  // namespace
@@ -89,16 +81,7 @@ BikeRunResult runBike(float seconds) {
     f.steps(int(seconds / dt + 0.5f));
 
     BikeRunResult result;
-    result.stateHash = 1469598103934665603ull;
-    for (const auto& object : f.engine.world().objects())
-        if (const auto* b = object->getComponent<RigidBody>()) {
-            mix(result.stateHash, b->position());
-            const Quat q = b->rotation();
-            mix(result.stateHash, {q.x, q.y, q.z});
-            mix(result.stateHash, {q.w, 0, 0});
-            mix(result.stateHash, b->velocity());
-            mix(result.stateHash, b->angularVelocity());
-        }
+    result.stateHash = worldStateHash(f.engine.world());
     result.distance = f.object("Motor/Body").position().x - startX;
     result.groundHits = f.component<ScriptedRider>("Motor").groundHits;
     // The layer matrix belongs to the run: put it back for the next test.

@@ -1,0 +1,68 @@
+// Ride files: what the frame loop consumed during one ride (each frame's duration
+// and the input fed before it), with the level, rider, bike and physics version it
+// was ridden with and the state it ended in. The format is in docs/ride-format.md.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/input/input_event.h"
+#include "platform/physics/physics.h"
+
+namespace kv {
+
+inline constexpr int rideFormatVersion = 1;
+
+// The ranges the reader holds a ride to.
+inline constexpr int rideLevels = 30;  // levels 1..30
+inline constexpr int rideHeroes = 4;   // riders 0..3
+inline constexpr int rideBikes = 3;    // bikes 0..2
+inline constexpr float rideMaxFrameSeconds = 1;
+inline constexpr float rideMaxTimeScale = 100;
+inline constexpr long rideMaxFrames = 1'000'000;  // past four hours at 60 frames a second
+
+// Touch positions are kept in reference pixels: where the point falls in a 1280 x 720
+// window of the same proportions, so a replay in a window of another size presses the
+// same buttons. `area` is the window in pointer coordinates.
+Vec2 toReferencePixels(Vec2 windowPoint, Vec2 area);
+Vec2 toWindowPoint(Vec2 referencePoint, Vec2 area);
+
+struct RideFrame {
+    float seconds = 0;               // the frame's duration as the engine was handed it
+    std::vector<InputEvent> events;  // fed before the frame; positions in reference pixels
+    bool operator==(const RideFrame&) const = default;
+};
+
+struct Ride {
+    int level = 1;  // the saved key "LevelNumber"
+    int hero = 0;   // "SelectedHero"
+    int bike = 0;   // "SelectedBike"
+    int physics = physicsVersion;
+    // The clock's time scale as the ride began: a restart from the pause panel begins at the
+    // pause's crawl, until the level's set-up puts it back in the first frame.
+    float timeScale = 1;
+    std::vector<RideFrame> frames;
+    uint64_t endStateHash = 0;  // worldStateHash after the last frame
+    bool operator==(const Ride&) const = default;
+};
+
+// A ride file that cannot be replayed: the message names the file, the line, the
+// field or frame, what it holds and what was expected.
+class RideFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string rideText(const Ride& ride);
+// Reads a whole ride or throws RideFileError; nothing is returned half read.
+Ride parseRide(const std::string& text, const std::string& fileName);
+Ride readRideFile(const std::string& file);
+// Replaces the file at once: a temporary file beside it is written, flushed to the disk,
+// then renamed over it. Throws std::runtime_error naming the file and the reason.
+void writeRideFile(const std::filesystem::path& file, const Ride& ride);
+
+}  // namespace kv

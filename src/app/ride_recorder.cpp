@@ -1,0 +1,110 @@
+#include "app/ride_recorder.h"
+
+#include <cstdio>
+
+#include "app/ride_outcome.h"
+#include "platform/core/game_time.h"
+#include "platform/core/log.h"
+#include "platform/engine/state_hash.h"
+#include "platform/input/input.h"
+#include "platform/scene/world.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui_system.h"
+#include "state/saved_keys.h"
+
+namespace kv {
+namespace {
+
+bool isTouch(InputEvent::Kind kind) {
+    return kind != InputEvent::Kind::keyDown && kind != InputEvent::Kind::keyUp &&
+           kind != InputEvent::Kind::keyHeld && kind != InputEvent::Kind::tilt;
+}
+
+}  // namespace
+
+RideRecorder::RideRecorder(std::filesystem::path file, const ui::UiSystem& pointers)
+    : file_(std::move(file)), pointers_(pointers) {
+    input().setTap(this);
+}
+
+RideRecorder::~RideRecorder() {
+    input().setTap(nullptr);
+}
+
+bool RideRecorder::admit(const InputEvent& event) {
+    InputEvent kept = event;
+    if (isTouch(event.kind))
+        kept.position = toReferencePixels(event.position, pointers_.windowSize());
+    pending_.push_back(std::move(kept));
+    return true;
+}
+
+void RideRecorder::frameStart() {
+    if (ride_) ride_->frames.push_back({time().unscaledDelta, std::move(pending_)});
+    pending_.clear();
+}
+
+void RideRecorder::render() {
+    if (!ride_ || ride_->frames.empty()) return;
+    ride_->endStateHash = worldStateHash(world());
+    // A held frame ran no behaviour, so the flags may still be the last ride's.
+    if (!time().held && rideOutcome() != RideOutcome::riding) endRide();
+}
+
+void RideRecorder::sceneLoaded() {
+    if (ride_) endRide();  // a restart, or another scene
+    if (world().activeSceneName() == "Main") startRide();
+}
+
+void RideRecorder::startRide() {
+    Ride ride;
+    ride.level = store().getInt(keys::levelNumber);
+    ride.hero = store().getInt(keys::selectedHero);
+    ride.bike = store().getInt(keys::selectedBike);
+    ride.timeScale = time().timeScale;
+    if (ride.level < 1 || ride.level > rideLevels || ride.hero < 0 || ride.hero >= rideHeroes ||
+        ride.bike < 0 || ride.bike >= rideBikes) {
+        const std::string why = "ride not recorded: the saved keys LevelNumber " +
+                                std::to_string(ride.level) + ", SelectedHero " +
+                                std::to_string(ride.hero) + ", SelectedBike " +
+                                std::to_string(ride.bike) +
+                                " name no level, rider and bike (expected 1..30, 0..3, 0..2)";
+        log(LogLevel::warn, "{}", why);
+        std::fprintf(stderr, "korvane: %s\n", why.c_str());
+        return;
+    }
+    // What is still held when the level starts is held from the ride's first frame, so the
+    // replay, which starts from nothing, starts from the same input.
+    std::vector<InputEvent> held;
+    for (const std::string& key : input().heldKeys())
+        held.push_back(InputEvent::ofKey(InputEvent::Kind::keyHeld, key));
+    for (const Touch& t : input().touches())
+        if (t.phase != TouchPhase::ended && t.phase != TouchPhase::cancelled)
+            held.push_back(
+                InputEvent::ofTouch(InputEvent::Kind::touchHeld, t.id,
+                                    toReferencePixels(t.position, pointers_.windowSize())));
+    if (input().acceleration() != Vec3(0))
+        held.push_back(InputEvent::ofTilt(input().acceleration()));
+    pending_.insert(pending_.begin(), held.begin(), held.end());
+    ride_ = std::move(ride);
+}
+
+void RideRecorder::endRide() {
+    Ride ride = std::move(*ride_);
+    ride_.reset();
+    if (ride.frames.empty()) return;  // loaded and left before a frame ran
+    try {
+        writeRideFile(file_, ride);
+        log(LogLevel::info, "ride of {} frames written to {}", ride.frames.size(), file_.string());
+    } catch (const std::exception& e) {
+        log(LogLevel::error, "{}", e.what());
+        failures_ += std::string(e.what()) + "\n";
+    }
+}
+
+std::string RideRecorder::finishRun() {
+    if (ride_) endRide();
+    return failures_;
+}
+
+}  // namespace kv

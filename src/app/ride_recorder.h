@@ -1,0 +1,54 @@
+// Records each ride of a run into one ride file (app/ride_file.h): from a load of
+// the level scene "Main" to the finish, a crash, a restart or reload, or the end
+// of the run. Each ride written replaces the one before, so the file holds the last.
+//
+// As an input tap it sees everything fed to kv::input(); as an engine system, added
+// right after the platform (whose event pump feeds input at the frame's start) and
+// before pointer routing, it closes each frame's list of input with that frame's
+// duration. Touch positions are kept in reference pixels.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ride_file.h"
+#include "platform/core/engine_system.h"
+#include "platform/input/input_event.h"
+
+namespace kv {
+
+namespace ui {
+class UiSystem;
+}
+
+class RideRecorder final : public EngineSystem, private InputTap {
+  public:
+    // `pointers` gives the window size touches are measured in. Taps kv::input() while it lives.
+    RideRecorder(std::filesystem::path file, const ui::UiSystem& pointers);
+    ~RideRecorder() override;
+    RideRecorder(const RideRecorder&) = delete;
+    RideRecorder& operator=(const RideRecorder&) = delete;
+
+    void frameStart() override;
+    void render() override;
+    void sceneLoaded() override;
+
+    // Writes the ride in progress, if any (the run ends mid-ride). Returns the rides
+    // that could not be written, with the reason, empty when all were.
+    std::string finishRun();
+
+  private:
+    bool admit(const InputEvent& event) override;
+    void startRide();
+    void endRide();
+
+    std::filesystem::path file_;
+    const ui::UiSystem& pointers_;
+    std::optional<Ride> ride_;
+    std::vector<InputEvent> pending_;  // fed since the last frame started
+    std::string failures_;
+};
+
+}  // namespace kv

@@ -70,6 +70,8 @@ TEST(LevelSelectionTest, ChoosingALevelStoresItAndLoadsTheLevelAfterFourSeconds)
     run.press("MainPlay");
     run.press("HeroPlay");
     run.press("BikePlay");
+    // The network loads on its own thread, at once but not within the frame.
+    ASSERT_TRUE(run.eventually([&] { return run.interstitialLoaded(); }));
     run.levels().OnLevelSelect(12);
     EXPECT_EQ(run.game->store().getInt("LevelNumber"), 12);
     EXPECT_EQ(run.game->store().getInt("Prize"), 1200);

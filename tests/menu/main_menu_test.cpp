@@ -40,7 +40,7 @@ TEST(MainMenuTest, TheAppStartsOnTheMainScreenWithAFreshAttemptAhead) {
     EXPECT_EQ(menu.AmountText->text, "0");
     EXPECT_EQ(menu.AmountText1->text, "0");
     run.game->frames(1);
-    EXPECT_TRUE(run.smallBannerOnScreen());
+    EXPECT_TRUE(run.eventually([&] { return run.smallBannerOnScreen(); }));
     run.game->frames(10);
     EXPECT_FALSE(run.interstitialOnScreen()) << "no return sequence at app start";
 }
@@ -144,6 +144,8 @@ TEST(MainMenuTest, SoundSwitchedTwiceIsAsItWas) {
 TEST(MainMenuTest, HomeCoversTheMenuWithTheLoadingPanelAndOneInterstitial) {
     MenuRun run;
     run.startMenu();
+    // The network loads on its own thread, at once but not within the frame.
+    ASSERT_TRUE(run.eventually([&] { return run.interstitialLoaded(); }));
     run.returnFromLevel("Home");
     MainMenu& menu = run.menu();
     EXPECT_TRUE(MainMenu::menuClicked);

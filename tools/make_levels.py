@@ -191,7 +191,7 @@ class Course:
         self.kicker(height, 3 + 2.2 * height, label=False)
         lip = self.x
         bottom = base + height + clearance
-        centre = lip + 3 + length / 2
+        centre = lip + 4 + length / 2
         self.beams.append({
             "name": f"Low Beam {len(self.beams) + 1}", "position": [r4(centre), r4(bottom + 0.4), 0],
             "components": [{"type": "BoxCollider", "size": [length, 0.8, 5]}],
@@ -327,7 +327,7 @@ def props_city(rng, x0, x1):
     x = x0 - 30
     while x < x1 + 40:
         w, h = rng.uniform(10, 20), rng.uniform(14, 48)
-        buildings.append(mesh(f"Building {len(buildings) + 1}", "box", [x, h / 2, rng.uniform(-45, -22)],
+        buildings.append(mesh(f"Building {len(buildings) + 1}", "box", [x, h / 2, rng.uniform(-55, -32)],
                               [w, h, rng.uniform(10, 16)], material="materials/Facade.json", shadows=False))
         x += w + rng.uniform(2, 8)
     x = x0
@@ -340,7 +340,7 @@ def props_city(rng, x0, x1):
     x = x0 + 10
     colours = [[1, 0.2, 0.7, 1], [0.2, 0.9, 1, 1], [0.7, 1, 0.2, 1], [1, 0.55, 0.1, 1]]
     while x < x1:
-        neon.append(mesh(f"Neon {len(neon) + 1}", "box", [x, rng.uniform(5, 12), -21.5],
+        neon.append(mesh(f"Neon {len(neon) + 1}", "box", [x, rng.uniform(5, 12), -31.5],
                          [rng.uniform(3, 7), rng.uniform(0.6, 1.4), 0.2], rng.choice(colours), shadows=False))
         x += rng.uniform(15, 30)
     return [{"name": "Buildings", "children": buildings}, {"name": "Lamps", "children": lamps},
@@ -361,15 +361,17 @@ def design(n, rng):
     checkpoints = 0 if n < 3 else 1 if n < 8 else 2 if n < 20 else 3
     marks = {round((k + 1) * stretches / (checkpoints + 1)) for k in range(checkpoints)}
     easy = ["bumps", "hill", "kicker", "steps_down", "valley"]
-    middle = ["gap", "steps_up", "bridge", "drop", "log", "bumps"]
+    middle = ["gap", "bridge", "drop"]
+    tricky = ["steps_up", "log", "bumps"]
     hard = ["crates", "seesaw", "big_gap", "low_beam", "narrow"]
     for s in range(stretches):
-        pool = easy + (middle if n >= 4 else []) + (hard if n >= 10 else [])
+        pool = easy + (middle if n >= 4 else []) + (tricky if n >= 7 else []) + (hard if n >= 10 else [])
         feature = rng.choice(pool)
         if n >= 10 and s == stretches // 2:
             feature = "low_beam"  # every skill level has one: it wants braking
         build(c, feature, d, rng)
-        c.flat(rng.uniform(18, 30) - 6 * d)
+        # a rider who slowed down for a loose object gets a run-up to the next feature
+        c.flat(rng.uniform(18, 30) - 6 * d + (20 if feature in ("log", "crates", "seesaw") else 0))
         if s + 1 in marks:
             c.checkpoint_here()
     c.flat(20)
@@ -380,8 +382,8 @@ def build(c, feature, d, rng):
     if feature == "bumps":
         c.bumps(rng.randint(3, 5), 0.25 + 0.35 * d, 7 - 2 * d)
     elif feature == "hill":
-        h = rng.uniform(2, 3.5 + 3 * d)
-        c.hill(h, 16, rng.uniform(6, 14), 20)
+        h = rng.uniform(2, 3 + 3 * d)
+        c.hill(h, 5.5 * h, rng.uniform(6, 14), 7 * h)
     elif feature == "valley":
         h = rng.uniform(2, 3 + 2 * d)
         c.slope(16, -h)
@@ -390,9 +392,9 @@ def build(c, feature, d, rng):
     elif feature == "kicker":
         c.kicker(1.5 + 2 * d, 7 + 3 * d)
     elif feature == "steps_down":
-        c.steps(rng.randint(2, 4), -(0.5 + 0.6 * d), 5)
+        c.steps(rng.randint(2, 4), -(0.5 + 0.3 * d), 5)
     elif feature == "steps_up":
-        c.steps(rng.randint(2, 3), 0.25 + 0.2 * d, 6)
+        c.steps(rng.randint(2, 3), 0.22 + 0.1 * d, 6)
     elif feature == "gap":
         c.gap_jump(1.6 + 1.5 * d, 5 + 7 * d)
     elif feature == "bridge":
@@ -402,7 +404,7 @@ def build(c, feature, d, rng):
         c.flat(8)
         c.drop(2 + 3 * d)
     elif feature == "log":
-        c.log(0.18 + 0.12 * d)
+        c.log(0.15 + 0.1 * d)
     elif feature == "crates":
         c.crates(rng.randint(2, 4), 0.45 + 0.2 * d, 5)
     elif feature == "seesaw":
@@ -410,7 +412,7 @@ def build(c, feature, d, rng):
     elif feature == "big_gap":
         c.gap_jump(2.8 + 1.2 * d, 12 + 8 * d)
     elif feature == "low_beam":
-        c.low_beam(1.8 + 0.8 * d, 3.6 - 0.4 * d, 10)
+        c.low_beam(1.5 + 0.5 * d, 4.6 - 0.3 * d, 14)
     elif feature == "narrow":
         c.narrow_landing(2 + d, 6 + 3 * d, 9 - 3 * d)
 

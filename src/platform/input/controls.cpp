@@ -139,7 +139,7 @@ void Controls::rebind(Action action, std::string_view binding, bool isKey) {
     for (auto& bound : bindings_.bindings)
         std::erase_if(bound, [&](const std::string& b) { return sameBinding(b, binding); });
     auto& own = bindings_.of(action);
-    std::erase_if(own, [isKey](const std::string& b) { return isPadBinding(b) != !isKey; });
+    std::erase_if(own, [isKey](const std::string& b) { return isPadBinding(b) == !isKey; });
     // Keys first, then gamepad inputs, as the game's own bindings are written.
     const auto firstPad =
         std::find_if(own.begin(), own.end(), [](const std::string& b) { return isPadBinding(b); });

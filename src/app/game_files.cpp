@@ -10,6 +10,7 @@ GameFiles findGameFiles(const fs::path& executable, const fs::path& sourceTree) 
     std::error_code error;
     const fs::path installed = (executable.parent_path() / kInstalledFiles).lexically_normal();
     for (const fs::path& root : {installed, sourceTree}) {
+        if (root == installed && executable.empty()) continue;  // the system would not say
         const GameFiles files{root};
         if (fs::is_directory(files.assets(), error)) return files;
     }

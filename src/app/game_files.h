@@ -25,7 +25,7 @@ inline const std::filesystem::path kInstalledFiles =
 // std::runtime_error naming the places looked in when neither holds the assets.
 GameFiles findGameFiles(const std::filesystem::path& executable,
                         const std::filesystem::path& sourceTree);
-// The running program, as the system knows it.
+// The running program, as the system knows it; empty when it will not say.
 std::filesystem::path runningExecutable();
 
 }  // namespace kv

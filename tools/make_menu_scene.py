@@ -342,12 +342,14 @@ def main_panel():
                        font_size=60)
     buttons_panel = obj("Buttons Panel", [], [play, *buttons, rated])
     settings = obj("Settings Panel", [], [
-        card((560, 360), [
+        card((560, 440), [
             title("SETTINGS"),
-            obj("Sound Label", [rect(offset=(-90, -20), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
+            obj("Sound Label", [rect(offset=(-90, -60), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
             round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=110,
-                         offset=(140, -20), icon_name="Sound Picture"),
-            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 120)),
+                         offset=(140, -60), icon_name="Sound Picture"),
+            pill_button("Controls Button", call("ControlsPanel", "Open"), "CONTROLS", BLUE, size=(300, 80),
+                        offset=(0, 60), icon="textures/ui_settings.png"),
+            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 160)),
         ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 40)),
     ], active=False)
     logo = obj("Logo", [rect(anchor=(0, 0), pivot=(0, 0), offset=(64, 78), size=(620, 110)),
@@ -355,7 +357,40 @@ def main_panel():
     tagline = obj("Tagline", [rect(anchor=(0, 0), pivot=(0, 0), offset=(70, 178), size=(620, 44)),
                               label("motorbike stunts", 32, PALE, alignment="middleLeft")])
     promo = promo_button()
-    return obj("Main Panel", [], [logo, tagline, coin_bar("Coins", "Amount"), buttons_panel, settings, promo])
+    return obj("Main Panel", [], [logo, tagline, coin_bar("Coins", "Amount"), buttons_panel, settings,
+                                  controls_panel(), promo])
+
+
+# The player's controls, one row per action in the order of the game's action table
+# (src/platform/input/control_map.cpp): the name the config uses, and the label shown.
+ACTIONS = [("throttle", "Throttle"), ("brake", "Brake"), ("lean-back", "Lean back"),
+           ("lean-forward", "Lean forward"), ("pause", "Pause"), ("restart", "Restart"), ("resume", "Resume")]
+CONTROLS_CARD = "Canvas/Main Panel/Controls Panel/Card"
+
+
+def controls_panel():
+    """Opens from the settings card in its place: each action, its bindings and a CHANGE button."""
+    rows = []
+    for k, (action, shown) in enumerate(ACTIONS):
+        top = 110 + k * 58
+        rows.append(obj(f"{shown} Row", [rect(anchor=(0.5, 0), offset=(0, top), size=(860, 50))], [
+            obj("Action", [rect(anchor=(0, 0.5), pivot=(0, 0.5), offset=(10, 0), size=(220, 50)),
+                           label(shown, 28, PALE, alignment="middleLeft")]),
+            obj("Bindings", [rect(anchor=(0, 0.5), pivot=(0, 0.5), offset=(240, 0), size=(440, 50)),
+                             label("", 22, WHITE, font=REGULAR, alignment="middleLeft")]),
+            pill_button("Change Button", call("ControlsPanel", "Rebind", text=action), "CHANGE", BLUE,
+                        size=(160, 50), anchor=(1, 0.5), pivot=(1, 0.5), offset=(-10, 0), font_size=24),
+        ]))
+    return obj("Controls Panel", [], [
+        card((920, 600), [
+            title("CONTROLS"),
+            *rows,
+            pill_button("Reset Button", call("ControlsPanel", "ResetControls"), "DEFAULTS", ORANGE,
+                        size=(240, 70), anchor=(0.5, 1), pivot=(0.5, 1), offset=(-140, -20), font_size=30),
+            pill_button("Back Button", call("ControlsPanel", "Close"), "BACK", GREEN, size=(240, 70),
+                        anchor=(0.5, 1), pivot=(0.5, 1), offset=(140, -20), font_size=30),
+        ], offset=(0, 0)),
+    ], active=False)
 
 
 def promo_button():
@@ -547,8 +582,11 @@ def canvas():
         "starBtns": [f"Canvas/Rate Panel/Card/Star {k + 1}" for k in range(5)],
     }
     wallet = {"type": "totalCoins", "moreAmountTexts": ["Canvas/Bike Selection Panel/Coins/Amount"]}
+    controls = {"type": "ControlsPanel", "panel": "Canvas/Main Panel/Controls Panel",
+                "settingsPanel": "Canvas/Main Panel/Settings Panel",
+                "bindingTexts": [f"{CONTROLS_CARD}/{shown} Row/Bindings" for _, shown in ACTIONS]}
     return obj(CANVAS, [{"type": "Canvas", "referenceResolution": [1280, 720]},
-                        {"type": "MainMenu", **main_fields}, wallet], [
+                        {"type": "MainMenu", **main_fields}, wallet, controls], [
         main_panel(),
         shop_panel("Hero Selection Panel", "HeroSelection", RIDERS, "CHOOSE YOUR RIDER", "BackFromHero",
                    "HeroPlay", "Amount", {"Hero": [f"HeroEnv/Turntable/Rider {i}" for i in range(len(RIDERS))]}),

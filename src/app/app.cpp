@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/config.h"
 #include "app/data_folder.h"
+#include "app/game_files.h"
 #include "app/platform_setup.h"
 #include "app/ride_file.h"
 #include "app/ride_player.h"
@@ -26,11 +27,11 @@
 namespace kv {
 namespace {
 
-std::string defaultAssets() {
-    return std::string(KORVANE_SOURCE_DIR) + "/assets";
-}
-std::string defaultConfig() {
-    return std::string(KORVANE_SOURCE_DIR) + "/config/korvane.toml";
+namespace fs = std::filesystem;
+
+// Looked for only when --assets or --config leaves it to the game.
+GameFiles gameFiles() {
+    return findGameFiles(runningExecutable(), KORVANE_SOURCE_DIR);
 }
 
 // The deployment values the game's behaviours take from the app: the advert
@@ -80,7 +81,8 @@ int replayStatus(const RidePlayer& player) {
 }
 
 int run(const Options& options) {
-    const Config config = loadConfig(options.config.value_or(defaultConfig()));
+    const Config config =
+        loadConfig(options.config ? fs::path(*options.config) : gameFiles().config());
     handDeploymentValuesToTheGame(config);
     std::optional<Ride> ride;
     if (options.replay) ride = readRideFile(*options.replay);
@@ -96,7 +98,9 @@ int run(const Options& options) {
     if (ride) writeRideKeys(*ride);
 
     auto platform = PlatformSetup::create(options, config, dataFolder);
-    Engine engine(options.assets.value_or(defaultAssets()), physicsFactory());
+    const std::string assets = options.assets.value_or(gameFiles().assets().string());
+    log(LogLevel::info, "assets: {}", assets);
+    Engine engine(assets, physicsFactory());
     engine.time().targetFrameRate = config.window.targetFps;
     std::optional<RideRecorder> recorder;
     if (options.record) recorder.emplace(*options.record, platform->pointers());

@@ -19,10 +19,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                    "Headless: each frame lasts this many seconds (default 1/60)")
         ->check(CLI::Range(0.001f, 1.0f));
     cli.add_option("--data-dir", o.dataDir, "Keep saved keys, logs and screenshots here");
-    cli.add_option("--config", o.config, "Deployment values (default: config/korvane.toml)");
+    cli.add_option(
+        "--config", o.config,
+        "Deployment values and default controls (default: the game's config/korvane.toml)");
     cli.add_option("--script", o.script, "Run an automation script against the game")
         ->check(CLI::ExistingFile);
-    cli.add_option("--assets", o.assets, "The assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--assets", o.assets,
+                   "The assets folder (default: the game's own, installed or in its source tree)")
+        ->check(CLI::ExistingDirectory);
     auto* record = cli.add_option("--record", o.record,
                                   "Keep the last ride of this run (level start to finish, crash "
                                   "or restart) in this ride file");

@@ -16,7 +16,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> config;
     std::optional<std::string> script;  // an automation script to run against the game
-    std::optional<std::string> assets;  // the assets folder (default: the one beside the build)
+    std::optional<std::string> assets;  // the assets folder (default: app/game_files.h)
     std::optional<std::string> record;  // keep the last ride of the run in this ride file
     std::optional<std::string> replay;  // play this ride file back and end with its outcome
 };

@@ -188,6 +188,54 @@ class Section {
         out = std::move(values);
     }
 
+    // The bindings of every action the section names, over those `controls` has; a binding
+    // belongs to one action only.
+    void bindings(ControlMap& controls) {
+        std::array<const toml::node*, kActionCount> written{};
+        for (const ActionInfo& info : actionTable()) {
+            const toml::node* node = find(info.name);
+            if (!node) continue;
+            const std::string key = dotted(info.name);
+            const std::string expected = "an array of key names and gamepad inputs";
+            const auto* array = node->as_array();
+            if (!array) wrongType(info.name, *node, expected);
+            std::vector<std::string> values;
+            for (std::size_t i = 0; i < array->size(); ++i) {
+                const toml::node& entry = (*array)[i];
+                const std::string where = key + "[" + std::to_string(i) + "]";
+                const auto* value = entry.as_string();
+                if (!value) {
+                    fail(file_, entry.source(), where,
+                         "expected a key name or gamepad input (a text), found " +
+                             std::string(describeType(entry.type())));
+                }
+                if (const auto problem = bindingProblem(value->get()))
+                    fail(file_, entry.source(), where, "\"" + value->get() + "\": " + *problem);
+                values.push_back(value->get());
+            }
+            controls.of(info.action) = std::move(values);
+            written[std::size_t(info.action)] = node;
+        }
+        for (const ActionInfo& info : actionTable()) {
+            const toml::node* node = written[std::size_t(info.action)];
+            if (!node) continue;
+            for (const std::string& binding : controls.of(info.action)) {
+                for (const ActionInfo& other : actionTable()) {
+                    if (other.action == info.action) continue;
+                    const auto& theirs = controls.of(other.action);
+                    if (std::none_of(theirs.begin(), theirs.end(),
+                                     [&](const std::string& b) { return sameBinding(b, binding); }))
+                        continue;
+                    const bool otherWritten = written[std::size_t(other.action)] != nullptr;
+                    fail(file_, node->source(), dotted(info.name),
+                         "\"" + binding + "\" drives " + std::string(other.name) +
+                             (otherWritten ? "" : " already (by default)") +
+                             "; a key or gamepad input drives one action only");
+                }
+            }
+        }
+    }
+
     // Called after every key was read: whatever is left over is a mistake in the file.
     void rejectUnknownKeys() const {
         for (auto&& [key, node] : table_) {
@@ -277,17 +325,22 @@ void readAnalytics(Section& section, Config& config) {
     section.boolean("enabled", config.analytics.enabled);
 }
 
+void readControls(Section& section, Config& config) {
+    section.bindings(config.controls);
+}
+
 struct SectionReader {
     std::string_view name;
     void (*read)(Section&, Config&);
 };
-constexpr std::array<SectionReader, 6> kSections{{
+constexpr std::array<SectionReader, 7> kSections{{
     {"window", readWindow},
     {"audio", readAudio},
     {"adverts", readAdverts},
     {"device", readDevice},
     {"links", readLinks},
     {"analytics", readAnalytics},
+    {"controls", readControls},
 }};
 
 std::string readFile(const fs::path& file) {
@@ -307,28 +360,28 @@ std::string readFile(const fs::path& file) {
     return std::move(input.bytes);
 }
 
-}  // namespace
-
-Config loadConfig(const fs::path& file) {
+toml::table parseFile(const fs::path& file) {
     const std::string content = readFile(file);
-    toml::table root;
     try {
-        root = toml::parse(content, file.string());
+        return toml::parse(content, file.string());
     } catch (const toml::parse_error& error) {
         const auto& where = error.source().begin;
         throw ConfigError(file.string() + ":" + std::to_string(where.line) + ":" +
                           std::to_string(where.column) + ": " + std::string(error.description()));
     }
+}
 
+// Reads each [section] of `root` with its reader among `readers`.
+template <std::size_t count>
+void readSections(const fs::path& file, const toml::table& root,
+                  const std::array<SectionReader, count>& readers, Config& config) {
     std::vector<std::string_view> sectionNames;
-    for (const auto& section : kSections) sectionNames.push_back(section.name);
-
-    Config config;
+    for (const auto& section : readers) sectionNames.push_back(section.name);
     for (auto&& [key, node] : root) {
         const std::string_view name = key.str();  // clang 14 lambdas cannot capture a binding
-        const auto* reader = std::find_if(kSections.begin(), kSections.end(),
+        const auto* reader = std::find_if(readers.begin(), readers.end(),
                                           [&](const SectionReader& r) { return r.name == name; });
-        if (reader == kSections.end()) {
+        if (reader == readers.end()) {
             fail(file, key.source(), key.str(),
                  "unknown section; the sections are " + joined(sectionNames));
         }
@@ -341,7 +394,22 @@ Config loadConfig(const fs::path& file) {
         reader->read(section, config);
         section.rejectUnknownKeys();
     }
+}
+
+}  // namespace
+
+Config loadConfig(const fs::path& file) {
+    Config config;
+    readSections(file, parseFile(file), kSections, config);
     return config;
+}
+
+ControlMap loadControls(const fs::path& file, const ControlMap& base) {
+    Config config;
+    config.controls = base;
+    constexpr std::array<SectionReader, 1> kControlsOnly{{{"controls", readControls}}};
+    readSections(file, parseFile(file), kControlsOnly, config);
+    return config.controls;
 }
 
 }  // namespace kv

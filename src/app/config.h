@@ -1,6 +1,6 @@
 // Deployment values: window, sound, advert registrations and simulated advert behaviour, the
-// simulated device, web addresses and analytics. The member initialisers are the
-// defaults, and the shipped config/korvane.toml states exactly these values.
+// simulated device, web addresses, analytics and the default controls. The member initialisers are
+// the defaults, and the shipped config/korvane.toml states exactly these values.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/input/control_map.h"
 #include "platform/services/video_ads.h"
 
 namespace kv {
@@ -73,6 +74,7 @@ struct Config {
     DeviceConfig device;
     LinksConfig links;
     AnalyticsConfig analytics;
+    ControlMap controls = defaultControls();  // before the player's own (app/player_controls.h)
 
     bool operator==(const Config&) const = default;
 };
@@ -84,8 +86,13 @@ class ConfigError : public std::runtime_error {
 };
 
 // Reads a config file. Missing keys keep their defaults; a missing or unreadable file, a syntax
-// error, an unknown section or key, a value of the wrong type or out of range, or a web address
-// that is not an https:// address throw ConfigError.
+// error, an unknown section or key, a value of the wrong type or out of range, a web address
+// that is not an https:// address, or a control binding that names no key or gamepad input or
+// one another action has already, throw ConfigError.
 Config loadConfig(const std::filesystem::path& file);
+
+// Reads a file of a [controls] section alone (the player's saved controls): each action it names
+// takes the bindings written there, the others keep theirs from `base`. Errors as loadConfig's.
+ControlMap loadControls(const std::filesystem::path& file, const ControlMap& base);
 
 }  // namespace kv

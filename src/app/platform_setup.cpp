@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/config.h"
+#include "app/player_controls.h"
 #include "app/save_watch.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/openal/openal_audio.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/input/controls.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/bullet/bullet_physics.h"
@@ -86,13 +88,26 @@ class DesktopServices {
 class Services {
   public:
     Services(const Config& config, const fs::path& dataFolder, bool windowed)
-        : audio_(createAudio(windowed)), desktop_(config, dataFolder, windowed) {
+        : controls_(config.controls),
+          audio_(createAudio(windowed)),
+          desktop_(config, dataFolder, windowed) {
+        const fs::path controlsFile = playerControlsFile(dataFolder);
+        controls_.setBindings(loadPlayerControls(controlsFile, config.controls));
+        controls_.setChangeListener([controlsFile](const Controls& changed) {
+            try {
+                savePlayerControls(controlsFile, changed);
+            } catch (const std::runtime_error& e) {
+                log(LogLevel::warn, "{}; the controls last until the game ends", e.what());
+            }
+        });
         setInput(&input_);
+        setControls(&controls_);
         setAudio(audio_.get());
         audio_->setMasterVolume(float(config.audio.masterVolume));
     }
     ~Services() {
         setAudio(nullptr);
+        setControls(nullptr);
         setInput(nullptr);
     }
     void addSystems(Engine& engine, EngineSystem& platform, EngineSystem* rideInput) {
@@ -106,6 +121,7 @@ class Services {
 
   private:
     Input input_;
+    Controls controls_;
     std::unique_ptr<Audio> audio_;
     DesktopServices desktop_;
     ui::UiSystem ui_;

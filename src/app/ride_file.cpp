@@ -1,9 +1,6 @@
 #include "app/ride_file.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -11,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "app/atomic_file.h"
 #include "platform/core/input_file.h"
 #include "platform/input/input.h"
 
@@ -324,40 +322,7 @@ Ride readRideFile(const std::string& file) {
 }
 
 void writeRideFile(const std::filesystem::path& file, const Ride& ride) {
-    const std::string text = rideText(ride);
-    std::string temp = file.string() + ".XXXXXX";
-    const auto fail = [&](const char* what) {
-        return std::runtime_error("cannot write the ride " + file.string() + ": " + what + ": " +
-                                  std::strerror(errno));
-    };
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) throw fail("cannot make a temporary file beside it");
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    const bool written = done == text.size() && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(temp.c_str());
-        errno = writeError;
-        throw fail("writing");
-    }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        const auto error = fail("renaming the temporary file over it");
-        ::unlink(temp.c_str());
-        throw error;
-    }
-    // The rename itself lasts once the folder is on the disk.
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    writeFileAtomically(file, rideText(ride), "the ride");
 }
 
 }  // namespace kv

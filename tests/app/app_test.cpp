@@ -78,6 +78,15 @@ TEST_F(GameProcess, TheSavedKeysOutliveTheProcess) {
     EXPECT_EQ(second.status, 0) << second.output;
 }
 
+TEST_F(GameProcess, APlayersBadControlsFileStopsTheStartWithItsName) {
+    write("controls.toml", "[controls]\nsteer = [\"Q\"]\n");
+    const ProcessResult r = run("--scene Plain --frames 1");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find((data_ / "controls.toml").string() + ":2: controls.steer: unknown key"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST_F(GameProcess, BadInputIsReportedWithWhereAndWhat) {
     struct Case {
         std::string arguments;
@@ -91,6 +100,8 @@ TEST_F(GameProcess, BadInputIsReportedWithWhereAndWhat) {
          "broken.txt:2: unknown command"},
         {"--config " + write("bad.toml", "[window]\nwidth = \"wide\"\n"), 2, "window.width"},
         {"--config /dev/zero", 2, "/dev/zero: larger than 1048576 bytes"},
+        {"--config " + write("keys.toml", "[controls]\nbrake = [\"Down\", \"Brake\"]\n"), 2,
+         "keys.toml:2: controls.brake[1]: \"Brake\": unknown key name"},
         {"--scene Plain --script /dev/zero", 2,
          "/dev/zero: larger than 1048576 bytes (the limit for a script)"},
     };

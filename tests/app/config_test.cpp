@@ -112,6 +112,16 @@ TEST_F(ConfigFile, EveryChoiceIsAccepted) {
     }
 }
 
+TEST_F(ConfigFile, ControlsReplaceTheActionsTheyNameAndKeepTheRest) {
+    Config expected;
+    expected.controls.of(Action::throttle) = {"I", "pad:a"};
+    expected.controls.of(Action::restart) = {"T"};
+    expected.controls.of(Action::resume) = {};
+    EXPECT_EQ(load("[controls]\nthrottle = [\"I\", \"pad:a\"]\nrestart = [\"T\"]\n"
+                   "resume = []\n"),
+              expected);
+}
+
 TEST_F(ConfigFile, WholeNumberIsAcceptedForAFloat) {
     const Config loaded = load("[audio]\nmaster_volume = 0\n[adverts]\nload_seconds = 3\n");
     EXPECT_EQ(loaded.audio.masterVolume, 0.0);
@@ -217,6 +227,21 @@ const std::vector<BadConfig> kBadConfigs{
      ":2:", "found -0.5"},
     {"NotANumberVolume", "[audio]\nmaster_volume = nan\n", "audio.master_volume",
      ":2:", "found nan"},
+    {"UnknownAction", "[controls]\njump = [\"Space\"]\n", "controls.jump", ":2:",
+     "unknown key; [controls] has throttle, brake, lean-back, lean-forward, pause, restart, "
+     "resume"},
+    {"UnknownKeyName", "[controls]\nthrottle = [\"Up\", \"Lft\"]\n", "controls.throttle[1]",
+     ":2:", "\"Lft\": unknown key name"},
+    {"UnknownPadInput", "[controls]\n\nbrake = [\"pad:trigger\"]\n", "controls.brake[0]",
+     ":3:", "\"pad:trigger\": unknown gamepad input; after \"pad:\" comes one of a, b,"},
+    {"BindingsNotAnArray", "[controls]\npause = \"P\"\n", "controls.pause",
+     ":2:", "expected an array of key names and gamepad inputs, found a text"},
+    {"BindingNotAText", "[controls]\nrestart = [\"R\", 5]\n", "controls.restart[1]",
+     ":2:", "expected a key name or gamepad input (a text), found an integer"},
+    {"BindingOfTwoWrittenActions", "[controls]\nthrottle = [\"I\"]\nbrake = [\"i\"]\n",
+     "controls.throttle", ":2:", "\"I\" drives brake; a key or gamepad input drives one action"},
+    {"BindingOfADefaultAction", "[controls]\nbrake = [\"W\"]\n", "controls.brake",
+     ":2:", "\"W\" drives throttle already (by default)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Config, ConfigRejects, ::testing::ValuesIn(kBadConfigs),

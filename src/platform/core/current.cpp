@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/audio/null_audio.h"
+#include "platform/input/controls.h"
 #include "platform/input/input.h"
 #include "platform/scene/world.h"
 #include "platform/services/off_services.h"
@@ -18,6 +19,8 @@ NullAudio builtInAudio;
 Audio* currentAudio = nullptr;
 Input builtInInput;
 Input* currentInput = nullptr;
+Controls builtInControls;
+Controls* currentControls = nullptr;
 Screen* currentScreen = nullptr;
 OffAdNetwork builtInAdNetwork;
 AdNetwork* currentAdNetwork = nullptr;
@@ -69,6 +72,13 @@ Input& input() {
 }
 void setInput(Input* input) {
     currentInput = input;
+}
+
+Controls& controls() {
+    return currentControls ? *currentControls : builtInControls;
+}
+void setControls(Controls* controls) {
+    currentControls = controls;
 }
 
 Screen& screen() {

@@ -10,12 +10,13 @@
 // uses that instead.
 //
 // The engine installs the world while it exists; the app installs the store, audio,
-// input, screen and services (a test installs its own).
+// input, controls, screen and services (a test installs its own).
 #pragma once
 
 namespace kv {
 
 class AdNetwork;
+class Controls;
 class Analytics;
 class Audio;
 class Device;
@@ -49,6 +50,11 @@ void setAudio(Audio* audio);
 // code that is fed nothing reads nothing pressed.
 Input& input();
 void setInput(Input* input);
+
+// The player's control bindings, which turn the keyboard and gamepads into the game's keys. Before
+// setControls() a built-in set with the game's own bindings is current.
+Controls& controls();
+void setControls(Controls* controls);
 
 // Reading the screen before setScreen() is an error that names the fix.
 Screen& screen();

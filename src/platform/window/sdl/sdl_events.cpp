@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input/controls.h"
 #include "platform/input/input.h"
 
 namespace kv {
@@ -45,7 +46,7 @@ const char* keyName(SDL_Keycode key) {
 
 }  // namespace
 
-bool translateSdlEvent(const SDL_Event& event, Input& input, Vec2 windowSize) {
+bool translateSdlEvent(const SDL_Event& event, Input& input, Controls& controls, Vec2 windowSize) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -90,14 +91,15 @@ bool translateSdlEvent(const SDL_Event& event, Input& input, Vec2 windowSize) {
             const char* name = keyName(e.keysym.sym);
             if (!name || !*name) return false;
             if (event.type == SDL_KEYDOWN)
-                input.pressKey(name);
+                controls.keyDown(name, input);
             else
-                input.releaseKey(name);
+                controls.keyUp(name, input);
             return true;
         }
         case SDL_WINDOWEVENT:
             if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
             // Keys and fingers let go while the window is away would otherwise stay held.
+            controls.releaseAll(input);
             input.releaseAll();
             fingers.clear();
             return true;

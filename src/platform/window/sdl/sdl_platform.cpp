@@ -6,6 +6,7 @@
 
 #include "platform/core/game_time.h"
 #include "platform/core/log.h"
+#include "platform/input/controls.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/frame_capture.h"
 #include "platform/render/gl/renderer.h"
@@ -116,7 +117,8 @@ void SdlPlatform::frameStart() {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
             ui_)
             ui_->setWindowSize(windowPoints());
-        translateSdlEvent(event, input(), points);
+        if (!gamepads_.handle(event, controls(), input()))
+            translateSdlEvent(event, input(), controls(), points);
     }
 }
 

@@ -1,11 +1,10 @@
 // The windowed platform: an SDL2 window with an OpenGL ES 3.0 context and the
 // renderer. As an engine system it shows the last drawn frame and pumps SDL's
 // events at the start of each frame (quit requests, window resizes, and every
-// event into kv::input()), draws the frame in the render step, then sleeps out
-// the rest of the frame at kv::time().targetFrameRate. A drawn frame stays in the
-// window's back buffer until the next frame starts, so screen capture at the end
-// of a frame (or between frames) reads exactly what was drawn. It is also the
-// current kv::screen() while it lives.
+// event into kv::input(), keys and gamepads through kv::controls()), draws the frame in the render
+// step, then sleeps out the rest of the frame at kv::time().targetFrameRate. A drawn frame stays in
+// the window's back buffer until the next frame starts, so screen capture at the end of a frame (or
+// between frames) reads exactly what was drawn. It is also the current kv::screen() while it lives.
 //
 //   kv::Engine engine(assets, physics);
 //   kv::SdlPlatform platform({.fullScreen = options.fullscreen});
@@ -26,6 +25,7 @@
 #include "platform/core/math.h"
 #include "platform/render/gl/frame_counts.h"
 #include "platform/window/screen.h"
+#include "platform/window/sdl/sdl_gamepads.h"
 
 struct SDL_Window;
 struct __GLsync;  // GL's fence object (GLsync), kept out of this header with the rest of GL
@@ -95,6 +95,7 @@ class SdlPlatform final : public EngineSystem, public Screen {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<gl::Renderer> renderer_;
+    SdlGamepads gamepads_;  // hot-plugged, pumped with the window's events
     ui::UiSystem* ui_ = nullptr;
     bool quitRequested_ = false;
     bool frameDrawn_ = false;                // a frame waits in the back buffer to be shown

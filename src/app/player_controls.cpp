@@ -1,0 +1,48 @@
+#include "app/player_controls.h"
+
+#include <toml++/toml.h>
+
+#include <sstream>
+#include <system_error>
+
+#include "app/atomic_file.h"
+#include "app/config.h"
+#include "platform/input/controls.h"
+
+namespace kv {
+
+namespace fs = std::filesystem;
+
+fs::path playerControlsFile(const fs::path& dataFolder) {
+    return dataFolder / "controls.toml";
+}
+
+ControlMap loadPlayerControls(const fs::path& file, const ControlMap& defaults) {
+    std::error_code error;
+    if (!fs::exists(file, error)) return defaults;
+    return loadControls(file, defaults);
+}
+
+void savePlayerControls(const fs::path& file, const Controls& controls) {
+    toml::table section;
+    for (const ActionInfo& info : actionTable()) {
+        const auto& bindings = controls.bindings().of(info.action);
+        if (bindings == controls.defaults().of(info.action)) continue;
+        toml::array list;
+        for (const std::string& binding : bindings) list.push_back(binding);
+        section.insert(info.name, std::move(list));
+    }
+    if (section.empty()) {
+        std::error_code error;
+        fs::remove(file, error);
+        return;
+    }
+    toml::table root;
+    root.insert("controls", std::move(section));
+    std::ostringstream text;
+    text << "# The player's controls, written by the game: the actions rebound in the menu.\n"
+         << root << "\n";
+    writeFileAtomically(file, text.str(), "the controls");
+}
+
+}  // namespace kv

@@ -1,0 +1,22 @@
+// The player's own controls, kept in the data folder as a [controls] section (the config's
+// format, app/config.h) holding only the actions the player rebound: the config's defaults for
+// the rest, so a new default still reaches them. Written whole and atomically at every change;
+// never in the saved keys, whose contents are the game's.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/input/control_map.h"
+
+namespace kv {
+
+class Controls;
+
+std::filesystem::path playerControlsFile(const std::filesystem::path& dataFolder);
+// `defaults` when the file does not exist; a bad file throws ConfigError (file, key, value, why).
+ControlMap loadPlayerControls(const std::filesystem::path& file, const ControlMap& defaults);
+// The actions whose bindings differ from the defaults; the file is removed when none do.
+// Throws std::runtime_error when the file cannot be written.
+void savePlayerControls(const std::filesystem::path& file, const Controls& controls);
+
+}  // namespace kv

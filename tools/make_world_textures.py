@@ -120,12 +120,72 @@ def grass(size=128):
     return rows_of(size, colour)
 
 
+def sand(size=256):
+    """Canyon floor: fine grain with wind ripples running across the picture."""
+    n = fractal(size, 51, octaves=(4, 8, 16, 64))
+
+    def colour(x, y):
+        ripple = 0.04 * math.sin(2 * math.pi * (y * 6 / size + 0.6 * n[y][x]))
+        v = 0.8 + 0.3 * (n[y][x] - 0.5) + ripple
+        return 255 * v, 236 * v, 214 * v
+    return rows_of(size, colour)
+
+
+def sandstone(size=256):
+    """Canyon walls and mesas: horizontal strata, each band its own shade, broken by noise."""
+    n = fractal(size, 61, octaves=(3, 6, 12, 48))
+    bands = [0.92, 0.78, 0.86, 0.7, 0.95, 0.82, 0.74, 0.88]
+
+    def colour(x, y):
+        band = bands[int((y + 10 * n[y][x]) * len(bands) / size) % len(bands)]
+        v = band + 0.25 * (n[y][x] - 0.5)
+        return 255 * v, 228 * v, 205 * v
+    return rows_of(size, colour)
+
+
+def asphalt(size=256):
+    """City ground: dark fine grit with lighter chips and a few patched squares."""
+    n = fractal(size, 71, octaves=(16, 32, 64))
+    chips = periodic_noise(size, 64, 72)
+    patches = periodic_noise(size, 4, 73)
+
+    def colour(x, y):
+        v = 0.42 + 0.25 * (n[y][x] - 0.5)
+        if chips[y][x] > 0.78:
+            v += 0.12
+        if patches[y][x] > 0.72:
+            v *= 0.85  # an old repair, a shade darker
+        return 235 * v, 235 * v, 245 * v
+    return rows_of(size, colour)
+
+
+def facade(size=128):
+    """A block of flats at dusk: a grid of windows on a plain wall, some of them lit."""
+    rng = random.Random(81)
+    columns, floors = 4, 4
+    lit = [[rng.random() < 0.45 for _ in range(columns)] for _ in range(floors)]
+    cell = size // columns
+
+    def colour(x, y):
+        cx, cy = x % cell, y % cell
+        if 6 <= cx < cell - 6 and 8 <= cy < cell - 6:
+            if lit[y // cell][x // cell]:
+                return 255, 214, 140
+            return 60, 70, 92
+        return 200, 200, 205
+    return rows_of(size, colour)
+
+
 PICTURES = {
     "dirt.png": dirt,
     "crate.png": crate,
     "stripes.png": stripes,
     "rock.png": rock,
     "grass.png": grass,
+    "sand.png": sand,
+    "sandstone.png": sandstone,
+    "asphalt.png": asphalt,
+    "facade.png": facade,
 }
 
 

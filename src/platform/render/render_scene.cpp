@@ -22,7 +22,7 @@ std::vector<Camera*> RenderScene::camerasInOrder() const {
 
 const Environment& RenderScene::environment() const {
     static const Environment defaults;
-    return environments_.empty() ? defaults : *environments_.front();
+    return environments_.empty() ? defaults : *environments_.back();
 }
 
 void RenderScene::stepParticles(float dt) {

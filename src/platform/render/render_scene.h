@@ -22,8 +22,10 @@ class RenderScene {
     std::vector<Camera*> camerasInOrder() const;
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     const std::vector<ParticleEffect*>& particleEffects() const { return effects_; }
-    DirectionalLight* light() const { return lights_.empty() ? nullptr : lights_.front(); }
-    // The active Environment, or the defaults.
+    // The sun and the sky: of several active ones, the last to be activated wins, so
+    // a level's own sky replaces the scene's while the level is shown.
+    DirectionalLight* light() const { return lights_.empty() ? nullptr : lights_.back(); }
+    // The Environment activated last, or the defaults.
     const Environment& environment() const;
 
     // Advances every active particle effect (the platform calls this in render()).

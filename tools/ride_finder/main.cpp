@@ -57,9 +57,10 @@ void report(int level, const LevelSearch& s) {
     const TryResult& r = s.best;
     if (s.found)
         std::printf(
-            "level %2d  found      tries %3d  time %5.1f s  flips %d back %d front (score %d)"
+            "level %2d  found      tries %3d (+%d flips)  time %5.1f s  flips %d back %d front "
+            "(score %d)"
             "  throttle only %s\n",
-            level, s.tries, r.frames / 60.0, r.backFlips, r.frontFlips, r.score,
+            level, s.tries, s.flipTries, r.frames / 60.0, r.backFlips, r.frontFlips, r.score,
             throttleText(s.throttleOnly).c_str());
     else
         std::printf(
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(8, 100000));
     cli.add_option("--jobs", settings.jobs, "tries run at once")->check(CLI::Range(1, 64));
     cli.add_option("--seed", settings.seed, "seed of the search");
+    bool flips = true;
+    cli.add_option("--flips", flips, "try a back flip on the found ride's jumps (default true)");
     CLI11_PARSE(cli, argc, argv);
 
     int missing = 0;
@@ -105,7 +108,8 @@ int main(int argc, char** argv) {
             std::snprintf(file, sizeof file, "levels/level%02d.json", level);
             if (!fs::exists(fs::path(assets) / file)) continue;
             settings.level = level;
-            const LevelSearch s = searchLevel(settings);
+            LevelSearch s = searchLevel(settings);
+            if (s.found && flips) addFlip(settings, s);
             report(level, s);
             if (!s.found) {
                 reportCrash(settings, s);

@@ -130,18 +130,19 @@ PilotPlan mutate(const PilotPlan& plan, float furthestX, int stale, std::mt19937
     return next;
 }
 
-std::filesystem::path tryRide(const SearchSettings& s, int tryNumber) {
-    char name[64];
-    std::snprintf(name, sizeof name, "level%02d-try%04d.ride", s.level, tryNumber);
-    return s.scratch / name;
-}
-
-TrySettings trySettings(const SearchSettings& s, int tryNumber) {
+// `name` is the try's number, or what it is for.
+TrySettings trySettings(const SearchSettings& s, const std::string& name) {
     TrySettings t;
     t.level = s.level;
     t.assets = s.assets;
-    t.rideFile = tryRide(s, tryNumber);
+    char file[64];
+    std::snprintf(file, sizeof file, "level%02d-%s.ride", s.level, name.c_str());
+    t.rideFile = s.scratch / file;
     return t;
+}
+
+TrySettings trySettings(const SearchSettings& s, int tryNumber) {
+    return trySettings(s, "try" + std::to_string(tryNumber));
 }
 
 }  // namespace
@@ -201,8 +202,32 @@ LevelSearch searchLevel(const SearchSettings& settings) {
     return search;
 }
 
+void addFlip(const SearchSettings& settings, LevelSearch& search) {
+    std::vector<Job> work;
+    std::vector<PilotPlan> plans;
+    for (int jump = 0; jump < flipJumps; ++jump) {
+        if (search.plan.flips[size_t(jump)]) continue;
+        PilotPlan plan = search.plan;
+        plan.flips[size_t(jump)] = true;
+        plans.push_back(plan);
+        work.push_back({trySettings(settings, search.tries + search.flipTries + jump), plan});
+    }
+    const std::vector<TryResult> results = runAll(work, settings.jobs);
+    search.flipTries += int(results.size());
+    for (size_t i = 0; i < results.size(); ++i) {
+        const TryResult& r = results[i];
+        if (r.end != TryEnd::finished ||
+            r.backFlips + r.frontFlips <= search.best.backFlips + search.best.frontFlips)
+            continue;
+        search.best = r;
+        search.plan = plans[i];
+        search.bestRide = work[i].settings.rideFile;
+        return;
+    }
+}
+
 TryResult witnessCrash(const SearchSettings& settings, const PilotPlan& plan) {
-    TrySettings t = trySettings(settings, 9999);
+    TrySettings t = trySettings(settings, "witness");
     t.witnessCrash = true;
     return runAll({{t, plan}}, 1).front();
 }

@@ -22,6 +22,7 @@ struct SearchSettings {
 struct LevelSearch {
     bool found = false;
     int tries = 0;
+    int flipTries = 0;               // tries of flips on the found ride's jumps
     TryResult best;                  // the finishing try, else the one that came furthest
     std::filesystem::path bestRide;  // its ride file under the scratch folder
     TryResult throttleOnly;
@@ -29,6 +30,10 @@ struct LevelSearch {
 };
 
 LevelSearch searchLevel(const SearchSettings& settings);
+
+// A back flip tried on each of the found ride's jumps in turn; the first that still finishes
+// (with the flip paid) becomes the ride.
+void addFlip(const SearchSettings& settings, LevelSearch& search);
 
 // The best plan ridden again, noting what the rider hits; its ride is thrown away.
 TryResult witnessCrash(const SearchSettings& settings, const PilotPlan& plan);

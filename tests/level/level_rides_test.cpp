@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "app/ride_file.h"
+#include "app/temp_folder.h"
 
 namespace {
 
@@ -22,16 +23,15 @@ namespace fs = std::filesystem;
 
 const fs::path assets = fs::path(KORVANE_SOURCE_DIR) / "assets";
 
-struct Replay {
+struct ProgramRun {
     int status = -1;
     std::string out;
 };
 
-// `korvane --replay FILE --headless`, as a player would run it.
-Replay replay(const fs::path& ride) {
-    const std::string command = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") +
-                                KORVANE_BINARY + " --headless --replay " + ride.string() + " 2>&1";
-    Replay run;
+ProgramRun runProgram(const std::string& program, const std::string& arguments) {
+    const std::string command =
+        "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + program + " " + arguments + " 2>&1";
+    ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
     while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
@@ -39,6 +39,11 @@ Replay replay(const fs::path& ride) {
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+// `korvane --replay FILE --headless`, as a player would run it.
+ProgramRun replay(const fs::path& ride) {
+    return runProgram(KORVANE_BINARY, "--headless --replay " + ride.string());
 }
 
 class LevelRide : public ::testing::TestWithParam<int> {};
@@ -54,7 +59,7 @@ TEST_P(LevelRide, FinishesTheLevelWithoutACrashInTheRecordedState) {
 
     const kv::Ride ride = kv::readRideFile(rideFile.string());
     EXPECT_EQ(ride.level, level) << rideFile << " is a ride of another level";
-    const Replay run = replay(rideFile);
+    const ProgramRun run = replay(rideFile);
     const std::string frames = std::to_string(ride.frames.size());
     const std::string hash = fmt::format("{:016x}", ride.endStateHash);
     // Finished on the last recorded frame, so no frame after the finish was needed, in the
@@ -70,5 +75,35 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelRide, ::testing::Range(1, kv::rideLevels +
                          [](const ::testing::TestParamInfo<int>& info) {
                              return fmt::format("level{:02}", info.param);
                          });
+
+// The finder composes the level as the replay does, so what it keeps replays to the finish;
+// and it searches from a fixed seed, so it finds the same ride again.
+TEST(RideFinder, FindsTheSameRideTwiceAndTheGameReplaysIt) {
+    kv::test::temp::TempFolder folder;
+    std::string rides[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path out = folder.path() / std::to_string(run);
+        const ProgramRun found =
+            runProgram(KORVANE_RIDE_FINDER,
+                       "--levels 1 --tries 8 --jobs 3 --flips false --out " + out.string());
+        ASSERT_EQ(found.status, 0) << found.out;
+        EXPECT_NE(found.out.find("level  1  found"), std::string::npos) << found.out;
+        rides[run] = kv::test::temp::readBytes(out / "level01.ride");
+    }
+    EXPECT_EQ(rides[0], rides[1]);
+
+    const fs::path file = folder.path() / "0/level01.ride";
+    const kv::Ride ride = kv::readRideFile(file.string());
+    // Only the driving keys a player at the keyboard presses.
+    for (const kv::RideFrame& frame : ride.frames)
+        for (const kv::InputEvent& e : frame.events) {
+            EXPECT_TRUE(e.kind == kv::InputEvent::Kind::keyDown ||
+                        e.kind == kv::InputEvent::Kind::keyUp);
+            EXPECT_TRUE(e.key == "Up" || e.key == "Down" || e.key == "Left" || e.key == "Right")
+                << e.key;
+        }
+    const ProgramRun run = replay(file);
+    EXPECT_EQ(run.status, 0) << run.out;
+}
 
 }  // namespace

@@ -155,8 +155,9 @@ LevelSearch searchLevel(const SearchSettings& settings) {
 
     PilotPlan base;
     base.startX = lay.startX;
-    base.speeds.assign(size_t(std::ceil((lay.finishX - lay.startX) / PilotPlan::stretchMetres)) + 2,
-                       0);
+    // A stretch at least, should the course have no finish line to measure it by.
+    const float length = std::max(lay.finishX - lay.startX, PilotPlan::stretchMetres);
+    base.speeds.assign(size_t(std::ceil(length / PilotPlan::stretchMetres)) + 2, 0);
     base.flips.assign(flipJumps, false);
 
     // First, a steady speed all the way, from a crawl to flat out.

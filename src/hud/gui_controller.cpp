@@ -30,6 +30,7 @@ KV_TYPE(GUIController) {
     t.field("LevelFailPanel", &GUIController::LevelFailPanel);
     t.field("PausePanel", &GUIController::PausePanel);
     t.field("SettingsPanel", &GUIController::SettingsPanel);
+    t.field("panel", &GUIController::panel);
     t.field("RewardVideoPanel", &GUIController::RewardVideoPanel);
     t.field("VideoNotAvailable", &GUIController::VideoNotAvailable);
     t.field("rewardTimer", &GUIController::rewardTimer);
@@ -47,6 +48,11 @@ KV_TYPE(GUIController) {
     t.field("lifeminus3", &GUIController::lifeminus3);
     t.field("controlBtn", &GUIController::controlBtn);
     t.field("congratulationPanel", &GUIController::congratulationPanel);
+    t.field("warningPanel", &GUIController::warningPanel);
+    t.field("rateBtn", &GUIController::rateBtn);
+    t.field("thankuBtn", &GUIController::thankuBtn);
+    t.field("dummyBtn", &GUIController::dummyBtn);
+    t.field("starBtns", &GUIController::starBtns);
     t.field("time", &GUIController::time);
     t.field("Bike1", &GUIController::Bike1);
     t.field("Sound", &GUIController::Sound);
@@ -70,6 +76,13 @@ KV_TYPE(GUIController) {
     t.op("btnsActive", &GUIController::btnsActive);
     t.op("winAds", &GUIController::winAds);
     t.op("failAds", &GUIController::failAds);
+    t.op("starClicked", &GUIController::starClicked);
+    t.op("rateGame", &GUIController::rateGame);
+    t.op("thankuClicked", &GUIController::thankuClicked);
+    t.op("callMain", &GUIController::callMain);
+    t.op("gamelinkimg", &GUIController::gamelinkimg);
+    t.op("crossbtn", &GUIController::crossbtn);
+    t.op("frthbtn", &GUIController::frthbtn);
 }
 
 void GUIController::onCreate() {

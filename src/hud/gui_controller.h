@@ -4,10 +4,13 @@
 // on-screen driving buttons into the bike controller's input flags.
 //
 // Set-up and button dispatch: gui_controller.cpp. The hooks into the advert,
-// analytics and continue-offer services: gui_controller_hooks.cpp.
+// analytics and continue-offer services: gui_controller_hooks.cpp. The rating
+// prompt: gui_controller_rate.cpp. The panel of the maker's other games:
+// gui_controller_promo.cpp.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/audio/sound_source.h"
 #include "platform/scene/behaviour.h"
@@ -34,6 +37,7 @@ class GUIController : public kv::Behaviour {
     kv::Ref<kv::GameObject> LevelFailPanel;
     kv::Ref<kv::GameObject> PausePanel;
     kv::Ref<kv::GameObject> SettingsPanel;
+    kv::Ref<kv::GameObject> panel;              // the maker's other games, over the fail panel
     kv::Ref<kv::GameObject> RewardVideoPanel;   // the continue offer
     kv::Ref<kv::GameObject> VideoNotAvailable;  // notice: no video advert can be shown
     kv::Ref<kv::ui::Image> rewardTimer;         // the continue offer's countdown bar
@@ -46,6 +50,10 @@ class GUIController : public kv::Behaviour {
     kv::Ref<kv::GameObject> lifeminus1, lifeminus2, lifeminus3;  // icons of lost lives
     kv::Ref<kv::GameObject> controlBtn;                          // the group of driving buttons
     kv::Ref<kv::GameObject> congratulationPanel;
+    // The rating prompt: the offline notice, its two answers, the stand-in whose
+    // colour is an unlit star's, and the stars, star 1 first.
+    kv::Ref<kv::GameObject> warningPanel, rateBtn, thankuBtn, dummyBtn;
+    std::vector<kv::Ref<kv::GameObject>> starBtns;
     float time = 5;  // remaining time of the start-of-level sequence, seconds
 
     // ---- state ----
@@ -83,12 +91,24 @@ class GUIController : public kv::Behaviour {
     void btnsActive();
     void winAds();  // the level-end advert
     void failAds();
+    // ---- the rating prompt (gui_controller_rate.cpp); every answer returns to the menu ----
+    void starClicked(int starNumber);
+    void rateGame();       // four or five stars: the game's store page
+    void thankuClicked();  // one to three stars
+    void callMain();       // "Home", as a delayed call by name
+    // ---- the maker's other games (gui_controller_promo.cpp) ----
+    void gamelinkimg();  // the panel in place of the fail panel
+    void crossbtn();     // closes it, the fail panel back
+    void frthbtn();      // the maker's page on the app store
 
   private:
     static constexpr float pauseTimeScale = 0.0005f;
     static constexpr int frameRate = 60;
     static constexpr float hiddenButtonsSeconds = 3.6f;
     static constexpr float noVideoFailSeconds = 0.3f;
+    static constexpr float afterRatingSeconds = 0.2f;
+    static constexpr float afterThanksSeconds = 0.1f;
+    static constexpr float afterOfflineNoticeSeconds = 1;
 
     void runStartOfLevelSequence();
     void toggleSound();

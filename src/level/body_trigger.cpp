@@ -38,6 +38,7 @@ KV_TYPE(BodyTrigger) {
     t.op("Unlock", &BodyTrigger::Unlock);
     t.op("LateFail", &BodyTrigger::LateFail);
     t.op("LateFa", &BodyTrigger::LateFa);
+    t.op("gamelinkimg", &BodyTrigger::gamelinkimg);
     t.op("RewardVideo", &BodyTrigger::RewardVideo);
     t.op("Reward", &BodyTrigger::Reward);
     t.op("respawn", &BodyTrigger::respawn);
@@ -155,6 +156,11 @@ void BodyTrigger::LateFa() {
     }
     kv::analytics().levelFail(kv::store().getInt(kv::keys::levelNumber));
     isWin = true;
+}
+
+void BodyTrigger::gamelinkimg() {
+    GUIController::instance->gamelinkimg();
+    adBool = false;
 }
 
 void BodyTrigger::RewardVideo() {

@@ -47,6 +47,9 @@ class BodyTrigger : public kv::Behaviour {
     void Unlock();    // opens the next level and pays the coins
     void LateFail();  // "LateFa" in 1.5 s
     void LateFa();    // the fail panel, once per attempt
+    // The maker's other games in place of the fail panel; no level-end advert
+    // follows in this attempt.
+    void gamelinkimg();
 
     // ---- the continue offer ----
     void RewardVideo();  // "Reward" in 0.5 s

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int starsThatRate = 4;
-
 void restartTween(kv::GameObject& object) {
     if (auto* tween = object.getComponent<kv::ui::Tween>()) tween->restart();
 }
@@ -26,10 +24,7 @@ void MainMenu::openRatePanel() {
 }
 
 void MainMenu::starClicked(int starNumber) {
-    rating::showStars(starBtns, starNumber, rating::unlitColour(*dummyBtn));
-    const bool rates = starNumber >= starsThatRate;
-    rateBtn->setActive(rates);
-    thankuBtn->setActive(!rates);
+    rating::answerStarTap(starBtns, starNumber, *dummyBtn, *rateBtn, *thankuBtn);
 }
 
 void MainMenu::showStarsUnlit() {

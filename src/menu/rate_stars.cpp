@@ -20,4 +20,12 @@ void showStars(const std::vector<kv::Ref<kv::GameObject>>& stars, int lit, kv::C
     }
 }
 
+void answerStarTap(const std::vector<kv::Ref<kv::GameObject>>& stars, int star,
+                   kv::GameObject& dummy, kv::GameObject& rateBtn, kv::GameObject& thankuBtn) {
+    showStars(stars, star, unlitColour(dummy));
+    const bool rates = star >= starsThatRate;
+    rateBtn.setActive(rates);
+    thankuBtn.setActive(!rates);
+}
+
 }  // namespace rating

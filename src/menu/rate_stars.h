@@ -13,10 +13,15 @@
 namespace rating {
 
 inline constexpr kv::Color litColour{1, 0.92156863f, 0.015686275f, 1};
+inline constexpr int starsThatRate = 4;  // from here on the prompt offers the store page
 
 // The colour of `dummy`'s image: what an unlit star looks like.
 kv::Color unlitColour(kv::GameObject& dummy);
 // Stars 1 to `lit` get the lit colour and swell (their tween, if any, restarts); the rest unlit.
 void showStars(const std::vector<kv::Ref<kv::GameObject>>& stars, int lit, kv::Color unlit);
+// A tap on star `star`: the stars up to it lit, then the rate button for four stars
+// or more and the thank-you button for fewer, the other one hidden.
+void answerStarTap(const std::vector<kv::Ref<kv::GameObject>>& stars, int star,
+                   kv::GameObject& dummy, kv::GameObject& rateBtn, kv::GameObject& thankuBtn);
 
 }  // namespace rating

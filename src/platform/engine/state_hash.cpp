@@ -22,17 +22,20 @@ void mix(uint64_t& hash, const float* values, size_t count) {
 
 uint64_t worldStateHash(const World& world) {
     uint64_t hash = 1469598103934665603ull;
-    for (const auto& object : world.objects())
-        if (const auto* b = object->getComponent<RigidBody>()) {
-            const Vec3 position = b->position();
-            const Quat rotation = b->rotation();
-            const Vec3 velocity = b->velocity();
-            const Vec3 spin = b->angularVelocity();
-            const float values[] = {position.x, position.y, position.z, rotation.x, rotation.y,
-                                    rotation.z, rotation.w, velocity.x, velocity.y, velocity.z,
-                                    spin.x,     spin.y,     spin.z};
-            mix(hash, values, std::size(values));
-        }
+    // Only what is in the scene: a hidden level's loose crates cannot move, and a
+    // ride on one level must not depend on how another is built.
+    for (const auto& object : world.objects()) {
+        const auto* b = object->getComponent<RigidBody>();
+        if (!b || !object->activeInHierarchy()) continue;
+        const Vec3 position = b->position();
+        const Quat rotation = b->rotation();
+        const Vec3 velocity = b->velocity();
+        const Vec3 spin = b->angularVelocity();
+        const float values[] = {position.x, position.y, position.z, rotation.x, rotation.y,
+                                rotation.z, rotation.w, velocity.x, velocity.y, velocity.z,
+                                spin.x,     spin.y,     spin.z};
+        mix(hash, values, std::size(values));
+    }
     return hash;
 }
 

@@ -34,18 +34,6 @@ GameFiles gameFiles() {
     return findGameFiles(runningExecutable(), KORVANE_SOURCE_DIR);
 }
 
-// The deployment values the game's behaviours take from the app: the advert
-// registrations, the store page the share text names and the addresses the menu opens.
-void handDeploymentValuesToTheGame(const Config& config) {
-    Ads_Manager::registrations = {config.adverts.networkAppId, config.adverts.bannerUnitId,
-                                  config.adverts.interstitialUnitId, config.adverts.videoGameId};
-    Sharescreenshot::storePage = config.links.storePage;
-    MenuLinks::storePage = config.links.storePage;
-    MenuLinks::developerPage = config.links.developerPage;
-    MenuLinks::privacyPage = config.links.privacyPage;
-    MenuLinks::otherGames = config.links.otherGames;
-}
-
 // Far above any real script (the test scripts are a few KB together).
 constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
 
@@ -151,6 +139,16 @@ int run(const Options& options) {
 }
 
 }  // namespace
+
+void handDeploymentValuesToTheGame(const Config& config) {
+    Ads_Manager::registrations = {config.adverts.networkAppId, config.adverts.bannerUnitId,
+                                  config.adverts.interstitialUnitId, config.adverts.videoGameId};
+    Sharescreenshot::storePage = config.links.storePage;
+    MenuLinks::storePage = config.links.storePage;
+    MenuLinks::developerPage = config.links.developerPage;
+    MenuLinks::privacyPage = config.links.privacyPage;
+    MenuLinks::otherGames = config.links.otherGames;
+}
 
 int runApp(int argc, char** argv) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);

@@ -10,4 +10,9 @@ namespace kv {
 // A replay ends with 0 when it reached the level's finish and 1 when the ride ended without it.
 int runApp(int argc, char** argv);
 
+struct Config;
+// The deployment values the game's behaviours take from the app: the advert registrations,
+// the store page the share text names and the addresses the menu opens.
+void handDeploymentValuesToTheGame(const Config& config);
+
 }  // namespace kv

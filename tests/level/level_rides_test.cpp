@@ -1,0 +1,109 @@
+// Every level is proven finishable: its kept ride (assets/rides/levelNN.ride, found by
+// tools/ride_finder) is replayed headless by the game itself and must reach the finish,
+// without a crash, in the state it was recorded in. A level with a level file and no ride
+// fails. Re-find rides after a change to a level or to the bike (docs/ride-format.md).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/ride_file.h"
+#include "app/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path assets = fs::path(KORVANE_SOURCE_DIR) / "assets";
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+ProgramRun runProgram(const std::string& program, const std::string& arguments) {
+    const std::string command =
+        "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + program + " " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer;
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        run.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// `korvane --replay FILE --headless`, as a player would run it.
+ProgramRun replay(const fs::path& ride) {
+    return runProgram(KORVANE_BINARY, "--headless --replay " + ride.string());
+}
+
+class LevelRide : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelRide, FinishesTheLevelWithoutACrashInTheRecordedState) {
+    const int level = GetParam();
+    const fs::path levelFile = assets / fmt::format("levels/level{:02}.json", level);
+    const fs::path rideFile = assets / fmt::format("rides/level{:02}.ride", level);
+    if (!fs::exists(levelFile)) GTEST_SKIP() << "no level " << level << " in this build";
+    ASSERT_TRUE(fs::exists(rideFile))
+        << "level " << level << " has no ride: find one with korvane_ride_finder --levels "
+        << level;
+
+    const kv::Ride ride = kv::readRideFile(rideFile.string());
+    EXPECT_EQ(ride.level, level) << rideFile << " is a ride of another level";
+    const ProgramRun run = replay(rideFile);
+    const std::string frames = std::to_string(ride.frames.size());
+    const std::string hash = fmt::format("{:016x}", ride.endStateHash);
+    // Finished on the last recorded frame, so no frame after the finish was needed, in the
+    // recorded end state.
+    EXPECT_NE(run.out.find("ride finished after " + frames + " of " + frames +
+                           " frames; end state " + hash + " (recorded " + hash + ")"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRide, ::testing::Range(1, kv::rideLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return fmt::format("level{:02}", info.param);
+                         });
+
+// The finder composes the level as the replay does, so what it keeps replays to the finish;
+// and it searches from a fixed seed, so it finds the same ride again.
+TEST(RideFinder, FindsTheSameRideTwiceAndTheGameReplaysIt) {
+    kv::test::temp::TempFolder folder;
+    std::string rides[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path out = folder.path() / std::to_string(run);
+        const ProgramRun found =
+            runProgram(KORVANE_RIDE_FINDER,
+                       "--levels 1 --tries 8 --jobs 3 --flips false --out " + out.string());
+        ASSERT_EQ(found.status, 0) << found.out;
+        EXPECT_NE(found.out.find("level  1  found"), std::string::npos) << found.out;
+        rides[run] = kv::test::temp::readBytes(out / "level01.ride");
+    }
+    EXPECT_EQ(rides[0], rides[1]);
+
+    const fs::path file = folder.path() / "0/level01.ride";
+    const kv::Ride ride = kv::readRideFile(file.string());
+    // Only the driving keys a player at the keyboard presses.
+    for (const kv::RideFrame& frame : ride.frames)
+        for (const kv::InputEvent& e : frame.events) {
+            EXPECT_TRUE(e.kind == kv::InputEvent::Kind::keyDown ||
+                        e.kind == kv::InputEvent::Kind::keyUp);
+            EXPECT_TRUE(e.key == "Up" || e.key == "Down" || e.key == "Left" || e.key == "Right")
+                << e.key;
+        }
+    const ProgramRun run = replay(file);
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
+}  // namespace

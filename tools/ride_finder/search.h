@@ -1,0 +1,41 @@
+// The search for a ride that finishes a level: pilot plans varied from a fixed seed,
+// each tried in a fresh process (as a replay starts in one), until one reaches the
+// finish without a crash. Deterministic: the same seed, level and build find the same ride.
+#pragma once
+
+#include <filesystem>
+
+#include "level_try.h"
+#include "pilot.h"
+
+namespace ride_finder {
+
+struct SearchSettings {
+    int level = 1;
+    std::filesystem::path assets;
+    std::filesystem::path scratch;  // the tries' ride files
+    int maxTries = 240;
+    int jobs = 6;  // tries run at once
+    unsigned seed = 1;
+};
+
+struct LevelSearch {
+    bool found = false;
+    int tries = 0;
+    int flipTries = 0;               // tries of flips on the found ride's jumps
+    TryResult best;                  // the finishing try, else the one that came furthest
+    std::filesystem::path bestRide;  // its ride file under the scratch folder
+    TryResult throttleOnly;
+    PilotPlan plan;  // the best try's
+};
+
+LevelSearch searchLevel(const SearchSettings& settings);
+
+// A back flip tried on each of the found ride's jumps in turn; the first that still finishes
+// (with the flip paid) becomes the ride.
+void addFlip(const SearchSettings& settings, LevelSearch& search);
+
+// The best plan ridden again, noting what the rider hits; its ride is thrown away.
+TryResult witnessCrash(const SearchSettings& settings, const PilotPlan& plan);
+
+}  // namespace ride_finder

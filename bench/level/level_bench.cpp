@@ -5,15 +5,21 @@
 //   bench_level [frames]     (default 30000 frames of 1/60 s)
 //
 // Prints the scene load time, ms per frame (median, p99, max) and simulated
-// seconds per wall-clock second.
+// seconds per wall-clock second. Then every level in turn: its load time (median
+// of three loads of the scene with that level chosen) and its frame cost over its
+// kept ride (assets/rides/levelNN.ride, start to finish), with the slowest of each
+// named.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "app/ride_file.h"
+#include "app/ride_player.h"
 #include "bike/motorcycle_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -62,14 +68,79 @@ struct Rider {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 30000;
-    constexpr float frameSeconds = 1.0f / 60;
-    constexpr double rideSeconds = 20;  // then the level starts again
+struct LevelCost {
+    int level = 0;
+    double loadMs = 0;   // median of the loads
+    double frameMs = 0;  // median frame of the ride
+    double p99Ms = 0;
+    size_t frames = 0;
+    bool finished = false;
+};
 
-    kv::setLogLevel(kv::LogLevel::warn);
-    kv::MemoryStore store;
-    kv::setStore(&store);
+double quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(q * (values.size() - 1))];
+}
+
+// Each level in an engine of its own, so its ride starts at game time 0 as the
+// recorded one did.
+LevelCost measureLevel(kv::KeyStore& store, int level) {
+    constexpr int loadsPerLevel = 3;
+    kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics);
+    kv::ui::UiSystem ui;
+    kv::InputSystem input;
+    kv::AudioSystem audio;
+    store.setInt("LevelNumber", level);
+    std::vector<double> loads;
+    for (int i = 0; i < loadsPerLevel; ++i) {
+        const auto start = Clock::now();
+        engine.world().loadSceneNow("Main");
+        loads.push_back(millisecondsSince(start));
+    }
+
+    char file[64];
+    std::snprintf(file, sizeof file, "/assets/rides/level%02d.ride", level);
+    kv::Ride ride = kv::readRideFile(std::string(KORVANE_SOURCE_DIR) + file);
+    store.setInt("LevelNumber", ride.level);
+    store.setInt("SelectedHero", ride.hero);
+    store.setInt("SelectedBike", ride.bike);
+    store.deleteKey("crashed");
+    store.deleteKey("Respawn");
+    kv::input().releaseAll();  // nothing held over from the last level's ride
+    kv::RidePlayer player(std::move(ride), ui);
+    engine.addSystem(&player);  // before the interface, as in the game
+    engine.addSystem(&ui);
+    engine.addSystem(&audio);
+    engine.addSystem(&input);
+    engine.time().timeScale = player.ride().timeScale;
+    engine.world().loadSceneNow("Main");
+    std::vector<double> frames;
+    while (!player.done()) {
+        const auto start = Clock::now();
+        engine.runFrame(player.nextFrameSeconds());
+        frames.push_back(millisecondsSince(start));
+    }
+    engine.removeSystem(&input);
+    engine.removeSystem(&audio);
+    engine.removeSystem(&ui);
+    engine.removeSystem(&player);
+    return {level,
+            quantile(loads, 0.5),
+            quantile(frames, 0.5),
+            quantile(frames, 0.99),
+            frames.size(),
+            player.outcome() == kv::RideOutcome::finished};
+}
+
+// Level 1 ridden again and again by the scripted rider, each ride from a fresh load.
+struct RepeatedRide {
+    std::vector<double> loads;
+    std::vector<double> frameMs;
+    double wallSeconds = 0;
+};
+
+RepeatedRide rideLevelOneRepeatedly(kv::KeyStore& store, int frames, float frameSeconds) {
+    constexpr double rideSeconds = 20;  // then the level starts again
     store.setInt("LevelNumber", 1);
     kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics);
     kv::ui::UiSystem ui;
@@ -79,9 +150,8 @@ int main(int argc, char** argv) {
     engine.addSystem(&audio);
     engine.addSystem(&input);
 
-    std::vector<double> loads;
-    std::vector<double> frameMs;
-    frameMs.reserve(frames);
+    RepeatedRide run;
+    run.frameMs.reserve(frames);
     const auto wallStart = Clock::now();
     double rideStart = 0;
     Rider rider;
@@ -90,7 +160,7 @@ int main(int argc, char** argv) {
         if (needLoad) {
             const auto loadStart = Clock::now();
             engine.world().loadSceneNow("Main");
-            loads.push_back(millisecondsSince(loadStart));
+            run.loads.push_back(millisecondsSince(loadStart));
             rideStart = kv::time().time;
             rider = Rider{};
             needLoad = false;
@@ -98,27 +168,46 @@ int main(int argc, char** argv) {
         if (Motorcycle_Controller::instance) rider.drive(*Motorcycle_Controller::instance);
         const auto start = Clock::now();
         engine.runFrame(frameSeconds);
-        frameMs.push_back(millisecondsSince(start));
+        run.frameMs.push_back(millisecondsSince(start));
         needLoad = kv::time().time - rideStart >= rideSeconds;
     }
-    const double wallSeconds = millisecondsSince(wallStart) / 1000;
-
+    run.wallSeconds = millisecondsSince(wallStart) / 1000;
     engine.removeSystem(&input);
     engine.removeSystem(&audio);
     engine.removeSystem(&ui);
+    return run;
+}
 
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    const auto at = [&](double q) { return sorted[static_cast<size_t>(q * (sorted.size() - 1))]; };
-    double frameTotal = 0;
-    for (double ms : frameMs) frameTotal += ms;
-    std::sort(loads.begin(), loads.end());
-    std::printf("level scene \"Main\", %d frames of 1/60 s, %zu loads\n", frames, loads.size());
-    std::printf("scene load:            median %.2f ms\n", loads[loads.size() / 2]);
-    std::printf("ms per frame:          median %.4f  p99 %.4f  max %.4f\n", at(0.5), at(0.99),
-                sorted.back());
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 30000;
+    constexpr float frameSeconds = 1.0f / 60;
+    constexpr int levelCount = 30;
+
+    kv::setLogLevel(kv::LogLevel::warn);
+    kv::MemoryStore store;
+    kv::setStore(&store);
+    const RepeatedRide run = rideLevelOneRepeatedly(store, frames, frameSeconds);
+    std::vector<LevelCost> levels;
+    for (int level = 1; level <= levelCount; ++level) levels.push_back(measureLevel(store, level));
+
+    const double frameTotal = std::accumulate(run.frameMs.begin(), run.frameMs.end(), 0.0);
+    std::printf("level scene \"Main\", %d frames of 1/60 s, %zu loads\n", frames, run.loads.size());
+    std::printf("scene load:            median %.2f ms\n", quantile(run.loads, 0.5));
+    std::printf("ms per frame:          median %.4f  p99 %.4f  max %.4f\n",
+                quantile(run.frameMs, 0.5), quantile(run.frameMs, 0.99), quantile(run.frameMs, 1));
     std::printf("simulated s per wall s: %.0f (frames only: %.0f)\n",
-                frames * frameSeconds / wallSeconds, frames * frameSeconds / (frameTotal / 1000));
+                frames * frameSeconds / run.wallSeconds,
+                frames * frameSeconds / (frameTotal / 1000));
+    std::printf("\nlevel  load ms  ride frames  ms per frame: median  p99     finished\n");
+    for (const LevelCost& c : levels)
+        std::printf("%5d  %7.2f  %11zu  %20.4f  %.4f  %s\n", c.level, c.loadMs, c.frames, c.frameMs,
+                    c.p99Ms, c.finished ? "yes" : "no");
+    const auto slowestLoad = std::max_element(levels.begin(), levels.end(),
+                                              [](auto& a, auto& b) { return a.loadMs < b.loadMs; });
+    const auto busiest = std::max_element(levels.begin(), levels.end(),
+                                          [](auto& a, auto& b) { return a.frameMs < b.frameMs; });
+    std::printf("slowest load:   level %d, %.2f ms\n", slowestLoad->level, slowestLoad->loadMs);
+    std::printf("busiest frames: level %d, %.4f ms per frame\n", busiest->level, busiest->frameMs);
     kv::setStore(nullptr);
     return 0;
 }

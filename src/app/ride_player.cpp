@@ -31,10 +31,19 @@ void RidePlayer::frameStart() {
     ++next_;
 }
 
+// The state is read once, when the ride ends in this frame or its last frame has
+// run: hashing every body of the scene each frame would cost more than the frame.
 void RidePlayer::render() {
     if (next_ == 0 || outcome_ != RideOutcome::riding) return;
-    endStateHash_ = worldStateHash(world());
     if (!time().held) outcome_ = rideOutcome();
+    if (outcome_ != RideOutcome::riding || next_ >= ride_.frames.size()) {
+        endStateHash_ = worldStateHash(world());
+        hashed_ = true;
+    }
+}
+
+uint64_t RidePlayer::endStateHash() const {
+    return hashed_ ? endStateHash_ : worldStateHash(world());
 }
 
 std::string replayReport(const RidePlayer& player) {

@@ -39,7 +39,8 @@ class RidePlayer final : public EngineSystem, private InputTap {
 
     RideOutcome outcome() const { return outcome_; }
     size_t framesPlayed() const { return next_; }
-    uint64_t endStateHash() const { return endStateHash_; }
+    // The state where the ride ended, or where it stands now if it was stopped early.
+    uint64_t endStateHash() const;
     const Ride& ride() const { return ride_; }
 
   private:
@@ -51,6 +52,7 @@ class RidePlayer final : public EngineSystem, private InputTap {
     bool feeding_ = false;
     RideOutcome outcome_ = RideOutcome::riding;
     uint64_t endStateHash_ = 0;
+    bool hashed_ = false;
 };
 
 // "finished after 312 of 312 frames, end state 0123456789abcdef (recorded 0123...)": what

@@ -480,7 +480,10 @@ def level_panel():
                 {"type": "Button", "onClick": call("LevelSelection", "OnLevelSelect", target=path, number=level),
                  "disabledColor": [1, 1, 1, 1]}], [
                 obj("Number", [rect(anchor=(0.5, 0), pivot=(0.5, 0), offset=(0, 10), size=(120, 70)),
-                               label(str(level), 50)])]))
+                               label(str(level), 50)]),
+                # the level's best time once it is won, filled by the game
+                obj("Best Time", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -8), size=(120, 30)),
+                                  label("", 20, GOLD)])]))
         pages.append(obj(f"Page {page + 1}", [], tiles, active=page == 0))
     arrows = [
         round_button("Previous Page", call("LevelSelection", "LevelSelectionIndex", target=path, text="Previous"),
@@ -500,6 +503,8 @@ def level_panel():
     board = card((800, 450), [], offset=(0, 10), colour=[0.09, 0.13, 0.24, 0.85], name="Board")
     dummy = obj("Dummy Panel", [image([0, 0, 0, 0], blocks=True)], active=False)
     fields = {"Levels": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}" for p in range(2) for s in range(15)],
+              "bestTimes": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}/Best Time"
+                            for p in range(2) for s in range(15)],
               "LockImage": "textures/menu_level_locked.png",
               "buttonPanels": [f"{path}/Page 1", f"{path}/Page 2"], "dummyPanel": f"{path}/Dummy Panel"}
     return obj("Level Selection Panel", [{"type": "LevelSelection", **fields}],

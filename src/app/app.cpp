@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ads/ads_manager.h"
+#include "app/best_rides.h"
 #include "app/command_line.h"
 #include "app/config.h"
 #include "app/data_folder.h"
@@ -21,6 +22,7 @@
 #include "platform/services/device.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/store.h"
+#include "state/ride_times.h"
 #include "state/saved_keys.h"
 #include "util/share_screenshot.h"
 
@@ -90,8 +92,17 @@ int run(const Options& options) {
     log(LogLevel::info, "assets: {}", assets);
     Engine engine(assets, physicsFactory());
     engine.time().targetFrameRate = config.window.targetFps;
+    // Every win is recorded, so the fastest of each level is kept; a replay rides no win of its
+    // own.
+    BestRides bestRides(dataFolder);
+    setRideTimes(&bestRides);
     std::optional<RideRecorder> recorder;
-    if (options.record) recorder.emplace(*options.record, platform->pointers());
+    if (!ride) {
+        std::optional<fs::path> rideFile;
+        if (options.record) rideFile = *options.record;
+        recorder.emplace(rideFile, platform->pointers(),
+                         [&bestRides](const Ride& won) { bestRides.offerWin(won); });
+    }
     std::optional<RidePlayer> player;
     if (ride) player.emplace(std::move(*ride), platform->pointers());
     platform->attach(engine, recorder ? static_cast<EngineSystem*>(&*recorder)
@@ -134,6 +145,7 @@ int run(const Options& options) {
         }
     }
     if (player) status = replayStatus(*player);
+    setRideTimes(nullptr);
     setStore(nullptr);
     return status;
 }

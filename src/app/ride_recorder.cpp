@@ -22,8 +22,9 @@ bool isTouch(InputEvent::Kind kind) {
 
 }  // namespace
 
-RideRecorder::RideRecorder(std::filesystem::path file, const ui::UiSystem& pointers)
-    : file_(std::move(file)), pointers_(pointers) {
+RideRecorder::RideRecorder(std::optional<std::filesystem::path> file, const ui::UiSystem& pointers,
+                           WinHandler onWin)
+    : file_(std::move(file)), pointers_(pointers), onWin_(std::move(onWin)) {
     input().setTap(this);
 }
 
@@ -48,11 +49,13 @@ void RideRecorder::render() {
     if (!ride_ || ride_->frames.empty()) return;
     ride_->endStateHash = worldStateHash(world());
     // A held frame ran no behaviour, so the flags may still be the last ride's.
-    if (!time().held && rideOutcome() != RideOutcome::riding) endRide();
+    if (time().held) return;
+    if (const RideOutcome outcome = rideOutcome(); outcome != RideOutcome::riding)
+        endRide(outcome == RideOutcome::finished);
 }
 
 void RideRecorder::sceneLoaded() {
-    if (ride_) endRide();  // a restart, or another scene
+    if (ride_) endRide(false);  // a restart, or another scene
     if (world().activeSceneName() == "Main") startRide();
 }
 
@@ -89,13 +92,23 @@ void RideRecorder::startRide() {
     ride_ = std::move(ride);
 }
 
-void RideRecorder::endRide() {
+void RideRecorder::endRide(bool finished) {
     Ride ride = std::move(*ride_);
     ride_.reset();
     if (ride.frames.empty()) return;  // loaded and left before a frame ran
+    if (file_) writeFile(ride);
+    if (!finished || !onWin_) return;
     try {
-        writeRideFile(file_, ride);
-        log(LogLevel::info, "ride of {} frames written to {}", ride.frames.size(), file_.string());
+        onWin_(ride);
+    } catch (const std::exception& e) {
+        log(LogLevel::error, "{}", e.what());
+    }
+}
+
+void RideRecorder::writeFile(const Ride& ride) {
+    try {
+        writeRideFile(*file_, ride);
+        log(LogLevel::info, "ride of {} frames written to {}", ride.frames.size(), file_->string());
     } catch (const std::exception& e) {
         log(LogLevel::error, "{}", e.what());
         failures_ += std::string(e.what()) + "\n";
@@ -103,7 +116,7 @@ void RideRecorder::endRide() {
 }
 
 std::string RideRecorder::finishRun() {
-    if (ride_) endRide();
+    if (ride_) endRide(false);
     return failures_;
 }
 

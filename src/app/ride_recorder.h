@@ -1,6 +1,7 @@
-// Records each ride of a run into one ride file (app/ride_file.h): from a load of
-// the level scene "Main" to the finish, a crash, a restart or reload, or the end
-// of the run. Each ride written replaces the one before, so the file holds the last.
+// Records each ride of a run: from a load of the level scene "Main" to the finish, a crash, a
+// restart or reload, or the end of the run. Each ride that reaches the finish is handed on (to
+// the kept best rides); with a ride file (app/ride_file.h, --record) every ride is also written
+// there, over the one before, so the file holds the last.
 //
 // As an input tap it sees everything fed to kv::input(); as an engine system, added
 // right after the platform (whose event pump feeds input at the frame's start) and
@@ -9,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +27,12 @@ class UiSystem;
 
 class RideRecorder final : public EngineSystem, private InputTap {
   public:
+    // Called with each ride that reached the finish; what it throws is logged.
+    using WinHandler = std::function<void(const Ride&)>;
+
     // `pointers` gives the window size touches are measured in. Taps kv::input() while it lives.
-    RideRecorder(std::filesystem::path file, const ui::UiSystem& pointers);
+    RideRecorder(std::optional<std::filesystem::path> file, const ui::UiSystem& pointers,
+                 WinHandler onWin = {});
     ~RideRecorder() override;
     RideRecorder(const RideRecorder&) = delete;
     RideRecorder& operator=(const RideRecorder&) = delete;
@@ -36,16 +42,18 @@ class RideRecorder final : public EngineSystem, private InputTap {
     void sceneLoaded() override;
 
     // Writes the ride in progress, if any (the run ends mid-ride). Returns the rides
-    // that could not be written, with the reason, empty when all were.
+    // that could not be written to the ride file, with the reason, empty when all were.
     std::string finishRun();
 
   private:
     bool admit(const InputEvent& event) override;
     void startRide();
-    void endRide();
+    void endRide(bool finished);
+    void writeFile(const Ride& ride);
 
-    std::filesystem::path file_;
+    std::optional<std::filesystem::path> file_;
     const ui::UiSystem& pointers_;
+    WinHandler onWin_;
     std::optional<Ride> ride_;
     std::vector<InputEvent> pending_;  // fed since the last frame started
     std::string failures_;

@@ -8,6 +8,7 @@
 #include "platform/core/game_time.h"
 #include "platform/scene/world.h"
 #include "platform/store/store.h"
+#include "state/ride_times.h"
 #include "state/saved_keys.h"
 
 kv::Ref<GUIController> GUIController::instance;
@@ -35,6 +36,8 @@ KV_TYPE(GUIController) {
     t.field("VideoNotAvailable", &GUIController::VideoNotAvailable);
     t.field("rewardTimer", &GUIController::rewardTimer);
     t.field("WinAmount", &GUIController::WinAmount);
+    t.field("RideTime", &GUIController::RideTime);
+    t.field("BestTime", &GUIController::BestTime);
     t.field("SoundImage", &GUIController::SoundImage);
     t.field("SoundOn", &GUIController::SoundOn);
     t.field("SoundOff", &GUIController::SoundOff);
@@ -175,6 +178,13 @@ void GUIController::OnButtonPress(std::string Button) {
         MainMenu::menuClicked = false;
         kv::world().loadScene("LevelSelection");
     }
+}
+
+void GUIController::showRideTimes(int level) {
+    const std::optional<double> ride = kv::rideTimes().lastWinSeconds();
+    const std::optional<double> best = kv::rideTimes().bestSeconds(level);
+    if (RideTime) RideTime->text = ride ? "Time " + kv::rideTimeText(*ride) : "";
+    if (BestTime) BestTime->text = best ? "Best " + kv::rideTimeText(*best) : "";
 }
 
 void GUIController::showCongratsPanel() {

@@ -42,7 +42,9 @@ class GUIController : public kv::Behaviour {
     kv::Ref<kv::GameObject> VideoNotAvailable;  // notice: no video advert can be shown
     kv::Ref<kv::ui::Image> rewardTimer;         // the continue offer's countdown bar
     kv::Ref<kv::ui::TextLabel> WinAmount;       // coins won, on the complete panel
-    kv::Ref<kv::ui::Image> SoundImage;          // the sound button's picture
+    // The won ride's time and the level's best, on the complete panel; a scene may leave them out.
+    kv::Ref<kv::ui::TextLabel> RideTime, BestTime;
+    kv::Ref<kv::ui::Image> SoundImage;  // the sound button's picture
     kv::TextureAsset SoundOn, SoundOff;
     kv::Ref<kv::SoundSource> winSound;
     kv::Ref<kv::ui::TextLabel> lifecount;                        // remaining lives as a digit
@@ -72,6 +74,8 @@ class GUIController : public kv::Behaviour {
     // "Reward", "Sound", "Next". Ids are compared exactly; others do nothing.
     void OnButtonPress(std::string Button);
     void showCongratsPanel();
+    // Fills the complete panel's times from the kept rides (state/ride_times.h).
+    void showRideTimes(int level);
     // Driving buttons: set and clear the bike controller's input flags.
     void OnPointerDown();
     void OnPointerUp();

@@ -135,6 +135,7 @@ void BodyTrigger::LateSh() {
     kv::store().deleteKey(kv::keys::respawn);
     gui.LevelCompletePanel->setActive(true);
     gui.WinAmount->text = std::to_string(Prize + GUIController::flipAmount);
+    gui.showRideTimes(kv::store().getInt(kv::keys::levelNumber));
     kv::store().deleteKey(kv::keys::crashed);
     if (adBool) gui.winAds();
     kv::analytics().levelComplete(kv::store().getInt(kv::keys::levelNumber));

@@ -7,10 +7,12 @@
 #include "platform/scene/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/widgets.h"
+#include "state/ride_times.h"
 #include "state/saved_keys.h"
 
 KV_TYPE(LevelSelection) {
     t.field("Levels", &LevelSelection::Levels);
+    t.field("bestTimes", &LevelSelection::bestTimes);
     t.field("LockImage", &LevelSelection::LockImage);
     t.field("buttonPanels", &LevelSelection::buttonPanels);
     t.field("panelIndex", &LevelSelection::panelIndex);
@@ -31,7 +33,18 @@ void LevelSelection::setUp() {
     else if (playedLevels >= levelsOnFirstPage)
         panelIndex = 1;
     LevelLock();
+    showBestTimes();
     showPage();
+}
+
+// A scene with fewer labels than levels shows the times it has room for.
+void LevelSelection::showBestTimes() {
+    const int labels = std::min(static_cast<int>(bestTimes.size()), MainMenu::totalLevels);
+    for (int k = 0; k < labels; ++k) {
+        const std::optional<double> best = kv::rideTimes().bestSeconds(k + 1);
+        bestTimes[static_cast<size_t>(k)]->getComponent<kv::ui::TextLabel>()->text =
+            best ? kv::rideTimeText(*best) : "";
+    }
 }
 
 // Never past the end of a shorter list of buttons than levels.

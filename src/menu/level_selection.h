@@ -2,6 +2,7 @@
 // and "Next". Levels open strictly in order: 1 to "PlayedLevel" + 1 can be
 // pressed, the rest are disabled and show the lock picture. Pressing a level
 // stores it with its prize and starts the loading sequence that loads "Main".
+// Each won level's button shows its best time (state/ride_times.h).
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@
 class LevelSelection : public kv::Behaviour {
   public:
     std::vector<kv::Ref<kv::GameObject>> Levels;        // entry k: the button of level k + 1
+    std::vector<kv::Ref<kv::GameObject>> bestTimes;     // entry k: the label of level k + 1's best
     kv::TextureAsset LockImage;                         // shown on a locked level's button
     std::vector<kv::Ref<kv::GameObject>> buttonPanels;  // the pages, one shown at a time
     int panelIndex = 0;                                 // the page shown
@@ -35,6 +37,7 @@ class LevelSelection : public kv::Behaviour {
     static constexpr float secondsBeforeTheLevelLoads = 4;
 
     void LevelLock();
+    void showBestTimes();
     void NextLevel();
     void PreviousLevel();
     void showPage();

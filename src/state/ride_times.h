@@ -1,0 +1,27 @@
+// The times of won rides, as the game shows them: this win's and each level's best. The rides
+// themselves are kept by the app (a ride file per level in the data folder); the game only reads
+// their times through the one set here, so it never reaches into the app.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kv {
+
+class RideTimes {
+  public:
+    virtual ~RideTimes() = default;
+    // The time of the last ride that reached the finish in this run, none before the first.
+    virtual std::optional<double> lastWinSeconds() const = 0;
+    // The fastest ride kept for `level` (1..30), none while the level has not been won.
+    virtual std::optional<double> bestSeconds(int level) const = 0;
+};
+
+// Until the app sets its own (and after setRideTimes(nullptr)) one that knows no times is current.
+RideTimes& rideTimes();
+void setRideTimes(RideTimes* times);
+
+// "1:05.38" for 65.38 s, "19.40 s" under a minute.
+std::string rideTimeText(double seconds);
+
+}  // namespace kv

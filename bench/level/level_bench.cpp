@@ -8,7 +8,9 @@
 // seconds per wall-clock second. Then every level in turn: its load time (median
 // of three loads of the scene with that level chosen) and its frame cost over its
 // kept ride (assets/rides/levelNN.ride, start to finish), with the slowest of each
-// named.
+// named. Last, the restart from the pause panel on the level slowest to load: from the
+// press (the Restart button's click, and the restart key let go) to the end of the new
+// attempt's first frame, and how many frames the old attempt ran after the press.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +23,7 @@
 #include "app/ride_file.h"
 #include "app/ride_player.h"
 #include "bike/motorcycle_controller.h"
+#include "hud/gui_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -178,6 +181,57 @@ RepeatedRide rideLevelOneRepeatedly(kv::KeyStore& store, int frames, float frame
     return run;
 }
 
+enum class RestartBy { button, key };
+
+struct RestartCost {
+    double ms = 0;         // the press to the end of the new attempt's first frame, median
+    int framesBefore = 0;  // frames of the old attempt from the press, at most over the tries
+};
+
+// Each try rides the level for a second, pauses, then restarts it.
+RestartCost measureRestart(kv::KeyStore& store, int level, RestartBy by) {
+    constexpr int tries = 5;
+    constexpr float frameSeconds = 1.0f / 60;
+    kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics);
+    kv::ui::UiSystem ui;
+    kv::InputSystem input;
+    kv::AudioSystem audio;
+    engine.addSystem(&ui);
+    engine.addSystem(&audio);
+    engine.addSystem(&input);
+    store.setInt("LevelNumber", level);
+    store.deleteKey("crashed");
+    store.deleteKey("Respawn");
+    engine.world().loadSceneNow("Main");
+    std::vector<double> times;
+    RestartCost cost;
+    for (int t = 0; t < tries; ++t) {
+        for (int f = 0; f < 60; ++f) engine.runFrame(frameSeconds);
+        GUIController::instance->OnButtonPress("Pause");
+        if (by == RestartBy::key) kv::input().pressKey("R");
+        engine.runFrame(frameSeconds);
+        const GUIController* old = GUIController::instance.get();
+        const auto start = Clock::now();
+        if (by == RestartBy::button)
+            GUIController::instance->OnButtonPress("Restart");
+        else
+            kv::input().releaseKey("R");  // the pause panel's Restart clicks as the key lifts
+        int framesBefore = 0;
+        while (GUIController::instance.get() == old) {
+            engine.runFrame(frameSeconds);
+            ++framesBefore;
+        }
+        engine.runFrame(frameSeconds);  // the new attempt's first
+        times.push_back(millisecondsSince(start));
+        cost.framesBefore = std::max(cost.framesBefore, framesBefore);
+    }
+    engine.removeSystem(&input);
+    engine.removeSystem(&audio);
+    engine.removeSystem(&ui);
+    cost.ms = quantile(times, 0.5);
+    return cost;
+}
+
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 30000;
     constexpr float frameSeconds = 1.0f / 60;
@@ -208,6 +262,15 @@ int main(int argc, char** argv) {
                                           [](auto& a, auto& b) { return a.frameMs < b.frameMs; });
     std::printf("slowest load:   level %d, %.2f ms\n", slowestLoad->level, slowestLoad->loadMs);
     std::printf("busiest frames: level %d, %.4f ms per frame\n", busiest->level, busiest->frameMs);
+    for (const RestartBy by : {RestartBy::button, RestartBy::key}) {
+        const RestartCost restart = measureRestart(store, slowestLoad->level, by);
+        std::printf(
+            "restart by %-6s  level %d: %.2f ms to the new attempt's first frame (%s 50 ms), "
+            "%d frame%s of the old one after the press\n",
+            by == RestartBy::button ? "button" : "key R", slowestLoad->level, restart.ms,
+            restart.ms < 50 ? "under" : "OVER", restart.framesBefore,
+            restart.framesBefore == 1 ? "" : "s");
+    }
     kv::setStore(nullptr);
     return 0;
 }

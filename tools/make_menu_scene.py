@@ -483,7 +483,7 @@ def level_panel():
                                label(str(level), 50)]),
                 # the level's best time once it is won, filled by the game
                 obj("Best Time", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -8), size=(120, 30)),
-                                  label("", 20, GOLD)])]))
+                                  label("", 20)])]))
         pages.append(obj(f"Page {page + 1}", [], tiles, active=page == 0))
     arrows = [
         round_button("Previous Page", call("LevelSelection", "LevelSelectionIndex", target=path, text="Previous"),

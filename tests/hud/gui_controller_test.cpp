@@ -291,4 +291,23 @@ TEST_F(DrivingButtonsTest, EscapePausesThroughThePauseButton) {
     EXPECT_FLOAT_EQ(kv::time().timeScale, 0.0005f);
 }
 
+// The pause panel's restart key: the level is loaded again at the end of the frame the key
+// lifts in, so the next frame is the new attempt's first.
+TEST_F(DrivingButtonsTest, TheRestartKeyOnThePausePanelStartsTheNewAttemptAtTheNextFrame) {
+    press("Pause");
+    game.frames(1);
+    GUIController* before = &game.gui();
+    kv::input().pressKey("R");
+    game.frames(1);
+    EXPECT_EQ(&game.gui(), before) << "the button clicks as the key lifts";
+    kv::input().releaseKey("R");
+    game.frames(1);
+    EXPECT_NE(&game.gui(), before);
+    EXPECT_FALSE(shown(game.gui().PausePanel));
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 0.0005f) << "until the new level's set-up";
+    game.frames(1);
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
+    EXPECT_TRUE(game.gui().anim) << "the start-of-level push runs";
+}
+
 }  // namespace

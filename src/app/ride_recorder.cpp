@@ -47,11 +47,11 @@ void RideRecorder::frameStart() {
 
 void RideRecorder::render() {
     if (!ride_ || ride_->frames.empty()) return;
-    ride_->endStateHash = worldStateHash(world());
     // A held frame ran no behaviour, so the flags may still be the last ride's.
-    if (time().held) return;
-    if (const RideOutcome outcome = rideOutcome(); outcome != RideOutcome::riding)
-        endRide(outcome == RideOutcome::finished);
+    const RideOutcome outcome = time().held ? RideOutcome::riding : rideOutcome();
+    // Without a ride file only a ride that ends here is kept, so only its last state is hashed.
+    if (file_ || outcome != RideOutcome::riding) ride_->endStateHash = worldStateHash(world());
+    if (outcome != RideOutcome::riding) endRide(outcome == RideOutcome::finished);
 }
 
 void RideRecorder::sceneLoaded() {
@@ -73,7 +73,7 @@ void RideRecorder::startRide() {
                                 std::to_string(ride.bike) +
                                 " name no level, rider and bike (expected 1..30, 0..3, 0..2)";
         log(LogLevel::warn, "{}", why);
-        std::fprintf(stderr, "korvane: %s\n", why.c_str());
+        if (file_) std::fprintf(stderr, "korvane: %s\n", why.c_str());
         return;
     }
     // What is still held when the level starts is held from the ride's first frame, so the

@@ -145,6 +145,14 @@ TEST_P(WonLevel, TheCompletePanelShowsTheRidesTimeAndTheBestKeptAfterIt) {
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << temp::readBytes(errors);
     EXPECT_NEAR(*BestRides(data).bestSeconds(1), GetParam().bestAfter, 1e-3);
+    if (GetParam().frames > 0) return;
+    // The kept win is a whole ride: replayed, it reaches the finish in its recorded state.
+    const std::string replay = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") +
+                               KORVANE_BINARY + " --headless --replay " +
+                               BestRides(data).fileOf(1).string() + " >/dev/null 2>" +
+                               errors.string();
+    const int replayed = std::system(replay.c_str());
+    EXPECT_TRUE(WIFEXITED(replayed) && WEXITSTATUS(replayed) == 0) << temp::readBytes(errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeptBefore, WonLevel,

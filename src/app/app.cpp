@@ -57,6 +57,15 @@ void writeRideKeys(const Ride& ride) {
     store().setInt(keys::selectedBike, ride.bike);
 }
 
+// The kept best rides are the game's times while the run lasts, even one ended by an error.
+class CurrentRideTimes {
+  public:
+    explicit CurrentRideTimes(RideTimes& times) { setRideTimes(&times); }
+    ~CurrentRideTimes() { setRideTimes(nullptr); }
+    CurrentRideTimes(const CurrentRideTimes&) = delete;
+    CurrentRideTimes& operator=(const CurrentRideTimes&) = delete;
+};
+
 // 0 when the replay reached the finish as the recording did, else 1.
 int replayStatus(const RidePlayer& player) {
     std::printf("%s\n", replayReport(player).c_str());
@@ -95,7 +104,7 @@ int run(const Options& options) {
     // Every win is recorded, so the fastest of each level is kept; a replay rides no win of its
     // own.
     BestRides bestRides(dataFolder);
-    setRideTimes(&bestRides);
+    const CurrentRideTimes currentTimes(bestRides);
     std::optional<RideRecorder> recorder;
     if (!ride) {
         std::optional<fs::path> rideFile;
@@ -145,7 +154,6 @@ int run(const Options& options) {
         }
     }
     if (player) status = replayStatus(*player);
-    setRideTimes(nullptr);
     setStore(nullptr);
     return status;
 }

@@ -8,14 +8,15 @@
 // seconds per wall-clock second. Then every level in turn: its load time (median
 // of three loads of the scene with that level chosen) and its frame cost over its
 // kept ride (assets/rides/levelNN.ride, start to finish), with the slowest of each
-// named. Last, the restart from the pause panel on the level slowest to load: from the
-// press (the Restart button's click, and the restart key let go) to the end of the new
-// attempt's first frame, and how many frames the old attempt ran after the press.
+// named. Last, the restart from the pause panel on the largest level (the largest level
+// file): from the press (the Restart button's click, and the restart key let go) to the end
+// of the new attempt's first frame, and how many frames the old attempt ran after the press.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -232,6 +233,23 @@ RestartCost measureRestart(kv::KeyStore& store, int level, RestartBy by) {
     return cost;
 }
 
+// The level whose file is largest: the most to build again at a restart.
+int largestLevel(int levelCount) {
+    int largest = 1;
+    std::uintmax_t largestBytes = 0;
+    for (int level = 1; level <= levelCount; ++level) {
+        char file[64];
+        std::snprintf(file, sizeof file, "/assets/levels/level%02d.json", level);
+        const std::uintmax_t bytes =
+            std::filesystem::file_size(std::string(KORVANE_SOURCE_DIR) + file);
+        if (bytes > largestBytes) {
+            largest = level;
+            largestBytes = bytes;
+        }
+    }
+    return largest;
+}
+
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 30000;
     constexpr float frameSeconds = 1.0f / 60;
@@ -262,12 +280,13 @@ int main(int argc, char** argv) {
                                           [](auto& a, auto& b) { return a.frameMs < b.frameMs; });
     std::printf("slowest load:   level %d, %.2f ms\n", slowestLoad->level, slowestLoad->loadMs);
     std::printf("busiest frames: level %d, %.4f ms per frame\n", busiest->level, busiest->frameMs);
+    const int largest = largestLevel(levelCount);
     for (const RestartBy by : {RestartBy::button, RestartBy::key}) {
-        const RestartCost restart = measureRestart(store, slowestLoad->level, by);
+        const RestartCost restart = measureRestart(store, largest, by);
         std::printf(
             "restart by %-6s  level %d: %.2f ms to the new attempt's first frame (%s 50 ms), "
             "%d frame%s of the old one after the press\n",
-            by == RestartBy::button ? "button" : "key R", slowestLoad->level, restart.ms,
+            by == RestartBy::button ? "button" : "key R", largest, restart.ms,
             restart.ms < 50 ? "under" : "OVER", restart.framesBefore,
             restart.framesBefore == 1 ? "" : "s");
     }

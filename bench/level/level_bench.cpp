@@ -72,6 +72,47 @@ struct Rider {
 
 }  // namespace
 
+// The game's engine on the real assets with the systems a headless run has; a ride
+// player put first runs before the interface, as in the game.
+class BenchGame {
+  public:
+    BenchGame() : engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics) {
+        addSystems();
+    }
+    ~BenchGame() {
+        removeSystems();
+        if (first_) engine.removeSystem(first_);
+    }
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+    void putFirst(kv::EngineSystem* system) {
+        removeSystems();
+        first_ = system;
+        engine.addSystem(system);
+        addSystems();
+    }
+
+    kv::Engine engine;
+    kv::ui::UiSystem ui;
+
+  private:
+    void addSystems() {
+        engine.addSystem(&ui);
+        engine.addSystem(&audio_);
+        engine.addSystem(&input_);
+    }
+    void removeSystems() {
+        engine.removeSystem(&input_);
+        engine.removeSystem(&audio_);
+        engine.removeSystem(&ui);
+    }
+
+    kv::InputSystem input_;
+    kv::AudioSystem audio_;
+    kv::EngineSystem* first_ = nullptr;
+};
+
 struct LevelCost {
     int level = 0;
     double loadMs = 0;   // median of the loads
@@ -90,10 +131,8 @@ double quantile(std::vector<double> values, double q) {
 // recorded one did.
 LevelCost measureLevel(kv::KeyStore& store, int level) {
     constexpr int loadsPerLevel = 3;
-    kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics);
-    kv::ui::UiSystem ui;
-    kv::InputSystem input;
-    kv::AudioSystem audio;
+    BenchGame game;
+    kv::Engine& engine = game.engine;
     store.setInt("LevelNumber", level);
     std::vector<double> loads;
     for (int i = 0; i < loadsPerLevel; ++i) {
@@ -111,11 +150,8 @@ LevelCost measureLevel(kv::KeyStore& store, int level) {
     store.deleteKey("crashed");
     store.deleteKey("Respawn");
     kv::input().releaseAll();  // nothing held over from the last level's ride
-    kv::RidePlayer player(std::move(ride), ui);
-    engine.addSystem(&player);  // before the interface, as in the game
-    engine.addSystem(&ui);
-    engine.addSystem(&audio);
-    engine.addSystem(&input);
+    kv::RidePlayer player(std::move(ride), game.ui);
+    game.putFirst(&player);
     engine.time().timeScale = player.ride().timeScale;
     engine.world().loadSceneNow("Main");
     std::vector<double> frames;
@@ -124,10 +160,6 @@ LevelCost measureLevel(kv::KeyStore& store, int level) {
         engine.runFrame(player.nextFrameSeconds());
         frames.push_back(millisecondsSince(start));
     }
-    engine.removeSystem(&input);
-    engine.removeSystem(&audio);
-    engine.removeSystem(&ui);
-    engine.removeSystem(&player);
     return {level,
             quantile(loads, 0.5),
             quantile(frames, 0.5),
@@ -146,13 +178,8 @@ struct RepeatedRide {
 RepeatedRide rideLevelOneRepeatedly(kv::KeyStore& store, int frames, float frameSeconds) {
     constexpr double rideSeconds = 20;  // then the level starts again
     store.setInt("LevelNumber", 1);
-    kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics);
-    kv::ui::UiSystem ui;
-    kv::InputSystem input;
-    kv::AudioSystem audio;
-    engine.addSystem(&ui);
-    engine.addSystem(&audio);
-    engine.addSystem(&input);
+    BenchGame game;
+    kv::Engine& engine = game.engine;
 
     RepeatedRide run;
     run.frameMs.reserve(frames);
@@ -176,9 +203,6 @@ RepeatedRide rideLevelOneRepeatedly(kv::KeyStore& store, int frames, float frame
         needLoad = kv::time().time - rideStart >= rideSeconds;
     }
     run.wallSeconds = millisecondsSince(wallStart) / 1000;
-    engine.removeSystem(&input);
-    engine.removeSystem(&audio);
-    engine.removeSystem(&ui);
     return run;
 }
 
@@ -193,13 +217,8 @@ struct RestartCost {
 RestartCost measureRestart(kv::KeyStore& store, int level, RestartBy by) {
     constexpr int tries = 5;
     constexpr float frameSeconds = 1.0f / 60;
-    kv::Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics);
-    kv::ui::UiSystem ui;
-    kv::InputSystem input;
-    kv::AudioSystem audio;
-    engine.addSystem(&ui);
-    engine.addSystem(&audio);
-    engine.addSystem(&input);
+    BenchGame game;
+    kv::Engine& engine = game.engine;
     store.setInt("LevelNumber", level);
     store.deleteKey("crashed");
     store.deleteKey("Respawn");
@@ -226,9 +245,6 @@ RestartCost measureRestart(kv::KeyStore& store, int level, RestartBy by) {
         times.push_back(millisecondsSince(start));
         cost.framesBefore = std::max(cost.framesBefore, framesBefore);
     }
-    engine.removeSystem(&input);
-    engine.removeSystem(&audio);
-    engine.removeSystem(&ui);
     cost.ms = quantile(times, 0.5);
     return cost;
 }

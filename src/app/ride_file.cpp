@@ -103,22 +103,18 @@ class RideReader {
 
     // "NAME VALUE" with VALUE a whole number from `low` to `high`.
     long field(const char* name, long low, long high, const std::string& expected) {
-        if (atEnd())
-            refuseAtEnd(std::string("the file ends before the field \"") + name + "\" (truncated)");
-        const int at = lineNumber();
-        const auto words = wordsOf(take());
-        if (words.empty() || words[0] != name)
-            refuse(at, std::string("expected the field \"") + name + "\", got \"" +
-                           (words.empty() ? "" : words[0]) + "\"");
-        long value = 0;
-        if (words.size() != 2 || !wholeWordAs(words[1], value) || value < low || value > high)
-            refuse(at, std::string(name) + ": got \"" + (words.size() > 1 ? words[1] : "") +
-                           "\", expected " + expected);
-        return value;
+        return fieldValue<long>(name, expected, [&](long v) { return v >= low && v <= high; });
     }
 
     // "NAME VALUE" with VALUE a number from 0 to `high`.
     float number(const char* name, float high, const std::string& expected) {
+        return fieldValue<float>(name, expected, [&](float v) { return v >= 0 && v <= high; });
+    }
+
+  private:
+    // The next line as "NAME VALUE", its value read as T and accepted by `fits`.
+    template <class T, class Fits>
+    T fieldValue(const char* name, const std::string& expected, Fits fits) {
         if (atEnd())
             refuseAtEnd(std::string("the file ends before the field \"") + name + "\" (truncated)");
         const int at = lineNumber();
@@ -126,14 +122,13 @@ class RideReader {
         if (words.empty() || words[0] != name)
             refuse(at, std::string("expected the field \"") + name + "\", got \"" +
                            (words.empty() ? "" : words[0]) + "\"");
-        float value = -1;
-        if (words.size() != 2 || !wholeWordAs(words[1], value) || !(value >= 0) || value > high)
+        T value{};
+        if (words.size() != 2 || !wholeWordAs(words[1], value) || !fits(value))
             refuse(at, std::string(name) + ": got \"" + (words.size() > 1 ? words[1] : "") +
                            "\", expected " + expected);
         return value;
     }
 
-  private:
     std::string fileName_;
     std::vector<std::string> lines_;
     size_t next_ = 0;

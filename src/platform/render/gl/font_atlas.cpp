@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ERRORS_H
 
 #include "platform/core/input_file.h"
 #include "platform/core/log.h"
-#include "platform/render/gl/font_file.h"
 
 namespace kv::gl {
 
@@ -43,17 +47,60 @@ uint32_t nextCodepoint(std::string_view text, size_t& at) {
     return cp;
 }
 
+namespace {
+
+// FreeType's own words for its error codes (its library is built without the table of them).
+std::string freeTypeProblem(FT_Error error) {
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST \
+    { 0, nullptr }        \
+    }                     \
+    ;
+    static const struct {
+        int code;
+        const char* text;
+    } problems[] =
+#include FT_ERRORS_H
+        for (const auto& p : problems) if (p.text && p.code == error) return p.text;
+    return "FreeType error " + std::to_string(error);
+}
+
+}  // namespace
+
+void FontAtlas::FreeTypeDone::operator()(FT_LibraryRec_* library) const {
+    FT_Done_FreeType(library);
+}
+
+void FontAtlas::FreeTypeDone::operator()(FT_FaceRec_* face) const {
+    FT_Done_Face(face);
+}
+
 FontAtlas::FontAtlas(std::shared_ptr<const std::vector<unsigned char>> fontFile, int pixelHeight)
     : file_(std::move(fontFile)), pixels_(size_t(width_) * height_, 0) {
-    if (const auto problem = fontFileProblem(*file_)) throw std::runtime_error(*problem);
-    const int offset = stbtt_GetFontOffsetForIndex(file_->data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font_, file_->data(), offset))
-        throw std::runtime_error("not a TrueType font");
-    scale_ = stbtt_ScaleForPixelHeight(&font_, float(pixelHeight));
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&font_, &ascent, &descent, &gap);
-    ascent_ = float(ascent) * scale_;
-    lineHeight_ = float(ascent - descent + gap) * scale_;
+    FT_Library library = nullptr;
+    if (const FT_Error error = FT_Init_FreeType(&library))
+        throw std::runtime_error("FreeType does not start: " + freeTypeProblem(error));
+    library_.reset(library);
+    FT_Face face = nullptr;
+    if (const FT_Error error =
+            FT_New_Memory_Face(library, file_->data(), FT_Long(file_->size()), 0, &face))
+        throw std::runtime_error("not a font (" + std::to_string(file_->size()) +
+                                 " bytes): " + freeTypeProblem(error));
+    face_.reset(face);
+    if (!FT_IS_SCALABLE(face) || face->ascender - face->descender <= 0)
+        throw std::runtime_error("not a font of outlines with a line height");
+    // The pixel height spans the ascent to the descent, as the labels were laid out for.
+    FT_Size_RequestRec request{};
+    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    request.height = FT_Long(pixelHeight) * 64;
+    if (const FT_Error error = FT_Request_Size(face, &request))
+        throw std::runtime_error("cannot be drawn at " + std::to_string(pixelHeight) +
+                                 " pixels: " + freeTypeProblem(error));
+    const float scale = float(pixelHeight) / float(face->ascender - face->descender);
+    ascent_ = float(face->ascender) * scale;
+    lineHeight_ = float(std::max<int>(face->height, face->ascender - face->descender)) * scale;
 }
 
 FontAtlas::~FontAtlas() {
@@ -63,35 +110,47 @@ FontAtlas::~FontAtlas() {
 const Glyph& FontAtlas::glyph(uint32_t codepoint) {
     if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
     Glyph g;
-    g.index = stbtt_FindGlyphIndex(&font_, int(codepoint));
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&font_, g.index, &advance, &bearing);
-    g.advance = float(advance) * scale_;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&font_, g.index, scale_, scale_, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0) {
-        if (shelfX_ + w + glyphPadding > width_) {  // next shelf
-            shelfX_ = glyphPadding;
-            shelfY_ += shelfHeight_ + glyphPadding;
-            shelfHeight_ = 0;
+    g.index = FT_Get_Char_Index(face_.get(), codepoint);
+    // Unhinted and without the font's own bitmaps: the shapes scale evenly with the label.
+    const FT_Error error = FT_Load_Glyph(face_.get(), g.index,
+                                         FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+    const FT_GlyphSlot slot = face_->glyph;
+    if (!error && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        g.advance = float(slot->linearHoriAdvance) / 65536.0f;
+        const int w = int(slot->bitmap.width), h = int(slot->bitmap.rows);
+        // A glyph wider or taller than the atlas comes only from a damaged outline.
+        if (w > 0 && h > 0 && w + 2 * glyphPadding <= width_ && h + 2 * glyphPadding <= width_) {
+            g.left = float(slot->bitmap_left);
+            g.top = float(-slot->bitmap_top);
+            g.right = g.left + float(w);
+            g.bottom = g.top + float(h);
+            place(g, w, h);
         }
-        while (shelfY_ + h + glyphPadding > height_) grow();
-        stbtt_MakeGlyphBitmap(&font_, &pixels_[size_t(shelfY_) * width_ + shelfX_], w, h, width_,
-                              scale_, scale_, g.index);
-        g.left = float(x0);
-        g.top = float(y0);
-        g.right = float(x1);
-        g.bottom = float(y1);
-        g.u0 = float(shelfX_) / float(width_);
-        g.v0 = float(shelfY_) / float(height_);
-        g.u1 = float(shelfX_ + w) / float(width_);
-        g.v1 = float(shelfY_ + h) / float(height_);
-        shelfX_ += w + glyphPadding;
-        shelfHeight_ = std::max(shelfHeight_, h);
-        dirty_ = true;
     }
     return glyphs_.emplace(codepoint, g).first->second;
+}
+
+// Copies the glyph just rendered into the atlas at the next free place on a shelf.
+void FontAtlas::place(Glyph& g, int w, int h) {
+    if (shelfX_ + w + glyphPadding > width_) {  // next shelf
+        shelfX_ = glyphPadding;
+        shelfY_ += shelfHeight_ + glyphPadding;
+        shelfHeight_ = 0;
+    }
+    while (shelfY_ + h + glyphPadding > height_) grow();
+    const FT_Bitmap& bitmap = face_->glyph->bitmap;
+    for (int row = 0; row < h; ++row) {
+        const unsigned char* from =
+            bitmap.buffer + (bitmap.pitch >= 0 ? row : row - h + 1) * bitmap.pitch;
+        std::copy(from, from + w, &pixels_[size_t(shelfY_ + row) * width_ + size_t(shelfX_)]);
+    }
+    g.u0 = float(shelfX_) / float(width_);
+    g.v0 = float(shelfY_) / float(height_);
+    g.u1 = float(shelfX_ + w) / float(width_);
+    g.v1 = float(shelfY_ + h) / float(height_);
+    shelfX_ += w + glyphPadding;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    dirty_ = true;
 }
 
 void FontAtlas::grow() {
@@ -108,7 +167,11 @@ void FontAtlas::grow() {
 }
 
 float FontAtlas::kerning(const Glyph& before, const Glyph& after) const {
-    return float(stbtt_GetGlyphKernAdvance(&font_, before.index, after.index)) * scale_;
+    if (!FT_HAS_KERNING(face_.get())) return 0;
+    FT_Vector kern{};
+    if (FT_Get_Kerning(face_.get(), before.index, after.index, FT_KERNING_UNFITTED, &kern))
+        return 0;
+    return float(kern.x) / 64.0f;
 }
 
 GLuint FontAtlas::texture() {

@@ -1,0 +1,48 @@
+#include "app/pose_sampler.h"
+
+#include "app/bike_parts.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
+
+namespace kv {
+
+void PoseSampler::start(const World& world, double now) {
+    parts_.clear();
+    track_.reset();
+    const GameObject* bike = findBike(world);
+    if (!bike) return;
+    PoseTrack track;
+    for (GameObject* part : bikeParts(*bike)) {
+        parts_.emplace_back(part);
+        track.parts.push_back(partPath(*bike, *part));
+    }
+    if (parts_.empty()) return;
+    track_ = std::move(track);
+    start_ = now;
+    nextDue_ = 0;
+}
+
+void PoseSampler::sample(double now, bool last) {
+    if (!track_) return;
+    const double seconds = now - start_;
+    if (seconds < nextDue_ && !last) return;
+    // Due times stay on the 1/30 s grid, however the frames fall on it.
+    while (nextDue_ <= seconds) nextDue_ += 1 / samplesPerSecond;
+    track_->seconds.push_back(seconds);
+    for (const Ref<GameObject>& part : parts_) {
+        const GameObject* object = part.get();
+        track_->poses.push_back(object ? PartPose{object->position(), object->rotation()}
+                                       : PartPose{});
+    }
+}
+
+std::optional<PoseTrack> PoseSampler::finish(uint64_t rideEndStateHash) {
+    std::optional<PoseTrack> track = std::move(track_);
+    track_.reset();
+    parts_.clear();
+    if (!track || track->seconds.empty()) return std::nullopt;
+    track->rideEndStateHash = rideEndStateHash;
+    return track;
+}
+
+}  // namespace kv

@@ -120,6 +120,7 @@ void RideGhost::spawn(GameObject& bike, PoseTrack track) {
         copyMesh(scene, *mesh, *partOf[size_t(part)], *parts_[size_t(part)]);
     root_ = Ref<GameObject>(root);
     track_ = std::move(track);
+    ended_ = false;
     log(LogLevel::info, "ghost: the best ride of {:.2f} s, {} parts and {} meshes",
         track_->endSeconds(), parts_.size(), meshes.size());
     frameStart();
@@ -128,12 +129,15 @@ void RideGhost::spawn(GameObject& bike, PoseTrack track) {
 void RideGhost::frameStart() {
     GameObject* root = root_.get();
     if (!track_ || !root) return;
-    const double seconds = time().time - start_;
-    if (seconds > track_->endSeconds()) {
-        root->setActive(false);  // the ride it shows has ended
+    if (ended_) {
+        root->setActive(false);  // the ride it shows ended in the frame before
         track_.reset();
         return;
     }
+    const double seconds = time().time - start_;
+    // The level's time is counted from another start than the recording's, so it may pass the
+    // last sample by a rounding: the frame that reaches the end still shows it.
+    ended_ = seconds >= track_->endSeconds() - endTolerance;
     track_->posesAt(seconds, poses_);
     for (size_t p = 0; p < parts_.size(); ++p)
         if (GameObject* part = parts_[p].get()) {

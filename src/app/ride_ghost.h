@@ -26,6 +26,8 @@ class RideGhost final : public EngineSystem {
   public:
     // The ghost's look: a pale, see-through blue.
     static constexpr Color look{0.72f, 0.86f, 1.0f, 0.38f};
+    // A frame this close to the track's last sample has reached it.
+    static constexpr double endTolerance = 1e-6;
 
     RideGhost(const BestRides& bestRides, const GhostSetting& setting);
 
@@ -43,6 +45,7 @@ class RideGhost final : public EngineSystem {
     Ref<GameObject> root_;
     std::vector<Ref<GameObject>> parts_;  // in the track's order
     double start_ = 0;
+    bool ended_ = false;  // the last frame posed reached the track's end
     std::vector<PartPose> poses_;
 };
 

@@ -56,26 +56,32 @@ void copyMesh(World& world, const MeshRenderer& source, const GameObject& bikePa
 RideGhost::RideGhost(const BestRides& bestRides, const GhostSetting& setting)
     : bestRides_(bestRides), setting_(setting) {}
 
-std::optional<PoseTrack> RideGhost::trackOfLevel(int level) const {
+std::shared_ptr<const PoseTrack> RideGhost::trackOfLevel(int level) {
+    const std::optional<uint64_t> bestEnd = bestRides_.bestEndState(level);
+    if (!read_ || read_->level != level || read_->bestEnd != bestEnd)
+        read_ = ReadTrack{level, bestEnd, readTrack(level, bestEnd)};
+    return read_->track;
+}
+
+std::shared_ptr<const PoseTrack> RideGhost::readTrack(int level,
+                                                      std::optional<uint64_t> bestEnd) const {
     const std::filesystem::path file = bestRides_.posesFileOf(level);
     std::error_code error;
-    if (level < 1 || level > rideLevels || !std::filesystem::exists(file, error))
-        return std::nullopt;
+    if (level < 1 || level > rideLevels || !std::filesystem::exists(file, error)) return nullptr;
     try {
-        PoseTrack track = readPoseTrackFile(file);
-        const std::optional<uint64_t> bestEnd = bestRides_.bestEndState(level);
-        if (!bestEnd || *bestEnd != track.rideEndStateHash) {
+        auto track = std::make_shared<const PoseTrack>(readPoseTrackFile(file));
+        if (bestEnd != track->rideEndStateHash) {
             log(LogLevel::warn,
                 "{}: the poses are of the ride that ended in {:016x}, the level's best ride is {}; "
                 "no ghost until the level is won faster",
-                file.string(), track.rideEndStateHash,
+                file.string(), track->rideEndStateHash,
                 bestEnd ? fmt::format("{:016x}", *bestEnd) : std::string("none"));
-            return std::nullopt;
+            return nullptr;
         }
         return track;
     } catch (const PoseTrackError& e) {
         log(LogLevel::error, "{}; no ghost until the level is won faster", e.what());
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -88,21 +94,21 @@ void RideGhost::sceneLoaded() {
     GameObject* bike = findBike(scene);
     if (!bike) return;
     const int level = store().getInt(keys::levelNumber);
-    std::optional<PoseTrack> track = trackOfLevel(level);
+    std::shared_ptr<const PoseTrack> track = trackOfLevel(level);
     if (!track) return;
     start_ = time().time;
-    spawn(*bike, std::move(*track));
+    spawn(*bike, std::move(track));
 }
 
-void RideGhost::spawn(GameObject& bike, PoseTrack track) {
+void RideGhost::spawn(GameObject& bike, std::shared_ptr<const PoseTrack> track) {
     World& scene = bike.world();
     std::map<const GameObject*, int> bikeParts;
-    for (size_t p = 0; p < track.parts.size(); ++p) {
-        const GameObject* part = partAt(bike, track.parts[p]);
+    for (size_t p = 0; p < track->parts.size(); ++p) {
+        const GameObject* part = partAt(bike, track->parts[p]);
         if (!part) {
             log(LogLevel::error,
                 "{}: part \"{}\" is no part of the bike {}; no ghost until the level is won faster",
-                bestRides_.posesFileOf(store().getInt(keys::levelNumber)).string(), track.parts[p],
+                bestRides_.posesFileOf(store().getInt(keys::levelNumber)).string(), track->parts[p],
                 bike.path());
             return;
         }
@@ -112,9 +118,9 @@ void RideGhost::spawn(GameObject& bike, PoseTrack track) {
     collectMeshes(bike, -1, bikeParts, meshes);
 
     GameObject* root = scene.createObject("Ghost");
-    std::vector<const GameObject*> partOf(track.parts.size());
+    std::vector<const GameObject*> partOf(track->parts.size());
     for (const auto& [object, index] : bikeParts) partOf[size_t(index)] = object;
-    for (size_t p = 0; p < track.parts.size(); ++p)
+    for (size_t p = 0; p < track->parts.size(); ++p)
         parts_.emplace_back(scene.createObject(partOf[p]->name(), root));
     for (const auto& [mesh, part] : meshes)
         copyMesh(scene, *mesh, *partOf[size_t(part)], *parts_[size_t(part)]);

@@ -9,6 +9,7 @@
 // logged (the file, the line, what it holds) and shows no ghost.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,12 +37,21 @@ class RideGhost final : public EngineSystem {
     void sceneLoaded() override;
 
   private:
-    std::optional<PoseTrack> trackOfLevel(int level) const;
-    void spawn(GameObject& bike, PoseTrack track);
+    // The level's track, read once while its best ride stays the same (a restart reads nothing).
+    std::shared_ptr<const PoseTrack> trackOfLevel(int level);
+    std::shared_ptr<const PoseTrack> readTrack(int level, std::optional<uint64_t> bestEnd) const;
+    void spawn(GameObject& bike, std::shared_ptr<const PoseTrack> track);
+
+    struct ReadTrack {
+        int level;
+        std::optional<uint64_t> bestEnd;
+        std::shared_ptr<const PoseTrack> track;  // null: none, or none usable
+    };
 
     const BestRides& bestRides_;
     const GhostSetting& setting_;
-    std::optional<PoseTrack> track_;
+    std::optional<ReadTrack> read_;
+    std::shared_ptr<const PoseTrack> track_;  // the one the ghost rides now
     Ref<GameObject> root_;
     std::vector<Ref<GameObject>> parts_;  // in the track's order
     double start_ = 0;

@@ -1,6 +1,7 @@
 // Samples the poses of the bike's moving parts during a ride (app/bike_parts.h), by the level's
 // own time since the ride began: 30 samples a second of level time, and the ride's last frame
-// always, so a track ends where its ride did.
+// always, so a track ends where its ride did. A bike put back at a checkpoint (a new copy of
+// the bike) is followed from the frame the old one is gone.
 #pragma once
 
 #include <optional>
@@ -28,6 +29,10 @@ class PoseSampler {
     std::optional<PoseTrack> finish(uint64_t rideEndStateHash);
 
   private:
+    // The parts of the bike now in the world; false when it has none of them all.
+    bool findParts();
+
+    const World* world_ = nullptr;
     std::vector<Ref<GameObject>> parts_;
     std::optional<PoseTrack> track_;
     double start_ = 0;

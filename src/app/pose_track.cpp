@@ -158,6 +158,8 @@ PoseTrack parsePoseTrack(const std::string& text, const std::string& fileName) {
         if (name.empty() || name.front() == '/' || name.back() == '/')
             r.refuse(r.lineNumber() - 1,
                      "part: got \"" + name + "\", expected a path under the bike (\"Rider/Hips\")");
+        if (std::find(track.parts.begin(), track.parts.end(), name) != track.parts.end())
+            r.refuse(r.lineNumber() - 1, "part: \"" + name + "\" is named twice");
         track.parts.push_back(name);
     }
     const long samples = r.count("samples", poseTrackMaxSamples);

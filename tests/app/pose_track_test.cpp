@@ -79,6 +79,8 @@ TEST(PoseTrackTest, ADamagedFileIsRefusedNamingTheLineAndWhatWasExpected) {
          "digits)"},
         {"no parts", replaced("parts 2", "parts 0"),
          "x.poses:3: parts: got \"0\", expected a count from 1 to 64"},
+        {"a part twice", replaced("part Rider/Left Hand", "part Body"),
+         "x.poses:5: part: \"Body\" is named twice"},
         {"a part missing", replaced("part Rider/Left Hand\n", ""),
          "x.poses:5: expected part 2 of 2 (\"part ...\"), got \"samples 3\""},
         {"a sample short of a number", replaced("0.01 0 0 0 1\n", "0.01 0 0 0\n"),

@@ -342,15 +342,16 @@ def main_panel():
                        font_size=60)
     buttons_panel = obj("Buttons Panel", [], [play, *buttons, rated])
     settings = obj("Settings Panel", [], [
-        card((560, 440), [
+        card((560, 480), [
             title("SETTINGS"),
-            obj("Sound Label", [rect(offset=(-90, -60), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
+            obj("Sound Label", [rect(offset=(-90, -88), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
             round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=110,
-                         offset=(140, -60), icon_name="Sound Picture"),
+                         offset=(140, -88), icon_name="Sound Picture"),
+            *ghost_switch(offset_y=10),
             pill_button("Controls Button", call("ControlsPanel", "Open"), "CONTROLS", BLUE, size=(300, 80),
-                        offset=(0, 60), icon="textures/ui_settings.png"),
-            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 160)),
-        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 40)),
+                        offset=(0, 98), icon="textures/ui_settings.png"),
+            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 190)),
+        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 60)),
     ], active=False)
     logo = obj("Logo", [rect(anchor=(0, 0), pivot=(0, 0), offset=(64, 78), size=(620, 110)),
                         label("KORVANE", 96, GOLD, alignment="middleLeft")])
@@ -361,10 +362,22 @@ def main_panel():
                                   controls_panel(), promo])
 
 
+GHOST_BUTTON = "Canvas/Main Panel/Settings Panel/Card/Ghost Button"
+
+
+def ghost_switch(offset_y):
+    """The settings card's row for the best ride's ghost: its label and an ON / OFF switch."""
+    switch = pill_button("Ghost Button", call("GhostSwitch", "Toggle", target=GHOST_BUTTON), "ON", BLUE,
+                         size=(170, 68), offset=(140, offset_y))
+    switch["components"].append({"type": "GhostSwitch", "State": GHOST_BUTTON + "/Label"})
+    return [obj("Ghost Label", [rect(offset=(-90, offset_y), size=(260, 60)),
+                                label("Ghost", 36, PALE, alignment="middleLeft")]), switch]
+
+
 # The player's controls, one row per action in the order of the game's action table
 # (src/platform/input/control_map.cpp): the name the config uses, and the label shown.
 ACTIONS = [("throttle", "Throttle"), ("brake", "Brake"), ("lean-back", "Lean back"),
-           ("lean-forward", "Lean forward"), ("pause", "Pause"), ("restart", "Restart"), ("resume", "Resume")]
+           ("lean-forward", "Lean forward"), ("pause", "Pause"), ("restart", "Restart"), ("resume", "Confirm")]
 CONTROLS_CARD = "Canvas/Main Panel/Controls Panel/Card"
 
 

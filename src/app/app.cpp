@@ -8,8 +8,10 @@
 #include "app/config.h"
 #include "app/data_folder.h"
 #include "app/game_files.h"
+#include "app/ghost_setting_file.h"
 #include "app/platform_setup.h"
 #include "app/ride_file.h"
+#include "app/ride_ghost.h"
 #include "app/ride_player.h"
 #include "app/ride_recorder.h"
 #include "app/script.h"
@@ -22,6 +24,7 @@
 #include "platform/services/device.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/store.h"
+#include "state/ghost_setting.h"
 #include "state/ride_times.h"
 #include "state/saved_keys.h"
 #include "util/share_screenshot.h"
@@ -64,6 +67,15 @@ class CurrentRideTimes {
     ~CurrentRideTimes() { setRideTimes(nullptr); }
     CurrentRideTimes(const CurrentRideTimes&) = delete;
     CurrentRideTimes& operator=(const CurrentRideTimes&) = delete;
+};
+
+// The player's ghost switch is the game's while the run lasts.
+class CurrentGhostSetting {
+  public:
+    explicit CurrentGhostSetting(GhostSetting& setting) { setGhostSetting(&setting); }
+    ~CurrentGhostSetting() { setGhostSetting(nullptr); }
+    CurrentGhostSetting(const CurrentGhostSetting&) = delete;
+    CurrentGhostSetting& operator=(const CurrentGhostSetting&) = delete;
 };
 
 // 0 when the replay reached the finish as the recording did, else 1.
@@ -110,13 +122,20 @@ int run(const Options& options) {
         std::optional<fs::path> rideFile;
         if (options.record) rideFile = *options.record;
         recorder.emplace(rideFile, platform->pointers(),
-                         [&bestRides](const Ride& won) { bestRides.offerWin(won); });
+                         [&bestRides](const Ride& won, const std::optional<PoseTrack>& poses) {
+                             bestRides.offerWin(won, poses);
+                         });
     }
     std::optional<RidePlayer> player;
     if (ride) player.emplace(std::move(*ride), platform->pointers());
     platform->attach(engine, recorder ? static_cast<EngineSystem*>(&*recorder)
                              : player ? static_cast<EngineSystem*>(&*player)
                                       : nullptr);
+    // The best ride's ghost rides every level that has one, replays too (with --data-dir).
+    GhostSettingFile ghostSwitch(dataFolder);
+    const CurrentGhostSetting currentGhostSwitch(ghostSwitch);
+    RideGhost ghost(bestRides, ghostSwitch);
+    engine.addSystem(&ghost);
     if (script) script->useServices(platform->scriptServices());
 
     if (player) engine.time().timeScale = player->ride().timeScale;

@@ -51,6 +51,7 @@ void RideRecorder::render() {
     const RideOutcome outcome = time().held ? RideOutcome::riding : rideOutcome();
     // Without a ride file only a ride that ends here is kept, so only its last state is hashed.
     if (file_ || outcome != RideOutcome::riding) ride_->endStateHash = worldStateHash(world());
+    if (!time().held) poses_.sample(time().time, outcome != RideOutcome::riding);
     if (outcome != RideOutcome::riding) endRide(outcome == RideOutcome::finished);
 }
 
@@ -90,16 +91,18 @@ void RideRecorder::startRide() {
         held.push_back(InputEvent::ofTilt(input().acceleration()));
     pending_.insert(pending_.begin(), held.begin(), held.end());
     ride_ = std::move(ride);
+    poses_.start(world(), time().time);
 }
 
 void RideRecorder::endRide(bool finished) {
     Ride ride = std::move(*ride_);
     ride_.reset();
+    const std::optional<PoseTrack> poses = poses_.finish(ride.endStateHash);
     if (ride.frames.empty()) return;  // loaded and left before a frame ran
     if (file_) writeFile(ride);
     if (!finished || !onWin_) return;
     try {
-        onWin_(ride);
+        onWin_(ride, poses);
     } catch (const std::exception& e) {
         log(LogLevel::error, "{}", e.what());
     }

@@ -1,6 +1,7 @@
 // Records each ride of a run: from a load of the level scene "Main" to the finish, a crash, a
 // restart or reload, or the end of the run. Each ride that reaches the finish is handed on (to
-// the kept best rides); with a ride file (app/ride_file.h, --record) every ride is also written
+// the kept best rides) with the poses of the bike's parts sampled along it (app/pose_sampler.h),
+// for its ghost; with a ride file (app/ride_file.h, --record) every ride is also written
 // there, over the one before, so the file holds the last.
 //
 // As an input tap it sees everything fed to kv::input(); as an engine system, added
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pose_sampler.h"
 #include "app/ride_file.h"
 #include "platform/core/engine_system.h"
 #include "platform/input/input_event.h"
@@ -27,8 +29,9 @@ class UiSystem;
 
 class RideRecorder final : public EngineSystem, private InputTap {
   public:
-    // Called with each ride that reached the finish; what it throws is logged.
-    using WinHandler = std::function<void(const Ride&)>;
+    // Called with each ride that reached the finish and its poses (none when the scene had no
+    // bike); what it throws is logged.
+    using WinHandler = std::function<void(const Ride&, const std::optional<PoseTrack>&)>;
 
     // `pointers` gives the window size touches are measured in. Taps kv::input() while it lives.
     RideRecorder(std::optional<std::filesystem::path> file, const ui::UiSystem& pointers,
@@ -55,6 +58,7 @@ class RideRecorder final : public EngineSystem, private InputTap {
     const ui::UiSystem& pointers_;
     WinHandler onWin_;
     std::optional<Ride> ride_;
+    PoseSampler poses_;
     std::vector<InputEvent> pending_;  // fed since the last frame started
     std::string failures_;
 };

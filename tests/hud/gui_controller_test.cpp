@@ -3,7 +3,9 @@
 // start-of-level push and the driving buttons.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,99 @@ TEST_F(DrivingButtonsTest, TheRestartKeyOnThePausePanelStartsTheNewAttemptAtTheN
     game.frames(1);
     EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
     EXPECT_TRUE(game.gui().anim) << "the start-of-level push runs";
+}
+
+}  // namespace
+
+namespace {
+
+// Return and R while riding restart the attempt at the end of the frame the key goes down in,
+// through the pause panel's own restart; over a panel the keys are the panel's buttons', which
+// click as the key lifts; a crashed rider is left to the game.
+struct KeyState {
+    const char* where;
+    const char* key;
+    std::function<void()> enter;
+    bool restartsAsItGoesDown;
+    bool restartsAsItLifts;
+};
+
+class RestartKeyTest : public DrivingButtonsTest, public ::testing::WithParamInterface<KeyState> {};
+
+TEST_P(RestartKeyTest, RestartsWhereTheAttemptCanBeRestarted) {
+    const KeyState& state = GetParam();
+    kv::store().setInt("crashed", 1);
+    if (state.enter) state.enter();
+    game.frames(1);
+    GUIController* before = &game.gui();
+    kv::input().pressKey(state.key);
+    game.frames(1);
+    EXPECT_EQ(&game.gui() != before, state.restartsAsItGoesDown);
+    if (state.restartsAsItGoesDown) {
+        EXPECT_EQ(kv::store().getInt("crashed"), 0) << "a new attempt, all lives back";
+        EXPECT_TRUE(shown(game.gui().DashboardPanel));
+        EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
+    }
+    kv::input().releaseKey(state.key);
+    game.frames(1);
+    if (!state.restartsAsItGoesDown) {
+        EXPECT_EQ(&game.gui() != before, state.restartsAsItLifts) << "as the key lifts";
+    }
+    game.frames(2);
+    EXPECT_EQ(&game.gui() != before, state.restartsAsItGoesDown || state.restartsAsItLifts)
+        << "the held key restarts once";
+}
+
+void pause() {
+    GUIController::instance->OnButtonPress("Pause");
+}
+std::function<void()> showing(kv::Ref<kv::GameObject> GUIController::*panel) {
+    return [panel] { (GUIController::instance.get()->*panel)->setActive(true); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RestartKeyTest,
+    ::testing::Values(
+        KeyState{"riding", "Return", {}, true, false}, KeyState{"riding", "R", {}, true, false},
+        KeyState{"paused", "Return", pause, false, true},
+        KeyState{"paused", "R", pause, false, true},
+        KeyState{"failed", "Return", showing(&GUIController::LevelFailPanel), false, true},
+        KeyState{"complete", "R", showing(&GUIController::LevelCompletePanel), false, true},
+        KeyState{"the continue offer", "R", showing(&GUIController::RewardVideoPanel), false,
+                 false},
+        KeyState{"crashed", "Return", [] { Motorcycle_Controller::crash = true; }, false, false}),
+    [](const ::testing::TestParamInfo<KeyState>& info) {
+        std::string name = std::string(info.param.where) + "_" + info.param.key;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+// On the pause panel the pause keys resume; Return is its Restart.
+TEST_F(DrivingButtonsTest, ThePauseKeyResumesFromThePausePanel) {
+    press("Pause");
+    game.frames(1);
+    kv::input().pressKey("Escape");
+    game.frames(1);
+    kv::input().releaseKey("Escape");
+    game.frames(1);
+    EXPECT_FALSE(shown(game.gui().PausePanel));
+    EXPECT_TRUE(shown(game.gui().DashboardPanel));
+    EXPECT_FLOAT_EQ(kv::time().timeScale, 1);
+}
+
+// On the complete panel Return stays Next: the attempt is not restarted as it goes down.
+TEST_F(DrivingButtonsTest, ReturnOnTheCompletePanelIsNextNotARestart) {
+    game.gui().LevelCompletePanel->setActive(true);
+    game.frames(1);
+    GUIController* before = &game.gui();
+    kv::input().pressKey("Return");
+    game.frames(1);
+    EXPECT_EQ(&game.gui(), before);
+    kv::input().releaseKey("Return");
+    game.frames(1);
+    EXPECT_EQ(game.world().activeSceneName(), "LevelSelection") << "Next";
+    EXPECT_TRUE(GUIController::homebtn);
 }
 
 }  // namespace

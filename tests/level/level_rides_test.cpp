@@ -1,7 +1,8 @@
 // Every level is proven finishable: its kept ride (assets/rides/levelNN.ride, found by
 // tools/ride_finder) is replayed headless by the game itself and must reach the finish,
 // without a crash, in the state it was recorded in. A level with a level file and no ride
-// fails. Re-find rides after a change to a level or to the bike (docs/ride-format.md).
+// fails. Re-find rides after a change to a level or to the bike (docs/ride-format.md). Each ride
+// also reaches the same end with a ghost riding beside it.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,11 +10,14 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "app/best_rides.h"
+#include "app/pose_track.h"
 #include "app/ride_file.h"
 #include "app/temp_folder.h"
 
@@ -41,34 +45,71 @@ ProgramRun runProgram(const std::string& program, const std::string& arguments) 
     return run;
 }
 
-// `korvane --replay FILE --headless`, as a player would run it.
-ProgramRun replay(const fs::path& ride) {
-    return runProgram(KORVANE_BINARY, "--headless --replay " + ride.string());
+// `korvane --replay FILE --headless`, as a player would run it; in `data` when given.
+ProgramRun replay(const fs::path& ride, const fs::path* data = nullptr) {
+    return runProgram(KORVANE_BINARY, "--headless --replay " + ride.string() +
+                                          (data ? " --data-dir " + data->string() : ""));
 }
 
-class LevelRide : public ::testing::TestWithParam<int> {};
+class LevelRide : public ::testing::TestWithParam<int> {
+  protected:
+    // The level's kept ride, or none when the build has no such level.
+    std::optional<kv::Ride> keptRide() {
+        const int level = GetParam();
+        const fs::path levelFile = assets / fmt::format("levels/level{:02}.json", level);
+        if (!fs::exists(levelFile)) return std::nullopt;
+        EXPECT_TRUE(fs::exists(rideFile()))
+            << "level " << level << " has no ride: find one with korvane_ride_finder --levels "
+            << level;
+        if (!fs::exists(rideFile())) return std::nullopt;
+        kv::Ride ride = kv::readRideFile(rideFile().string());
+        EXPECT_EQ(ride.level, level) << rideFile() << " is a ride of another level";
+        return ride;
+    }
+    fs::path rideFile() const { return assets / fmt::format("rides/level{:02}.ride", GetParam()); }
 
-TEST_P(LevelRide, FinishesTheLevelWithoutACrashInTheRecordedState) {
-    const int level = GetParam();
-    const fs::path levelFile = assets / fmt::format("levels/level{:02}.json", level);
-    const fs::path rideFile = assets / fmt::format("rides/level{:02}.ride", level);
-    if (!fs::exists(levelFile)) GTEST_SKIP() << "no level " << level << " in this build";
-    ASSERT_TRUE(fs::exists(rideFile))
-        << "level " << level << " has no ride: find one with korvane_ride_finder --levels "
-        << level;
-
-    const kv::Ride ride = kv::readRideFile(rideFile.string());
-    EXPECT_EQ(ride.level, level) << rideFile << " is a ride of another level";
-    const ProgramRun run = replay(rideFile);
-    const std::string frames = std::to_string(ride.frames.size());
-    const std::string hash = fmt::format("{:016x}", ride.endStateHash);
     // Finished on the last recorded frame, so no frame after the finish was needed, in the
     // recorded end state.
-    EXPECT_NE(run.out.find("ride finished after " + frames + " of " + frames +
-                           " frames; end state " + hash + " (recorded " + hash + ")"),
+    static void expectTheRecordedFinish(const ProgramRun& run, const kv::Ride& ride) {
+        const std::string frames = std::to_string(ride.frames.size());
+        const std::string hash = fmt::format("{:016x}", ride.endStateHash);
+        EXPECT_NE(run.out.find("ride finished after " + frames + " of " + frames +
+                               " frames; end state " + hash + " (recorded " + hash + ")"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.status, 0) << run.out;
+    }
+};
+
+TEST_P(LevelRide, FinishesTheLevelWithoutACrashInTheRecordedState) {
+    const std::optional<kv::Ride> ride = keptRide();
+    if (!ride) GTEST_SKIP() << "no level " << GetParam() << " in this build";
+    expectTheRecordedFinish(replay(rideFile()), *ride);
+}
+
+// The ghost is drawn only, so the ride ends in the same state beside it: the kept ride as the
+// level's best, with the poses the game sampled along its own win of level 1.
+TEST_P(LevelRide, FinishesInTheRecordedStateWithAGhostBesideIt) {
+    const std::optional<kv::Ride> ride = keptRide();
+    if (!ride) GTEST_SKIP() << "no level " << GetParam() << " in this build";
+    kv::test::temp::TempFolder folder;
+    const fs::path won = folder.path() / "won", data = folder.path() / "data";
+    const ProgramRun win =
+        runProgram(KORVANE_BINARY,
+                   "--headless --data-dir " + won.string() + " --script " +
+                       (fs::path(KORVANE_SOURCE_DIR) / "tests/scripts/level_win.txt").string());
+    ASSERT_EQ(win.status, 0) << win.out;
+    kv::PoseTrack poses = kv::readPoseTrackFile(kv::BestRides(won).posesFileOf(1));
+    poses.rideEndStateHash = ride->endStateHash;
+    const kv::BestRides best(data);
+    fs::create_directories(best.fileOf(GetParam()).parent_path());
+    fs::copy_file(rideFile(), best.fileOf(GetParam()));
+    kv::writePoseTrackFile(best.posesFileOf(GetParam()), poses);
+
+    expectTheRecordedFinish(replay(rideFile(), &data), *ride);
+    EXPECT_NE(kv::test::temp::readBytes(data / "korvane.log").find("ghost: the best ride of"),
               std::string::npos)
-        << run.out;
-    EXPECT_EQ(run.status, 0) << run.out;
+        << "the ghost rode beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRide, ::testing::Range(1, kv::rideLevels + 1),

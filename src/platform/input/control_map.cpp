@@ -16,7 +16,7 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
     {Action::leanForward, "lean-forward", "Right", "Lean forward"},
     {Action::pause, "pause", "Escape", "Pause"},
     {Action::restart, "restart", "R", "Restart"},
-    {Action::resume, "resume", "Return", "Resume"},
+    {Action::resume, "resume", "Return", "Confirm"},
 }};
 
 constexpr std::array<std::pair<PadInput, std::string_view>, 24> kPadInputs{{

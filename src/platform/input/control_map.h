@@ -83,9 +83,10 @@ struct ControlMap {
     bool operator==(const ControlMap&) const = default;
 };
 
-// The game's own: arrows and WASD, Escape or P to pause, R to restart, Return to resume; on a
-// gamepad the left stick and d-pad lean, the triggers throttle and brake, Start pauses, A restarts
-// and B resumes.
+// The game's own: arrows and WASD, Escape or P to pause (and resume), R to restart, Return for a
+// panel's main button (which restarts while riding, paused or failed: config/korvane.toml tells
+// the whole rule); on a gamepad the left stick and d-pad lean, the triggers throttle and brake,
+// Start pauses, A restarts and B is Return.
 ControlMap defaultControls();
 
 }  // namespace kv

@@ -1,0 +1,22 @@
+#include "menu/ghost_switch.h"
+
+#include "platform/scene/reflection.h"
+#include "state/ghost_setting.h"
+
+KV_TYPE(GhostSwitch) {
+    t.field("State", &GhostSwitch::State);
+    t.op("Toggle", &GhostSwitch::Toggle);
+}
+
+void GhostSwitch::onEnable() {
+    show();
+}
+
+void GhostSwitch::Toggle() {
+    kv::ghostSetting().setShown(!kv::ghostSetting().shown());
+    show();
+}
+
+void GhostSwitch::show() {
+    if (State) State->text = kv::ghostSetting().shown() ? "ON" : "OFF";
+}

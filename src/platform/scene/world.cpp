@@ -329,18 +329,30 @@ void World::finishFrame() {
     if (pendingSceneName_ || pendingSceneNumber_) carryOutSceneLoad();
 }
 
+namespace {
+
+// Whether `object` is at `path`; its own name is compared first, so most objects are passed
+// over without making their paths.
+bool isAt(const GameObject& object, std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return object.name() == name && object.path() == path;
+}
+
+}  // namespace
+
 GameObject* World::find(std::string_view nameOrPath) const {
     const bool isPath = nameOrPath.find('/') != std::string_view::npos;
     for (const auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        if (isPath ? o->path() == nameOrPath : o->name_ == nameOrPath) return o.get();
+        if (isPath ? isAt(*o, nameOrPath) : o->name_ == nameOrPath) return o.get();
     }
     return nullptr;
 }
 
 GameObject* World::findByPath(std::string_view path) const {
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->path() == path) return o.get();
+        if (!o->destroyed_ && isAt(*o, path)) return o.get();
     return nullptr;
 }
 

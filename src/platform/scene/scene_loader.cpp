@@ -110,11 +110,17 @@ class SceneLoader::Builder {
     GameObject* buildTemplateFile(const std::string& file, const std::string& jsonPathOfUse,
                                   const std::string& usedFrom) {
         const auto doc = readParsedJsonFile(resolveFile(file), file, "a template file");
+        return buildTemplateDocument(file, *doc, jsonPathOfUse, usedFrom);
+    }
+
+    GameObject* buildTemplateDocument(const std::string& file, const json& doc,
+                                      const std::string& jsonPathOfUse,
+                                      const std::string& usedFrom) {
         if (++depth_ > 16)
             throw SceneError(usedFrom, jsonPathOfUse,
                              "templates nest too deep (a template copies itself?)");
         FileContext ctx(file, world_.assetsRoot());
-        const json& rootObject = templateRoot(ctx, *doc);
+        const json& rootObject = templateRoot(ctx, doc);
         const std::string usedAt = std::exchange(at_, "/template");
         GameObject* root = buildObject(ctx, rootObject, nullptr);
         at_ = usedAt;
@@ -334,12 +340,13 @@ class SceneLoader::Builder {
         if (stamp && known != checked.end() && known->second.changed == stamp->first &&
             known->second.size == stamp->second)
             return &known->second;
+        // Not kept: only the copy switched on is read again, at its activation.
+        const json doc = readJsonFile(resolved, file, "a template file");
         SceneBatch dry;
         Builder whole(world_, dry, false);
         whole.depth_ = depth_;
-        whole.buildTemplateFile(file, at, usedFrom);
-        const auto doc = readParsedJsonFile(resolved, file, "a template file");
-        json rootAlone = (*doc)["template"];
+        whole.buildTemplateDocument(file, doc, at, usedFrom);
+        json rootAlone = doc["template"];
         if (rootAlone.contains("template")) return nullptr;
         rootAlone.erase("components");
         rootAlone.erase("children");

@@ -139,12 +139,13 @@ class SceneLoader::Builder {
             !rootObject["name"].is_string())
             throw SceneError(copy.file, "/template/name", "expected the object's name (text)");
         // The template's references name its root by its own name.
-        const std::string usedName = std::exchange(shell.name_, rootObject["name"]);
+        const std::string usedName =
+            std::exchange(shell.name_, rootObject["name"].get<std::string>());
         const size_t components = shell.components_.size();
         const size_t children = shell.children_.size();
+        const int depth = std::exchange(depth_, 1);
+        const std::string at = std::exchange(at_, "/template");
         try {
-            depth_ = 1;
-            at_ = "/template";
             buildContents(ctx, rootObject, shell);
             ctx.references.resolve({&shell});
         } catch (...) {
@@ -153,6 +154,8 @@ class SceneLoader::Builder {
             shell.name_ = usedName;
             throw;
         }
+        depth_ = depth;
+        at_ = at;
         shell.name_ = usedName;
     }
 

@@ -107,8 +107,8 @@ void World::buildDeferredCopy(GameObject* shell) {
     try {
         batch = SceneLoader(*this).loadDeferredCopy(*shell, *copy);
     } catch (const SceneError& e) {
-        log(LogLevel::error, "{}: its copy of {} is left empty: {}", shell->path(), copy->file,
-            e.what());
+        log(LogLevel::error, "{} (the copy of {} at {} {}) is left empty: {}", shell->path(),
+            copy->file, copy->usedFrom, copy->usedAt, e.what());
         return;
     }
     std::vector<Component*> components;

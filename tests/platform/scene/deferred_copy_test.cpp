@@ -261,5 +261,26 @@ TEST(DeferredCopies, AndScenesAreReadAgainOnceTheirFilesChanged) {
     EXPECT_EQ(labelOf("Copy/Flag"), "flag, rewritten");
 }
 
+// The template was sound at load but broken before the copy's activation: the copy stays
+// empty, with none of the new file's half built.
+TEST(DeferredCopies, WhoseTemplateBrokeSinceTheLoadStayEmpty) {
+    CourseAssets assets;
+    Engine engine(assets.root().string());
+    World& world = engine.world();
+    world.loadSceneNow("Lazy");
+    assets.write("templates/course.json", R"({"format": 1, "template": {"name": "Course",
+        "components": [{"type": "TestRecorder", "label": "course"}],
+        "children": [{"name": "Flag", "components": [{"type": "TestRecorder", "bogus": 1}]}]}})");
+    GameObject* copy = world.findByPath("Copy");
+    copy->setActive(true);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_FALSE(copy->awaitsBuilding());
+    EXPECT_TRUE(copy->components().empty());
+    EXPECT_TRUE(copy->children().empty());
+    EXPECT_EQ(copy->name(), "Copy");
+    engine.runFrame(1.0f / 60);
+    EXPECT_NE(world.find("After"), nullptr);
+}
+
 }  // namespace
 }  // namespace kv::test

@@ -129,22 +129,25 @@ double quantile(std::vector<double> values, double q) {
     return values[static_cast<size_t>(q * (values.size() - 1))];
 }
 
-// Each level in an engine of its own, so its ride starts at game time 0 as the
-// recorded one did.
+// Each level's loads in an engine of their own, and its ride in another, so the ride starts
+// at game time 0 as the recorded one did.
 LevelCost measureLevel(kv::KeyStore& store, int level) {
     constexpr int loadsPerLevel = 3;
-    BenchGame game;
-    kv::Engine& engine = game.engine;
     store.setInt("LevelNumber", level);
     std::vector<double> loads;
-    for (int i = 0; i < loadsPerLevel; ++i) {
-        // With its first frame, where the chosen level is switched on (and built).
-        const auto start = Clock::now();
-        engine.world().loadSceneNow("Main");
-        engine.runFrame(1.0f / 60);
-        loads.push_back(millisecondsSince(start));
+    {
+        BenchGame loading;
+        for (int i = 0; i < loadsPerLevel; ++i) {
+            // With its first frame, where the chosen level is switched on (and built).
+            const auto start = Clock::now();
+            loading.engine.world().loadSceneNow("Main");
+            loading.engine.runFrame(1.0f / 60);
+            loads.push_back(millisecondsSince(start));
+        }
     }
 
+    BenchGame game;
+    kv::Engine& engine = game.engine;
     char file[64];
     std::snprintf(file, sizeof file, "/assets/rides/level%02d.ride", level);
     kv::Ride ride = kv::readRideFile(std::string(KORVANE_SOURCE_DIR) + file);

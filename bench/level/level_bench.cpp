@@ -4,13 +4,15 @@
 //
 //   bench_level [frames]     (default 30000 frames of 1/60 s)
 //
-// Prints the scene load time, ms per frame (median, p99, max) and simulated
-// seconds per wall-clock second. Then every level in turn: its load time (median
-// of three loads of the scene with that level chosen) and its frame cost over its
+// Prints the scene load time (the level chosen is built in the first frame, timed with the
+// frames), ms per frame (median, p99, max) and simulated seconds per wall-clock second.
+// Then every level in turn: its load time (median of three loads of the scene with that
+// level chosen, each with its first frame) and its frame cost over its
 // kept ride (assets/rides/levelNN.ride, start to finish), with the slowest of each
-// named. Last, the restart from the pause panel on the largest level (the largest level
-// file): from the press (the Restart button's click, and the restart key let go) to the end
-// of the new attempt's first frame, and how many frames the old attempt ran after the press.
+// named. Last, the restart from the pause panel on level 1 and on the largest level (the
+// largest level file), forty times each: from the press (the Restart button's click, and the
+// restart key let go) to the end of the new attempt's first frame (median and 90th
+// percentile), and how many frames the old attempt ran after the press.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -127,20 +129,25 @@ double quantile(std::vector<double> values, double q) {
     return values[static_cast<size_t>(q * (values.size() - 1))];
 }
 
-// Each level in an engine of its own, so its ride starts at game time 0 as the
-// recorded one did.
+// Each level's loads in an engine of their own, and its ride in another, so the ride starts
+// at game time 0 as the recorded one did.
 LevelCost measureLevel(kv::KeyStore& store, int level) {
     constexpr int loadsPerLevel = 3;
-    BenchGame game;
-    kv::Engine& engine = game.engine;
     store.setInt("LevelNumber", level);
     std::vector<double> loads;
-    for (int i = 0; i < loadsPerLevel; ++i) {
-        const auto start = Clock::now();
-        engine.world().loadSceneNow("Main");
-        loads.push_back(millisecondsSince(start));
+    {
+        BenchGame loading;
+        for (int i = 0; i < loadsPerLevel; ++i) {
+            // With its first frame, where the chosen level is switched on (and built).
+            const auto start = Clock::now();
+            loading.engine.world().loadSceneNow("Main");
+            loading.engine.runFrame(1.0f / 60);
+            loads.push_back(millisecondsSince(start));
+        }
     }
 
+    BenchGame game;
+    kv::Engine& engine = game.engine;
     char file[64];
     std::snprintf(file, sizeof file, "/assets/rides/level%02d.ride", level);
     kv::Ride ride = kv::readRideFile(std::string(KORVANE_SOURCE_DIR) + file);
@@ -210,12 +217,13 @@ enum class RestartBy { button, key };
 
 struct RestartCost {
     double ms = 0;         // the press to the end of the new attempt's first frame, median
+    double p90Ms = 0;      // and its 90th percentile
     int framesBefore = 0;  // frames of the old attempt from the press, at most over the tries
 };
 
 // Each try rides the level for a second, pauses, then restarts it.
 RestartCost measureRestart(kv::KeyStore& store, int level, RestartBy by) {
-    constexpr int tries = 5;
+    constexpr int tries = 40;
     constexpr float frameSeconds = 1.0f / 60;
     BenchGame game;
     kv::Engine& engine = game.engine;
@@ -246,6 +254,7 @@ RestartCost measureRestart(kv::KeyStore& store, int level, RestartBy by) {
         cost.framesBefore = std::max(cost.framesBefore, framesBefore);
     }
     cost.ms = quantile(times, 0.5);
+    cost.p90Ms = quantile(times, 0.9);
     return cost;
 }
 
@@ -297,15 +306,16 @@ int main(int argc, char** argv) {
     std::printf("slowest load:   level %d, %.2f ms\n", slowestLoad->level, slowestLoad->loadMs);
     std::printf("busiest frames: level %d, %.4f ms per frame\n", busiest->level, busiest->frameMs);
     const int largest = largestLevel(levelCount);
-    for (const RestartBy by : {RestartBy::button, RestartBy::key}) {
-        const RestartCost restart = measureRestart(store, largest, by);
-        std::printf(
-            "restart by %-6s  level %d: %.2f ms to the new attempt's first frame (%s 50 ms), "
-            "%d frame%s of the old one after the press\n",
-            by == RestartBy::button ? "button" : "key R", largest, restart.ms,
-            restart.ms < 50 ? "under" : "OVER", restart.framesBefore,
-            restart.framesBefore == 1 ? "" : "s");
-    }
+    for (const int level : {1, largest})
+        for (const RestartBy by : {RestartBy::button, RestartBy::key}) {
+            const RestartCost restart = measureRestart(store, level, by);
+            std::printf(
+                "restart by %-6s  level %2d: median %.2f ms, p90 %.2f ms to the new attempt's "
+                "first frame (%s 50 ms), %d frame%s of the old one after the press\n",
+                by == RestartBy::button ? "button" : "key R", level, restart.ms, restart.p90Ms,
+                restart.p90Ms < 50 ? "under" : "OVER", restart.framesBefore,
+                restart.framesBefore == 1 ? "" : "s");
+        }
     kv::setStore(nullptr);
     return 0;
 }

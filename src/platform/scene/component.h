@@ -2,6 +2,7 @@
 // widget, behaviour...). Components are owned by their object.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/object.h"
@@ -23,6 +24,9 @@ class Component : public Object {
     bool isActiveAndEnabled() const;
 
     std::string describe() const override;
+    // The component's place in its world's creation order: later components read higher. A
+    // template copy built at its first activation takes the places it would have had at load.
+    uint64_t creationOrder() const { return order_; }
 
   protected:
     friend class World;
@@ -46,6 +50,7 @@ class Component : public Object {
     bool enabled_ = true;
     bool built_ = false;
     bool activeNow_ = false;  // onActivated has run and onDeactivated not since
+    uint64_t order_ = 0;
 };
 
 }  // namespace kv

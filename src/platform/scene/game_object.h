@@ -12,6 +12,7 @@
 namespace kv {
 
 class World;
+struct DeferredCopy;
 
 class GameObject final : public Object {
   public:
@@ -68,6 +69,9 @@ class GameObject final : public Object {
     World& world() const { return *world_; }
     // Freed by the world (its destruction has been carried out).
     bool destroyed() const { return destroyed_; }
+    // A template copy of a scene that was inactive at load: its components and children are
+    // built at its first activation.
+    bool awaitsBuilding() const { return deferred_ != nullptr; }
 
   private:
     friend class World;
@@ -92,6 +96,7 @@ class GameObject final : public Object {
     Vec3 scale_{1};
     unsigned poseVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<DeferredCopy> deferred_;  // until built
 };
 
 template <class T>

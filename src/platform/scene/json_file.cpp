@@ -42,16 +42,25 @@ class PlacedFaults : public nlohmann::detail::json_sax_dom_parser<json> {
 
 }  // namespace
 
-json readJsonFile(const std::string& path, const std::string& shownAs, const std::string& what) {
-    const InputFile file = readInputFile(path, jsonFileLimit);
+std::string readJsonBytes(const std::string& path, const std::string& shownAs,
+                          const std::string& what) {
+    InputFile file = readInputFile(path, jsonFileLimit);
     if (file.problem == InputFile::Problem::cannotOpen)
         throw SceneError(shownAs, "", "cannot open " + what);
     if (file.problem == InputFile::Problem::tooLarge)
         throw SceneError(shownAs, "", tooLargeText(jsonFileLimit, what));
+    return std::move(file.bytes);
+}
+
+json parseJsonText(const std::string& bytes, const std::string& shownAs) {
     json doc;
-    PlacedFaults sax(doc, file.bytes, shownAs);
-    json::sax_parse(file.bytes, &sax);
+    PlacedFaults sax(doc, bytes, shownAs);
+    json::sax_parse(bytes, &sax);
     return doc;
+}
+
+json readJsonFile(const std::string& path, const std::string& shownAs, const std::string& what) {
+    return parseJsonText(readJsonBytes(path, shownAs, what), shownAs);
 }
 
 std::optional<float> jsonFloat(const json& value) {

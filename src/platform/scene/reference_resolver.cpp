@@ -45,6 +45,22 @@ GameObject* ReferenceResolver::resolvePath(const std::vector<GameObject*>& roots
     return current;
 }
 
+bool ReferenceResolver::reachesInto(const std::string& path) const {
+    const auto below = [&](const std::string& named) {
+        return named.size() > path.size() && named.compare(0, path.size(), path) == 0 &&
+               named[path.size()] == '/';
+    };
+    for (const PendingBinding& b : bindings_)
+        if (b.path == path || below(b.path)) return true;
+    for (const PendingRef& ref : refs_)
+        for (const std::string& named : ref.paths) {
+            const bool ofComponent = ref.field->kind == FieldKind::component;
+            if (below(named) || (ofComponent && named.substr(0, named.find('#')) == path))
+                return true;
+        }
+    return false;
+}
+
 void ReferenceResolver::resolve(const std::vector<GameObject*>& roots) const {
     for (const PendingBinding& b : bindings_) {
         GameObject* target = resolvePath(roots, b.path, b.jsonPath);

@@ -30,6 +30,11 @@ class ReferenceResolver {
     // A binding filled but for its target; its type is a registered component type.
     void addBinding(OperationBinding& binding, std::string targetPath, std::string at);
 
+    // Whether a reference needs objects or components of `path` built: it names an object
+    // below it, or the components of the object itself (a reference to the object alone does
+    // not).
+    bool reachesInto(const std::string& path) const;
+
     // Sets every reference collected, finding paths from the file's root objects down.
     void resolve(const std::vector<GameObject*>& roots) const;
 

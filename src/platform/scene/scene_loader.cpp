@@ -1,11 +1,14 @@
 #include "platform/scene/scene_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "platform/scene/json_file.h"
+#include "platform/scene/parsed_files.h"
 #include "platform/scene/reference_resolver.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/scene_error.h"
@@ -18,9 +21,27 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-std::map<std::string, json>& templateCache() {
-    static std::map<std::string, json> cache;
-    return cache;
+// A template file a dry build found sound, known by its size and time of change, with its
+// root object but for its components and children: what an inactive copy of it needs at load.
+struct CheckedTemplate {
+    fs::file_time_type changed;
+    std::uintmax_t size = 0;
+    json rootAlone;
+};
+
+std::map<std::string, CheckedTemplate>& checkedTemplates() {
+    static std::map<std::string, CheckedTemplate> checked;
+    return checked;
+}
+
+// The size and time of change of a file, or nothing when it cannot be seen.
+std::optional<std::pair<fs::file_time_type, std::uintmax_t>> stampOf(const std::string& file) {
+    std::error_code error;
+    const auto changed = fs::last_write_time(file, error);
+    if (error) return std::nullopt;
+    const auto size = fs::file_size(file, error);
+    if (error) return std::nullopt;
+    return std::pair(changed, size);
 }
 
 // Far above the shipped scenes (392 objects, 5 levels deep), and low enough that a file
@@ -58,7 +79,10 @@ struct FileContext {
 
 class SceneLoader::Builder {
   public:
-    Builder(World& world, SceneBatch& batch) : world_(world), batch_(batch) {}
+    // `deferInactiveCopies`: a scene file's template copies that start inactive are left
+    // unbuilt (DeferredCopy).
+    Builder(World& world, SceneBatch& batch, bool deferInactiveCopies)
+        : world_(world), batch_(batch), deferInactiveCopies_(deferInactiveCopies) {}
 
     std::string resolveFile(const std::string& file) const {
         return fs::path(file).is_absolute() ? file : world_.assetsRoot() + "/" + file;
@@ -66,7 +90,8 @@ class SceneLoader::Builder {
 
     void buildSceneFile(const std::string& file) {
         FileContext ctx(file, world_.assetsRoot());
-        const json doc = readJsonFile(resolveFile(file), file, "a scene file");
+        const auto parsed = readParsedJsonFile(resolveFile(file), file, "a scene file");
+        const json& doc = *parsed;
         ctx.values.expectObject(doc, "", {"format", "objects"});
         checkFormat(ctx, doc);
         if (!doc.contains("objects") || !doc["objects"].is_array())
@@ -78,34 +103,87 @@ class SceneLoader::Builder {
             roots.push_back(root);
             batch_.roots.push_back(root);
         }
+        buildDeferredCopiesReachedInto(ctx);
         ctx.references.resolve(roots);
     }
 
     GameObject* buildTemplateFile(const std::string& file, const std::string& jsonPathOfUse,
                                   const std::string& usedFrom) {
-        auto& cache = templateCache();
-        const std::string resolved = resolveFile(file);
-        auto it = cache.find(resolved);
-        if (it == cache.end())
-            it = cache.emplace(resolved, readJsonFile(resolved, file, "a template file")).first;
-        const json& doc = it->second;
+        const auto doc = readParsedJsonFile(resolveFile(file), file, "a template file");
+        return buildTemplateDocument(file, *doc, jsonPathOfUse, usedFrom);
+    }
+
+    GameObject* buildTemplateDocument(const std::string& file, const json& doc,
+                                      const std::string& jsonPathOfUse,
+                                      const std::string& usedFrom) {
         if (++depth_ > 16)
             throw SceneError(usedFrom, jsonPathOfUse,
                              "templates nest too deep (a template copies itself?)");
         FileContext ctx(file, world_.assetsRoot());
-        ctx.values.expectObject(doc, "", {"format", "template"});
-        checkFormat(ctx, doc);
-        if (!doc.contains("template") || !doc["template"].is_object())
-            throw SceneError(file, "/template", "expected one object");
+        const json& rootObject = templateRoot(ctx, doc);
         const std::string usedAt = std::exchange(at_, "/template");
-        GameObject* root = buildObject(ctx, doc["template"], nullptr);
+        GameObject* root = buildObject(ctx, rootObject, nullptr);
         at_ = usedAt;
         ctx.references.resolve({root});
         --depth_;
         return root;
     }
 
+    // The components and children of a deferred copy onto its shell, from the template as it
+    // is now; on a SceneError the shell is left as it was.
+    void buildDeferredContents(GameObject& shell, const DeferredCopy& copy) {
+        const auto doc = readParsedJsonFile(resolveFile(copy.file), copy.file, "a template file");
+        FileContext ctx(copy.file, world_.assetsRoot());
+        const json& rootObject = templateRoot(ctx, *doc);
+        if (rootObject.contains("template") || !rootObject.contains("name") ||
+            !rootObject["name"].is_string())
+            throw SceneError(copy.file, "/template/name", "expected the object's name (text)");
+        // The template's references name its root by its own name.
+        const std::string usedName =
+            std::exchange(shell.name_, rootObject["name"].get<std::string>());
+        const size_t components = shell.components_.size();
+        const size_t children = shell.children_.size();
+        const int depth = std::exchange(depth_, 1);
+        const std::string at = std::exchange(at_, "/template");
+        try {
+            buildContents(ctx, rootObject, shell);
+            ctx.references.resolve({&shell});
+        } catch (...) {
+            shell.components_.resize(components);
+            shell.children_.resize(children);
+            shell.name_ = usedName;
+            throw;
+        }
+        depth_ = depth;
+        at_ = at;
+        shell.name_ = usedName;
+    }
+
   private:
+    const json& templateRoot(const FileContext& ctx, const json& doc) {
+        ctx.values.expectObject(doc, "", {"format", "template"});
+        checkFormat(ctx, doc);
+        if (!doc.contains("template") || !doc["template"].is_object())
+            throw SceneError(ctx.file(), "/template", "expected one object");
+        return doc["template"];
+    }
+
+    // A copy whose objects the scene's references name is built at load after all, in its
+    // place among the scene's objects.
+    void buildDeferredCopiesReachedInto(const FileContext& ctx) {
+        for (GameObject* shell : deferredShells_) {
+            if (!ctx.references.reachesInto(shell->path())) continue;
+            const auto place = std::find_if(batch_.objects.begin(), batch_.objects.end(),
+                                            [&](const auto& o) { return o.get() == shell; });
+            const size_t after = size_t(place - batch_.objects.begin()) + 1;
+            const size_t before = batch_.objects.size();
+            buildDeferredContents(*shell, *shell->deferred_);
+            shell->deferred_.reset();
+            std::rotate(batch_.objects.begin() + long(after), batch_.objects.begin() + long(before),
+                        batch_.objects.end());
+        }
+    }
+
     void checkFormat(const FileContext& ctx, const json& doc) {
         if (!doc.contains("format") || !doc["format"].is_number_integer() ||
             doc["format"].get<int>() != 1)
@@ -124,8 +202,15 @@ class SceneLoader::Builder {
     }
 
     GameObject* buildObjectHere(FileContext& ctx, const json& j, GameObject* parent) {
-        const std::string& at = at_;  // each step below puts it back before it is read again
         if (j.is_object() && j.contains("template")) return buildTemplateUse(ctx, j, parent);
+        GameObject* object = buildShell(ctx, j, parent);
+        buildContents(ctx, j, *object);
+        return object;
+    }
+
+    // The object itself: everything but its components and children.
+    GameObject* buildShell(FileContext& ctx, const json& j, GameObject* parent) {
+        const std::string& at = at_;
         ctx.values.expectObject(j, at,
                                 {"name", "tag", "layer", "active", "persistent", "position",
                                  "rotation", "euler", "scale", "components", "children"});
@@ -170,6 +255,12 @@ class SceneLoader::Builder {
             object->persistent_ = j["persistent"].get<bool>();
         }
         if (j.contains("scale")) object->scale_ = ctx.values.vec3(j["scale"], at + "/scale");
+        return object;
+    }
+
+    void buildContents(FileContext& ctx, const json& j, GameObject& owner) {
+        const std::string& at = at_;  // each step below puts it back before it is read again
+        GameObject* object = &owner;
         if (j.contains("components")) {
             const auto& list = j["components"];
             if (!list.is_array())
@@ -186,7 +277,6 @@ class SceneLoader::Builder {
                 buildObject(ctx, list[i], object);
             }
         }
-        return object;
     }
 
     // Fields an object and a template copy share: pose and active flag.
@@ -224,6 +314,10 @@ class SceneLoader::Builder {
                              "expected a template path under assets/ (text)");
         const std::string file = j["template"].get<std::string>();
         ctx.values.checkAssetPath(file, AssetKind::templ, at + "/template");
+        // A scene's own copy that starts hidden waits for its first activation.
+        if (deferInactiveCopies_ && depth_ == 0 && j.contains("active") && j["active"] == false)
+            if (const CheckedTemplate* checked = checkTemplate(file, at + "/template", ctx.file()))
+                return buildDeferredUse(ctx, j, parent, file, *checked);
         GameObject* root = buildTemplateFile(file, at + "/template", ctx.file());
         if (parent) {
             root->parent_ = parent;
@@ -236,6 +330,51 @@ class SceneLoader::Builder {
         }
         applyCommon(ctx, j, at, *root);
         return root;
+    }
+
+    // The template checked whole by a dry build once per change of its file; nothing when its
+    // root is itself a copy (such a copy is built at once).
+    const CheckedTemplate* checkTemplate(const std::string& file, const std::string& at,
+                                         const std::string& usedFrom) {
+        const std::string resolved = resolveFile(file);
+        const auto stamp = stampOf(resolved);
+        auto& checked = checkedTemplates();
+        const auto known = checked.find(resolved);
+        if (stamp && known != checked.end() && known->second.changed == stamp->first &&
+            known->second.size == stamp->second)
+            return &known->second;
+        // Not kept: only the copy switched on is read again, at its activation.
+        const json doc = readJsonFile(resolved, file, "a template file");
+        SceneBatch dry;
+        Builder whole(world_, dry, false);
+        whole.depth_ = depth_;
+        whole.buildTemplateDocument(file, doc, at, usedFrom);
+        json rootAlone = doc["template"];
+        if (rootAlone.contains("template")) return nullptr;
+        rootAlone.erase("components");
+        rootAlone.erase("children");
+        if (!stamp) return nullptr;
+        auto& entry = checked[resolved];
+        entry = {stamp->first, stamp->second, std::move(rootAlone)};
+        return &entry;
+    }
+
+    GameObject* buildDeferredUse(FileContext& ctx, const json& j, GameObject* parent,
+                                 const std::string& file, const CheckedTemplate& checked) {
+        const std::string at = at_;
+        FileContext templateCtx(file, world_.assetsRoot());
+        at_ = "/template";
+        GameObject* shell = buildShell(templateCtx, checked.rootAlone, parent);
+        at_ = at;
+        if (j.contains("name")) {
+            if (!j["name"].is_string())
+                throw SceneError(ctx.file(), at + "/name", "expected a name (text)");
+            shell->name_ = j["name"].get<std::string>();
+        }
+        applyCommon(ctx, j, at, *shell);
+        shell->deferred_ = std::make_shared<DeferredCopy>(DeferredCopy{file, ctx.file(), at});
+        deferredShells_.push_back(shell);
+        return shell;
     }
 
     void buildComponent(FileContext& ctx, const json& j, const std::string& at,
@@ -281,6 +420,8 @@ class SceneLoader::Builder {
 
     World& world_;
     SceneBatch& batch_;
+    bool deferInactiveCopies_;
+    std::vector<GameObject*> deferredShells_;
     int depth_ = 0;
     int nesting_ = 0;
     std::string at_;  // the JSON path in the file being built
@@ -288,22 +429,29 @@ class SceneLoader::Builder {
 
 SceneBatch SceneLoader::loadScene(const std::string& file) {
     SceneBatch batch;
-    Builder(world_, batch).buildSceneFile(file);
+    Builder(world_, batch, true).buildSceneFile(file);
     return batch;
 }
 
 SceneBatch SceneLoader::loadTemplate(const std::string& file, const Vec3& position,
                                      const Quat& rotation) {
     SceneBatch batch;
-    GameObject* root = Builder(world_, batch).buildTemplateFile(file, "", file);
+    GameObject* root = Builder(world_, batch, false).buildTemplateFile(file, "", file);
     root->localPosition_ = position;
     root->localRotation_ = rotation;
     batch.roots.push_back(root);
     return batch;
 }
 
+SceneBatch SceneLoader::loadDeferredCopy(GameObject& shell, const DeferredCopy& copy) {
+    SceneBatch batch;
+    Builder(world_, batch, false).buildDeferredContents(shell, copy);
+    return batch;
+}
+
 void SceneLoader::clearCache() {
-    templateCache().clear();
+    forgetParsedJsonFiles();
+    checkedTemplates().clear();
 }
 
 }  // namespace kv

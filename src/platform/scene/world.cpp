@@ -62,6 +62,11 @@ void World::commit(SceneBatch& batch) {
     for (GameObject* o : added) {
         o->built_ = true;
         o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        for (const auto& c : o->components_) c->order_ = nextOrder_++;
+        if (o->deferred_) {
+            o->deferred_->firstOrder = nextOrder_;
+            nextOrder_ += ordersOfADeferredCopy;
+        }
     }
     std::vector<Component*> components;
     for (GameObject* o : added)
@@ -75,7 +80,7 @@ void World::commit(SceneBatch& batch) {
     }
     for (GameObject* o : added)
         for (const auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) addBehaviour(b);
     // Creation steps, object by object in file order.
     for (GameObject* o : added) {
         if (o->destroyed_ || !o->activeInHierarchy_) continue;
@@ -86,10 +91,61 @@ void World::commit(SceneBatch& batch) {
     }
 }
 
+void World::addBehaviour(Behaviour* behaviour) {
+    size_t at = behaviours_.size();
+    while (at > 0 && (!behaviours_[at - 1] ||
+                      behaviours_[at - 1]->creationOrder() > behaviour->creationOrder()))
+        --at;
+    behaviours_.insert(behaviours_.begin() + long(at), behaviour);
+    // A behaviour put before the one ticking now must not make that one tick twice.
+    if (ticking_ && at <= tickIndex_) ++tickIndex_;
+}
+
+void World::buildDeferredCopy(GameObject* shell) {
+    const std::shared_ptr<DeferredCopy> copy = std::move(shell->deferred_);
+    SceneBatch batch;
+    try {
+        batch = SceneLoader(*this).loadDeferredCopy(*shell, *copy);
+    } catch (const SceneError& e) {
+        log(LogLevel::error, "{} (the copy of {} at {} {}) is left empty: {}", shell->path(),
+            copy->file, copy->usedFrom, copy->usedAt, e.what());
+        return;
+    }
+    std::vector<Component*> components;
+    for (const auto& c : shell->components_)
+        if (!c->built_) components.push_back(c.get());
+    for (const auto& o : batch.objects) {
+        o->built_ = true;
+        o->activeInHierarchy_ = false;  // the activation under way switches them on
+        for (const auto& c : o->components_) components.push_back(c.get());
+    }
+    const auto place = std::find_if(objects_.begin(), objects_.end(),
+                                    [&](const auto& o) { return o.get() == shell; });
+    objects_.insert(place + 1, std::make_move_iterator(batch.objects.begin()),
+                    std::make_move_iterator(batch.objects.end()));
+    // A file changed since the load may bring more than was kept: those come last.
+    uint64_t order = copy->firstOrder;
+    if (components.size() > ordersOfADeferredCopy) {
+        order = nextOrder_;
+        nextOrder_ += components.size();
+    }
+    for (Component* c : components) c->order_ = order++;
+    std::stable_sort(
+        components.begin(), components.end(),
+        [](const Component* a, const Component* b) { return a->buildOrder() < b->buildOrder(); });
+    for (Component* c : components) {
+        c->built_ = true;
+        c->onBuilt();
+    }
+    for (Component* c : components)
+        if (auto* b = dynamic_cast<Behaviour*>(c)) addBehaviour(b);
+}
+
 void World::componentAdded(Component* component) {
+    component->order_ = nextOrder_++;
     component->built_ = true;
     component->onBuilt();
-    if (auto* b = dynamic_cast<Behaviour*>(component)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(component)) addBehaviour(b);
     if (component->isActiveAndEnabled()) activateComponent(component);
 }
 
@@ -100,6 +156,7 @@ void World::activationChanged(GameObject* object) {
 
 void World::updateActivation(GameObject* object, bool parentActive) {
     const bool now = parentActive && object->activeSelf_ && !object->destroyed_;
+    if (now && object->deferred_) buildDeferredCopy(object);
     object->activeInHierarchy_ = now;
     for (size_t i = 0; i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
@@ -159,12 +216,15 @@ void World::runPendingSetUps() {
 }
 
 void World::forEachTicking(const char* entryName, void (Behaviour::*entry)()) {
-    // Index loop: behaviours created meanwhile are appended and wait for their set-up.
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    // Index loop: behaviours created meanwhile wait for their set-up; one put before the
+    // current one moves the index on (addBehaviour).
+    ticking_ = true;
+    for (tickIndex_ = 0; tickIndex_ < behaviours_.size(); ++tickIndex_) {
+        Behaviour* b = behaviours_[tickIndex_];
         if (!b || !b->setUpDone_ || !b->activeNow_) continue;
         callEntry(*b, entryName, [b, entry] { (b->*entry)(); });
     }
+    ticking_ = false;
 }
 
 void World::deliverTriggerEntry(GameObject& triggerObject, Collider& trigger,
@@ -269,18 +329,30 @@ void World::finishFrame() {
     if (pendingSceneName_ || pendingSceneNumber_) carryOutSceneLoad();
 }
 
+namespace {
+
+// Whether `object` is at `path`; its own name is compared first, so most objects are passed
+// over without making their paths.
+bool isAt(const GameObject& object, std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return object.name() == name && object.path() == path;
+}
+
+}  // namespace
+
 GameObject* World::find(std::string_view nameOrPath) const {
     const bool isPath = nameOrPath.find('/') != std::string_view::npos;
     for (const auto& o : objects_) {
         if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        if (isPath ? o->path() == nameOrPath : o->name_ == nameOrPath) return o.get();
+        if (isPath ? isAt(*o, nameOrPath) : o->name_ == nameOrPath) return o.get();
     }
     return nullptr;
 }
 
 GameObject* World::findByPath(std::string_view path) const {
     for (const auto& o : objects_)
-        if (!o->destroyed_ && o->path() == path) return o.get();
+        if (!o->destroyed_ && isAt(*o, path)) return o.get();
     return nullptr;
 }
 

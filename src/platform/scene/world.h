@@ -102,7 +102,15 @@ class World {
     std::unique_ptr<GameObject> makeObject(std::string name);
 
   private:
+    // Creation orders kept for the components of a deferred copy, more than a file can hold.
+    static constexpr uint64_t ordersOfADeferredCopy = uint64_t(1) << 20;
+
     void updateActivation(GameObject* object, bool parentActive);
+    // Builds a deferred copy in place, as if it had been built at load: its objects follow it
+    // and its components take the creation orders kept for them.
+    void buildDeferredCopy(GameObject* shell);
+    // Behaviours run in creation order.
+    void addBehaviour(Behaviour* behaviour);
     void activateComponent(Component* component);
     void deactivateComponent(Component* component);
     void freeObject(GameObject* object);
@@ -118,6 +126,9 @@ class World {
     int activeScene_ = -1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+    uint64_t nextOrder_ = 1;
+    size_t tickIndex_ = 0;  // the behaviour forEachTicking is at
+    bool ticking_ = false;
     std::vector<Ref<Behaviour>> pendingSetUps_;
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;

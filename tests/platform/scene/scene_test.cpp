@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/temp_folder.h"
+#include "platform/scene/own_assets.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/test_behaviours.h"
@@ -240,21 +240,6 @@ TEST_F(BadSceneFiles, AreRefusedWithFilePathAndExpectationAndNothingIsLoaded) {
         std::filesystem::remove(file);
     }
 }
-
-// An assets folder of its own: the fixture's layers, with the scene list and files a test writes.
-struct OwnAssets {
-    OwnAssets() {
-        for (const char* sub : {"config", "scenes", "templates"})
-            std::filesystem::create_directories(root() / sub);
-        std::filesystem::copy_file(std::filesystem::path(assetsRoot()) / "config/layers.json",
-                                   root() / "config/layers.json");
-    }
-    std::filesystem::path root() const { return folder.path() / "assets"; }
-    void write(const std::string& file, const std::string& text) const {
-        temp::writeBytes(root() / file, text);
-    }
-    temp::TempFolder folder;
-};
 
 TEST(BadSceneLists, AreRefusedWithTheFileAndThePlace) {
     struct Case {

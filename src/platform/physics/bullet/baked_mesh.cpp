@@ -9,8 +9,9 @@
 namespace kv::bullet {
 namespace {
 
-// A level and the one before it are enough to make restarts and "Next" quick.
-constexpr size_t bakesKept = 4;
+// A level and the one before it are enough to make restarts and "Next" quick; a level
+// has up to ten tracks.
+constexpr size_t bakesKept = 20;
 
 std::vector<std::shared_ptr<const BakedMesh>>& recentBakes() {
     static std::vector<std::shared_ptr<const BakedMesh>> bakes;

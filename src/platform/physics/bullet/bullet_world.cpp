@@ -85,8 +85,8 @@ BulletWorld* BulletWorld::of(GameObject& object) {
 
 void BulletWorld::add(BodyState& body) {
     body.world = this;
-    body.serial = nextSerial_++;
-    bodies_.push_back(&body);
+    body.serial = body.component.creationOrder();
+    insertBySerial(bodies_, &body);
 }
 
 void BulletWorld::activate(BodyState& body) {
@@ -120,8 +120,8 @@ void BulletWorld::remove(BodyState& body) {
 
 void BulletWorld::add(ColliderState& collider) {
     collider.world = this;
-    collider.serial = nextSerial_++;
-    colliders_.push_back(&collider);
+    collider.serial = collider.component.creationOrder();
+    insertBySerial(colliders_, &collider);
 }
 
 void BulletWorld::activate(ColliderState& collider) {
@@ -142,8 +142,9 @@ void BulletWorld::remove(ColliderState& collider) {
 
 void BulletWorld::add(JointState& joint) {
     joint.world = this;
-    joint.serial = nextSerial_++;
-    joints_.push_back(&joint);
+    joint.serial = joint.component.creationOrder();
+    if (!firstJointSerial_) firstJointSerial_ = joint.serial;
+    insertBySerial(joints_, &joint);
 }
 
 void BulletWorld::activate(JointState& joint) {

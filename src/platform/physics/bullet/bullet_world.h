@@ -113,7 +113,7 @@ class BulletWorld final : public PhysicsWorld {
     PairFilter filter_;
     btRigidBody fixedBody_;  // the world side of joints without a connected body
 
-    uint64_t nextSerial_ = 1;
+    uint64_t firstJointSerial_ = 0;   // constraint ids count from it
     std::vector<BodyState*> bodies_;  // creation order
     std::vector<ColliderState*> colliders_;
     std::vector<JointState*> joints_;

@@ -5,7 +5,19 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace kv::bullet {
+
+// Keeps a list of bodies, colliders or joints in serial order (their components' creation
+// order), which is the order they go into Bullet, whatever order they were built in.
+template <class T>
+void insertBySerial(std::vector<T*>& list, T* item) {
+    list.insert(std::upper_bound(list.begin(), list.end(), item,
+                                 [](const T* a, const T* b) { return a->serial < b->serial; }),
+                item);
+}
 
 // The shape of a body without solid colliders and of the world side of joints.
 btEmptyShape& noShape();

@@ -15,13 +15,6 @@ namespace {
 constexpr float sleepLinearSpeed = 0.05f;
 constexpr float sleepAngularSpeed = 0.05f;
 
-template <class T>
-void insertBySerial(std::vector<T*>& list, T* item) {
-    list.insert(std::upper_bound(list.begin(), list.end(), item,
-                                 [](const T* a, const T* b) { return a->serial < b->serial; }),
-                item);
-}
-
 int depthOf(const GameObject& object) {
     int depth = 0;
     for (const GameObject* p = object.parent(); p; p = p->parent()) ++depth;
@@ -229,7 +222,8 @@ void BulletWorld::reconcile(JointState& j) {
     }
     if (j.constraint) return;
     j.buildConstraint();
-    j.constraint->setUserConstraintId(int(j.serial));
+    // Joints of one scene lie within a span of creation orders that an int holds.
+    j.constraint->setUserConstraintId(int(int64_t(j.serial - firstJointSerial_)));
     if (j.component.solverIterations > 0)
         j.constraint->setOverrideNumSolverIterations(j.component.solverIterations);
     dynamics_->addConstraint(j.constraint.get(), true);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/core/game_time.h"
@@ -22,9 +23,20 @@ std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+// A 1280 x 720 frame splits into few enough tiles that Mesa's software rasteriser gains
+// nothing from a thread per core (its default): past this many its threads mostly spin
+// waiting for work, and cost the machine several cores at the frame cap. Mesa reads the
+// count when the GL starts, so it is set before the video does; a count the user set wins.
+constexpr const char* softwareRasteriserThreads = "4";
+
+void limitSoftwareRasteriserThreads() {
+    setenv("LP_NUM_THREADS", softwareRasteriserThreads, 0);
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
+    limitSoftwareRasteriserThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(sdlError("SDL video cannot start"));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -64,9 +76,9 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
         throw PlatformError(std::string("the renderer cannot start: ") + e.what());
     }
     setNeverSleep(true);
+    glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     log(LogLevel::info, "window {}x{}{} on {} with {}", size().width, size().height,
-        settings.fullScreen ? " full screen" : "", SDL_GetCurrentVideoDriver(),
-        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        settings.fullScreen ? " full screen" : "", SDL_GetCurrentVideoDriver(), glRenderer_);
     setScreen(this);
 }
 
@@ -88,6 +100,10 @@ void SdlPlatform::setUiSystem(ui::UiSystem* ui) {
 
 const gl::FrameCounts& SdlPlatform::lastFrameCounts() const {
     return renderer_->counts();
+}
+
+Resolution SdlPlatform::lastWorldSize() const {
+    return renderer_->worldSize();
 }
 
 float SdlPlatform::takeFrameSeconds() {

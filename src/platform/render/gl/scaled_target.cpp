@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/render/gl/shader_sources.h"
+
 namespace kv::gl {
 
 Resolution scaledSize(Resolution window, float scale) {
@@ -12,13 +14,20 @@ Resolution scaledSize(Resolution window, float scale) {
             std::max(1, int(std::lround(float(window.height) * scale)))};
 }
 
+ScaledTarget::ScaledTarget()
+    : stretch_(std::make_unique<ShaderProgram>("stretch", shaders::stretchVertex,
+                                               shaders::stretchFragment)) {
+    glGenVertexArrays(1, &emptyVao_);
+}
+
 ScaledTarget::~ScaledTarget() {
     release();
+    glDeleteVertexArrays(1, &emptyVao_);
 }
 
 void ScaledTarget::release() {
     glDeleteRenderbuffers(1, &depth_);
-    glDeleteRenderbuffers(1, &colour_);
+    glDeleteTextures(1, &colour_);
     glDeleteFramebuffers(1, &framebuffer_);
     framebuffer_ = colour_ = depth_ = 0;
     size_ = {};
@@ -29,10 +38,14 @@ void ScaledTarget::bind(Resolution size) {
         release();
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        glGenTextures(1, &colour_);
+        glBindTexture(GL_TEXTURE_2D, colour_);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.width, size.height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
@@ -50,12 +63,24 @@ void ScaledTarget::bind(Resolution size) {
 }
 
 void ScaledTarget::presentTo(Resolution window) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.width, size_.height, 0, 0, window.width, window.height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window.width, window.height);
+    // Every pixel is written and none is tested: no clear, depth or blending to pay for.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    stretch_->use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colour_);
+    glUniform1i(stretch_->uniform("uWorld"), 0);
+    glUniform2f(stretch_->uniform("uWorldPerWindowPixel"), float(size_.width) / float(window.width),
+                float(size_.height) / float(window.height));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace kv::gl

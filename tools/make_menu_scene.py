@@ -342,14 +342,15 @@ def main_panel():
                        font_size=60)
     buttons_panel = obj("Buttons Panel", [], [play, *buttons, rated])
     settings = obj("Settings Panel", [], [
-        card((560, 440), [
+        card((680, 480), [
             title("SETTINGS"),
-            obj("Sound Label", [rect(offset=(-90, -60), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
-            round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=110,
-                         offset=(140, -60), icon_name="Sound Picture"),
+            obj("Sound Label", [rect(offset=(-150, -90), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
+            round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=100,
+                         offset=(200, -90), icon_name="Sound Picture"),
+            *quality_row(top=10),
             pill_button("Controls Button", call("ControlsPanel", "Open"), "CONTROLS", BLUE, size=(300, 80),
-                        offset=(0, 60), icon="textures/ui_settings.png"),
-            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 160)),
+                        offset=(0, 100), icon="textures/ui_settings.png"),
+            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 190)),
         ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 40)),
     ], active=False)
     logo = obj("Logo", [rect(anchor=(0, 0), pivot=(0, 0), offset=(64, 78), size=(620, 110)),
@@ -359,6 +360,26 @@ def main_panel():
     promo = promo_button()
     return obj("Main Panel", [], [logo, tagline, coin_bar("Coins", "Amount"), buttons_panel, settings,
                                   controls_panel(), promo])
+
+
+# The render quality buttons of the settings card: the field of MainMenu, the id its press sends, the
+# button's name and caption. The chosen one shows its "Selected" bar.
+QUALITIES = [("LowQuality", "Low Quality Button", "LOW"), ("MediumQuality", "Medium Quality Button", "MEDIUM"),
+             ("HighQuality", "High Quality Button", "HIGH")]
+SETTINGS_CARD = "Canvas/Main Panel/Settings Panel/Card"
+
+
+def quality_row(top):
+    """A label and the three quality buttons side by side, `top` below the card's centre."""
+    row = [obj("Graphics Label", [rect(offset=(-235, top), size=(160, 56)),
+                                  label("Graphics", 32, PALE, alignment="middleLeft")])]
+    for k, (_, name, caption) in enumerate(QUALITIES):
+        button = pill_button(name, menu(QUALITIES[k][0]), caption, GREY, size=(130, 56), offset=(-35 + k * 140, top),
+                             font_size=24)
+        button["children"].append(obj("Selected", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -6), size=(70, 6)),
+                                                   image(GOLD)], active=False))
+        row.append(button)
+    return row
 
 
 # The player's controls, one row per action in the order of the game's action table
@@ -585,6 +606,7 @@ def canvas():
         "disableRateBtn": "Canvas/Main Panel/Buttons Panel/Rated Marker", "rateImg": "Canvas/Rate Panel/Card",
         "closeBtn": "Canvas/Rate Panel/Card/Close Button",
         "starBtns": [f"Canvas/Rate Panel/Card/Star {k + 1}" for k in range(5)],
+        **{field: f"{SETTINGS_CARD}/{name}" for field, name, _ in QUALITIES},
     }
     wallet = {"type": "totalCoins", "moreAmountTexts": ["Canvas/Bike Selection Panel/Coins/Amount"]}
     controls = {"type": "ControlsPanel", "panel": "Canvas/Main Panel/Controls Panel",

@@ -342,16 +342,16 @@ def main_panel():
                        font_size=60)
     buttons_panel = obj("Buttons Panel", [], [play, *buttons, rated])
     settings = obj("Settings Panel", [], [
-        card((680, 480), [
+        card((680, 460), [
             title("SETTINGS"),
-            obj("Sound Label", [rect(offset=(-150, -90), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
-            round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=100,
-                         offset=(200, -90), icon_name="Sound Picture"),
-            *quality_row(top=10),
-            pill_button("Controls Button", call("ControlsPanel", "Open"), "CONTROLS", BLUE, size=(300, 80),
-                        offset=(0, 100), icon="textures/ui_settings.png"),
-            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 190)),
-        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 40)),
+            obj("Sound Label", [rect(offset=(-150, -85), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
+            round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=96,
+                         offset=(200, -85), icon_name="Sound Picture"),
+            *quality_row(top=5),
+            pill_button("Controls Button", call("ControlsPanel", "Open"), "CONTROLS", BLUE, size=(300, 76),
+                        offset=(0, 88), icon="textures/ui_settings.png"),
+            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 76), offset=(0, 170)),
+        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 50)),
     ], active=False)
     logo = obj("Logo", [rect(anchor=(0, 0), pivot=(0, 0), offset=(64, 78), size=(620, 110)),
                         label("KORVANE", 96, GOLD, alignment="middleLeft")])

@@ -48,7 +48,7 @@ class QualityButtonsRun : public MenuRun {
 
 TEST(QualityButtonsTest, TheSettingsShowTheThreeButtonsWithTheLevelDrawnNowSelected) {
     QualityButtonsRun run;
-    kv::RenderScene::current().setQuality(RenderQuality::medium);  // as the app starts on llvmpipe
+    kv::RenderScene::current().setQuality(RenderQuality::medium);  // as a saved choice starts it
     run.startMenu();
     run.press("Settings");
     for (RenderQuality q : QualityButtonsRun::all) EXPECT_TRUE(run.button(q).activeInHierarchy());

@@ -28,16 +28,16 @@ class QualityChoiceTest : public ::testing::Test {
     ~QualityChoiceTest() override { RenderScene::current().setQuality(RenderQuality::high); }
 };
 
-TEST(QualityForRendererTest, SoftwareRasterisersDrawAtMediumAndGpusAtHigh) {
+TEST(QualityForRendererTest, SoftwareRasterisersDrawAtLowAndGpusAtHigh) {
     const struct {
         const char* renderer;
         RenderQuality expected;
     } cases[] = {
-        {llvmpipe, RenderQuality::medium},
-        {"softpipe", RenderQuality::medium},
-        {"Google SwiftShader", RenderQuality::medium},
+        {llvmpipe, RenderQuality::low},
+        {"softpipe", RenderQuality::low},
+        {"Google SwiftShader", RenderQuality::low},
         {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)",
-         RenderQuality::medium},
+         RenderQuality::low},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RenderQuality::high},
         {"NVIDIA GeForce RTX 3060/PCIe/SSE2", RenderQuality::high},
         {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)",
@@ -72,7 +72,7 @@ TEST(QualitySettingsTest, LowerLevelsDrawFewerPixelsShadowTexelsAndParticles) {
 
 TEST_F(QualityChoiceTest, WithNothingSavedTheRenderersLevelIsUsedAndNothingIsWritten) {
     MemoryStore store;
-    EXPECT_EQ(startingQuality(store, llvmpipe), RenderQuality::medium);
+    EXPECT_EQ(startingQuality(store, llvmpipe), RenderQuality::low);
     EXPECT_EQ(startingQuality(store, "NVIDIA GeForce RTX 3060/PCIe/SSE2"), RenderQuality::high);
     EXPECT_EQ(startingQuality(store, ""), RenderQuality::high);  // headless: nothing is drawn
     EXPECT_EQ(store.getText(keys::renderQuality), "");
@@ -101,7 +101,7 @@ TEST_F(QualityChoiceTest, ADamagedSavedValueIsLoggedAndTheRenderersLevelUsed) {
         MemoryStore store;
         store.setText(keys::renderQuality, damaged);
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(startingQuality(store, llvmpipe), RenderQuality::medium) << damaged;
+        EXPECT_EQ(startingQuality(store, llvmpipe), RenderQuality::low) << damaged;
         const std::string logged = ::testing::internal::GetCapturedStderr();
         EXPECT_THAT(logged, HasSubstr("\"RenderQuality\""));
         EXPECT_THAT(logged, HasSubstr(std::string("\"") + damaged + "\""));

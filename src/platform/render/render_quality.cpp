@@ -6,7 +6,9 @@ namespace kv {
 
 namespace {
 
-// By measurement of the first level at 1280 x 720 on two cores of a software rasteriser.
+// By measurement of the first level at 1280 x 720 on two cores of a software rasteriser
+// (CPU a frame: High 52 ms, Medium 31 ms, Low 21 ms, of which the stretch over the window
+// takes 7 and the interface 4).
 constexpr std::array<QualitySettings, 3> table{{
     {.renderScale = 0.5f, .shadowMapSize = 0, .particleStride = 4, .drawDistance = 150},
     {.renderScale = 0.7f, .shadowMapSize = 512, .particleStride = 2, .drawDistance = 1e30f},
@@ -33,7 +35,7 @@ std::optional<RenderQuality> qualityNamed(std::string_view name) {
 
 RenderQuality qualityForRenderer(std::string_view glRenderer) {
     for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
-        if (glRenderer.find(software) != std::string_view::npos) return RenderQuality::medium;
+        if (glRenderer.find(software) != std::string_view::npos) return RenderQuality::low;
     return RenderQuality::high;
 }
 

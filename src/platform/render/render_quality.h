@@ -30,7 +30,8 @@ std::string_view qualityName(RenderQuality quality);
 std::optional<RenderQuality> qualityNamed(std::string_view name);
 
 // The level a renderer gets before the player chooses: software rasterisers (the GL
-// renderer string names one) draw at Medium, anything else at High.
+// renderer string names one) draw at Low, the one level that keeps their frames ahead of
+// the cap on two cores; anything else draws at High.
 RenderQuality qualityForRenderer(std::string_view glRenderer);
 
 }  // namespace kv

@@ -23,11 +23,12 @@ std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
-// A 1280 x 720 frame splits into few enough tiles that Mesa's software rasteriser gains
-// nothing from a thread per core (its default): past this many its threads mostly spin
-// waiting for work, and cost the machine several cores at the frame cap. Mesa reads the
-// count when the GL starts, so it is set before the video does; a count the user set wins.
-constexpr const char* softwareRasteriserThreads = "4";
+// Mesa's software rasteriser starts a thread per core by default, and each one spins for
+// work: at the frame cap 15 of them cost 3.5 cores. Measured on the first level at Low on
+// two cores, two threads take the least CPU a frame (20 ms; 4: 21, 8: 28) and hold the cap
+// on 1.2 cores (4: 1.5, 15: 1.8); one cannot hold it. Mesa reads the count when the GL
+// starts, so it is set before the video does; a count the user set wins.
+constexpr const char* softwareRasteriserThreads = "2";
 
 void limitSoftwareRasteriserThreads() {
     setenv("LP_NUM_THREADS", softwareRasteriserThreads, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/render/camera.h"
@@ -158,6 +159,24 @@ TEST_F(BasicsFrame, BelowHighTheWorldIsDrawnSmallerAndStretchedUnderAFullSizeInt
         EXPECT_EQ(brightPixels(shot, label, 200), brightPixels(high, label, 200));
         EXPECT_THAT(average(shot, leftOfHalf), IsColour(0, 255, 0));
     }
+}
+
+// Mesa's software rasteriser threads: two unless the user chose a count, which is kept.
+TEST(OffscreenRender, TheWindowSetsTheRasteriserThreadsOnlyWhenTheUserDidNot) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string kept = before ? before : "";
+    for (const char* userSet : {"3", ""}) {
+        if (*userSet)
+            setenv("LP_NUM_THREADS", userSet, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        RenderFixture f("basics.json");
+        EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), *userSet ? userSet : "2");
+    }
+    if (before)
+        setenv("LP_NUM_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
 }
 
 TEST(OffscreenRender, TheSunsShadowDarkensTheFloorUnderABlocker) {

@@ -1,6 +1,4 @@
 #include "platform/render/gl/renderer.h"
-#include <cstdlib>
-#include <cstring>
 
 namespace kv::gl {
 
@@ -29,9 +27,8 @@ void Renderer::drawFrame(const World& world, Resolution size, Vec2 uiLayoutSize)
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    const char* x = std::getenv("KVX"); const bool noWorld = x && std::strstr(x, "noworld"), noUi = x && std::strstr(x, "noui"), noBlit = x && std::strstr(x, "noblit");
-    if (!noWorld) for (const Camera* camera : cameras) world_.drawCamera(scene, *camera, worldSize);
-    if (scaled && !noBlit) scaledWorld_.presentTo(size); else if (scaled) { glBindFramebuffer(GL_FRAMEBUFFER, 0); glViewport(0,0,size.width,size.height);}
+    for (const Camera* camera : cameras) world_.drawCamera(scene, *camera, worldSize);
+    if (scaled) scaledWorld_.presentTo(size);
     worldSize_ = worldSize;
 
     std::vector<ui::UiElement> elements = ui::layoutUi(world, uiLayoutSize);
@@ -44,7 +41,7 @@ void Renderer::drawFrame(const World& world, Resolution size, Vec2 uiLayoutSize)
             e.scale *= density.y;
         }
     }
-    if (!noUi) ui_.draw(elements, size);
+    ui_.draw(elements, size);
 
     counts_ = {world_.counts().drawCalls + ui_.drawCalls(), world_.counts().instances,
                int(cameras.size()), int(elements.size())};

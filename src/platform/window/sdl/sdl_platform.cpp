@@ -24,10 +24,11 @@ std::string sdlError(const char* what) {
 }
 
 // Mesa's software rasteriser starts a thread per core by default, and each one spins for
-// work: at the frame cap 15 of them cost 3.5 cores. Measured on the first level at Low on
-// two cores, two threads take the least CPU a frame (20 ms; 4: 21, 8: 28) and hold the cap
-// on 1.2 cores (4: 1.5, 15: 1.8); one cannot hold it. Mesa reads the count when the GL
-// starts, so it is set before the video does; a count the user set wins.
+// work: at the frame cap 15 of them cost 3.5 cores. Measured on the first level at Low,
+// two threads take the least CPU a frame (20 ms; 4: 21, 8: 28) and the fewest cores at the
+// cap (1.3; 4: 1.45 for a few more frames); one thread is too slow for the cap. Mesa reads
+// the count when the GL starts, so it is set before the video does; a count the user set
+// wins.
 constexpr const char* softwareRasteriserThreads = "2";
 
 void limitSoftwareRasteriserThreads() {

@@ -342,16 +342,17 @@ def main_panel():
                        font_size=60)
     buttons_panel = obj("Buttons Panel", [], [play, *buttons, rated])
     settings = obj("Settings Panel", [], [
-        card((560, 480), [
+        card((680, 460), [
             title("SETTINGS"),
-            obj("Sound Label", [rect(offset=(-90, -88), size=(260, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
-            round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=110,
-                         offset=(140, -88), icon_name="Sound Picture"),
-            *ghost_switch(offset_y=10),
-            pill_button("Controls Button", call("ControlsPanel", "Open"), "CONTROLS", BLUE, size=(300, 80),
-                        offset=(0, 98), icon="textures/ui_settings.png"),
-            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 80), offset=(0, 190)),
-        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 60)),
+            obj("Sound Label", [rect(offset=(-190, -85), size=(160, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
+            round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=96,
+                         offset=(-55, -85), icon_name="Sound Picture"),
+            *ghost_switch(left=85, top=-85),
+            *quality_row(top=5),
+            pill_button("Controls Button", call("ControlsPanel", "Open"), "CONTROLS", BLUE, size=(300, 76),
+                        offset=(0, 88), icon="textures/ui_settings.png"),
+            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 76), offset=(0, 170)),
+        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 50)),
     ], active=False)
     logo = obj("Logo", [rect(anchor=(0, 0), pivot=(0, 0), offset=(64, 78), size=(620, 110)),
                         label("KORVANE", 96, GOLD, alignment="middleLeft")])
@@ -365,13 +366,33 @@ def main_panel():
 GHOST_BUTTON = "Canvas/Main Panel/Settings Panel/Card/Ghost Button"
 
 
-def ghost_switch(offset_y):
-    """The settings card's row for the best ride's ghost: its label and an ON / OFF switch."""
+def ghost_switch(left, top):
+    """The best ride's ghost on the settings card: its label at `left` and an ON / OFF switch after it."""
     switch = pill_button("Ghost Button", call("GhostSwitch", "Toggle", target=GHOST_BUTTON), "ON", BLUE,
-                         size=(170, 68), offset=(140, offset_y))
+                         size=(150, 60), offset=(left + 155, top))
     switch["components"].append({"type": "GhostSwitch", "State": GHOST_BUTTON + "/Label"})
-    return [obj("Ghost Label", [rect(offset=(-90, offset_y), size=(260, 60)),
+    return [obj("Ghost Label", [rect(offset=(left, top), size=(140, 60)),
                                 label("Ghost", 36, PALE, alignment="middleLeft")]), switch]
+
+
+# The render quality buttons of the settings card: the field of MainMenu, the id its press sends, the
+# button's name and caption. The chosen one shows its "Selected" bar.
+QUALITIES = [("LowQuality", "Low Quality Button", "LOW"), ("MediumQuality", "Medium Quality Button", "MEDIUM"),
+             ("HighQuality", "High Quality Button", "HIGH")]
+SETTINGS_CARD = "Canvas/Main Panel/Settings Panel/Card"
+
+
+def quality_row(top):
+    """A label and the three quality buttons side by side, `top` below the card's centre."""
+    row = [obj("Graphics Label", [rect(offset=(-235, top), size=(160, 56)),
+                                  label("Graphics", 32, PALE, alignment="middleLeft")])]
+    for k, (_, name, caption) in enumerate(QUALITIES):
+        button = pill_button(name, menu(QUALITIES[k][0]), caption, GREY, size=(130, 56), offset=(-35 + k * 140, top),
+                             font_size=24)
+        button["children"].append(obj("Selected", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -6), size=(70, 6)),
+                                                   image(GOLD)], active=False))
+        row.append(button)
+    return row
 
 
 # The player's controls, one row per action in the order of the game's action table
@@ -598,6 +619,7 @@ def canvas():
         "disableRateBtn": "Canvas/Main Panel/Buttons Panel/Rated Marker", "rateImg": "Canvas/Rate Panel/Card",
         "closeBtn": "Canvas/Rate Panel/Card/Close Button",
         "starBtns": [f"Canvas/Rate Panel/Card/Star {k + 1}" for k in range(5)],
+        **{field: f"{SETTINGS_CARD}/{name}" for field, name, _ in QUALITIES},
     }
     wallet = {"type": "totalCoins", "moreAmountTexts": ["Canvas/Bike Selection Panel/Coins/Amount"]}
     controls = {"type": "ControlsPanel", "panel": "Canvas/Main Panel/Controls Panel",

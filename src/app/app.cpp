@@ -20,11 +20,13 @@
 #include "platform/core/input_file.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_scene.h"
 #include "platform/scene/scene_error.h"
 #include "platform/services/device.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/store.h"
 #include "state/ghost_setting.h"
+#include "state/quality_choice.h"
 #include "state/ride_times.h"
 #include "state/saved_keys.h"
 #include "util/share_screenshot.h"
@@ -109,6 +111,8 @@ int run(const Options& options) {
     if (ride) writeRideKeys(*ride);
 
     auto platform = PlatformSetup::create(options, config, dataFolder);
+    RenderScene::current().setQuality(startingQuality(store(), platform->glRenderer()));
+    log(LogLevel::info, "render quality: {}", qualityName(RenderScene::current().quality()));
     const std::string assets = options.assets.value_or(gameFiles().assets().string());
     log(LogLevel::info, "assets: {}", assets);
     Engine engine(assets, physicsFactory());

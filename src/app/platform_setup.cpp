@@ -140,6 +140,7 @@ class HeadlessSetup : public PlatformSetup {
     }
     const ui::UiSystem& pointers() override { return services_.ui(); }
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
+    std::string glRenderer() const override { return {}; }
     bool quitRequested() const override { return false; }
     float nextFrameDuration(const GameTime&) override { return frameSeconds_; }
     void showFatalError(const std::string& message) override {
@@ -164,6 +165,7 @@ class WindowedSetup : public PlatformSetup {
     }
     const ui::UiSystem& pointers() override { return services_.ui(); }
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
+    std::string glRenderer() const override { return platform_.glRenderer(); }
     bool quitRequested() const override { return platform_.quitRequested(); }
     // The platform sleeps out the frame cap after drawing; this is the whole frame.
     float nextFrameDuration(const GameTime&) override { return platform_.takeFrameSeconds(); }

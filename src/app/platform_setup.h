@@ -40,6 +40,8 @@ class PlatformSetup {
     // opened) and the events sent (null when analytics is off).
     virtual ScriptServices scriptServices() = 0;
 
+    // The GL renderer's name (GL_RENDERER); empty when nothing is drawn (headless).
+    virtual std::string glRenderer() const = 0;
     virtual bool quitRequested() const = 0;
     // Waits out the frame cap (windowed) and returns the real duration of the frame to run;
     // headless runs step a fixed 1/60 s (or --frame-seconds) as fast as they can.

@@ -7,9 +7,11 @@
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
+#include "platform/render/render_scene.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/store/store.h"
+#include "state/quality_choice.h"
 #include "state/saved_keys.h"
 
 kv::Ref<MainMenu> MainMenu::instance;
@@ -84,6 +86,7 @@ void MainMenu::setUp() {
     kv::time().timeScale = 1;  // a level left while paused does not leave the menu paused
     showSound(kv::store().getText(kv::keys::sound) != "Off");
     if (Sound) kv::store().setText(kv::keys::sound, "On");  // an absent key becomes "On"
+    showQuality();
     // The next level starts as a fresh attempt.
     kv::store().deleteKey(kv::keys::crashed);
     kv::store().setInt(kv::keys::respawn, 0);
@@ -175,7 +178,24 @@ void MainMenu::OnButtonPress(std::string Button) {
         kv::device().openAddress(MenuLinks::developerPage);
     } else if (Button == "Privacy") {
         kv::device().openAddress(MenuLinks::privacyPage);
+    } else if (Button == "LowQuality" || Button == "MediumQuality" || Button == "HighQuality") {
+        kv::chooseQuality(kv::store(), Button == "LowQuality"      ? kv::RenderQuality::low
+                                       : Button == "MediumQuality" ? kv::RenderQuality::medium
+                                                                   : kv::RenderQuality::high);
+        showQuality();
     }
+}
+
+// The level drawn now: the saved choice, or the renderer's own until the player chooses.
+void MainMenu::showQuality() {
+    const kv::RenderQuality drawn = kv::RenderScene::current().quality();
+    const std::pair<kv::GameObject*, kv::RenderQuality> buttons[] = {
+        {LowQuality.get(), kv::RenderQuality::low},
+        {MediumQuality.get(), kv::RenderQuality::medium},
+        {HighQuality.get(), kv::RenderQuality::high}};
+    for (const auto& [button, quality] : buttons)
+        if (kv::GameObject* mark = button ? button->findChild("Selected") : nullptr)
+            mark->setActive(quality == drawn);
 }
 
 // The saved key is shared with the levels, so the choice holds everywhere and across runs.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/render_quality.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -41,6 +42,7 @@ class MainMenu : public kv::Behaviour {
     kv::Ref<kv::GameObject> levelSelectBG;
     kv::Ref<kv::GameObject> City;    // the scenery, hidden while the loading bar runs
     kv::Ref<kv::GameObject> mainBG;  // behind the main panel
+    // The settings' render quality buttons; the chosen one's "Selected" child is shown.
     kv::Ref<kv::GameObject> LowQuality, MediumQuality, HighQuality;
 
     // ---- sound ----
@@ -69,7 +71,8 @@ class MainMenu : public kv::Behaviour {
     // ---- operations bound in the scene ----
     // "MainPlay", "HeroPlay", "BikePlay", "BackFromHero", "BackFromBike", "BackFromLevels",
     // "BackFromLevel", "Settings", "BackFromSettings", "Sound", "RateUs", "MoreGames",
-    // "Privacy". Ids are compared exactly; others do nothing.
+    // "Privacy", "LowQuality", "MediumQuality", "HighQuality". Ids are compared exactly;
+    // others do nothing.
     void OnButtonPress(std::string Button);
     void QUITbTN();
     void yes();
@@ -86,5 +89,6 @@ class MainMenu : public kv::Behaviour {
     void openRatePanel();
     void toggleSound();
     void showSound(bool on);
+    void showQuality();
     void showStarsUnlit();
 };

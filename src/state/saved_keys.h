@@ -20,6 +20,8 @@ inline constexpr std::string_view respawn = "Respawn";          // 1 while reloa
 inline constexpr std::string_view sound = "Sound";              // "On" / "Off"
 inline constexpr std::string_view rate1 = "Rate1";              // 1 once the player rated
 inline constexpr std::string_view level0 = "Level0";            // written at start-up, never read
+inline constexpr std::string_view renderQuality =
+    "RenderQuality";  // "Low" / "Medium" / "High" once the player chose; absent: chosen by the GL
 inline constexpr std::string_view panelNumber =
     "PanelNumber";  // read by level selection, never written
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/render/render_quality.h"
+
 namespace kv {
 
 class Camera;
@@ -31,6 +33,10 @@ class RenderScene {
     // Advances every active particle effect (the platform calls this in render()).
     void stepParticles(float dt);
 
+    // How the world is drawn from the next frame on (High until told otherwise).
+    void setQuality(RenderQuality quality) { quality_ = quality; }
+    RenderQuality quality() const { return quality_; }
+
   private:
     // The components add themselves as they activate and take themselves out as
     // they deactivate.
@@ -50,6 +56,7 @@ class RenderScene {
     std::vector<DirectionalLight*> lights_;
     std::vector<Environment*> environments_;
     std::vector<ParticleEffect*> effects_;
+    RenderQuality quality_ = RenderQuality::high;
 };
 
 }  // namespace kv

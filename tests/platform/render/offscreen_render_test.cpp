@@ -2,11 +2,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_fixture.h"
+#include "platform/render/render_quality.h"
+#include "platform/render/render_scene.h"
 
 namespace kv::test {
 namespace {
@@ -124,6 +130,55 @@ TEST_F(BasicsFrame, TheInterfaceScalesWithASmallerWindow) {
         << "the box keeps its place in the view";
 }
 
+// The scene's quality is shared by the whole run: a test that lowers it puts High back.
+class AtQuality {
+  public:
+    explicit AtQuality(RenderQuality quality) { RenderScene::current().setQuality(quality); }
+    ~AtQuality() { RenderScene::current().setQuality(RenderQuality::high); }
+    AtQuality(const AtQuality&) = delete;
+    AtQuality& operator=(const AtQuality&) = delete;
+};
+
+TEST_F(BasicsFrame, BelowHighTheWorldIsDrawnSmallerAndStretchedUnderAFullSizeInterface) {
+    const Image high = f.frame();
+    EXPECT_EQ(f.platform.lastWorldSize(), (Resolution{1280, 720}));
+    for (RenderQuality quality : {RenderQuality::medium, RenderQuality::low}) {
+        const AtQuality lowered(quality);
+        const Image shot = f.frame();
+        keepRender(shot, std::string("basics-") + std::string(qualityName(quality)));
+        ASSERT_EQ(shot.width, 1280);
+        ASSERT_EQ(shot.height, 720);
+        const float scale = qualitySettings(quality).renderScale;
+        EXPECT_EQ(f.platform.lastWorldSize(),
+                  (Resolution{int(std::lround(1280 * scale)), int(std::lround(720 * scale))}));
+        // The world in the same place, the interface's pixels as at High.
+        const Vec3 box = average(shot, redBox);
+        EXPECT_GT(box.x, 150);
+        EXPECT_LT(box.y, 40);
+        EXPECT_THAT(average(shot, background), IsColour(0x20, 0x20, 0x20));
+        EXPECT_EQ(brightPixels(shot, label, 200), brightPixels(high, label, 200));
+        EXPECT_THAT(average(shot, leftOfHalf), IsColour(0, 255, 0));
+    }
+}
+
+// Mesa's software rasteriser threads: two unless the user chose a count, which is kept.
+TEST(OffscreenRender, TheWindowSetsTheRasteriserThreadsOnlyWhenTheUserDidNot) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string kept = before ? before : "";
+    for (const char* userSet : {"3", ""}) {
+        if (*userSet)
+            setenv("LP_NUM_THREADS", userSet, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        RenderFixture f("basics.json");
+        EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), *userSet ? userSet : "2");
+    }
+    if (before)
+        setenv("LP_NUM_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
+}
+
 TEST(OffscreenRender, TheSunsShadowDarkensTheFloorUnderABlocker) {
     RenderFixture f("shadow.json");
     const Image shot = f.frame();
@@ -133,6 +188,14 @@ TEST(OffscreenRender, TheSunsShadowDarkensTheFloorUnderABlocker) {
     const float beside = averageColour(shot, 300, 560, 40, 20).x;
     EXPECT_GT(beside, 200);
     EXPECT_LT(under, 80);
+    {
+        const AtQuality medium(RenderQuality::medium);  // a smaller shadow map still shadows
+        EXPECT_LT(averageColour(f.frame(), 620, 360, 40, 20).x, 80);
+    }
+    {
+        const AtQuality low(RenderQuality::low);
+        EXPECT_GT(averageColour(f.frame(), 620, 360, 40, 20).x, 200) << "Low draws no shadows";
+    }
     f.component<DirectionalLight>("Sun").shadows = false;
     EXPECT_GT(averageColour(f.frame(), 620, 360, 40, 20).x, 200)
         << "no shadows: the floor is lit everywhere";
@@ -187,6 +250,15 @@ TEST(OffscreenRender, ParticlesShowWhereTheEffectIs) {
     f.component<ParticleEffect>("Burst").play();
     EXPECT_GT(averageColour(f.frame(), 1004, 350, 20, 20).x, 200)
         << "a new burst starts from the moved emitter";
+}
+
+TEST(OffscreenRender, AtLowFewerLargerParticlesCoverTheSamePlace) {
+    const AtQuality low(RenderQuality::low);
+    RenderFixture f("particles.json");
+    const Vec3 centre = averageColour(f.frame(), 630, 350, 20, 20);
+    EXPECT_GT(centre.x, 200);
+    EXPECT_GT(centre.y, 200);
+    EXPECT_LT(centre.z, 60);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "platform/render/gl/shader_sources.h"
@@ -43,16 +44,20 @@ ParticleRenderer::~ParticleRenderer() {
 }
 
 void ParticleRenderer::draw(const RenderScene& scene, const Camera& camera,
-                            const Mat4& viewProjection) {
+                            const Mat4& viewProjection, int stride) {
+    stride = std::max(stride, 1);
+    const float grow = std::sqrt(float(stride));
     drawCalls_ = 0;
     blended_.clear();
     additive_.clear();
     for (const ParticleEffect* effect : scene.particleEffects()) {
         std::vector<Sprite>& out = effect->blend == ParticleBlend::additive ? additive_ : blended_;
         const float lifetime = std::max(effect->lifetime, 1e-4f);
-        for (const ParticleEffect::Particle& p : effect->particles()) {
+        const std::vector<ParticleEffect::Particle>& particles = effect->particles();
+        for (size_t i = 0; i < particles.size(); i += size_t(stride)) {
+            const ParticleEffect::Particle& p = particles[i];
             const float t = std::clamp(p.age / lifetime, 0.0f, 1.0f);
-            out.push_back({p.position, effect->size + (effect->endSize - effect->size) * t,
+            out.push_back({p.position, (effect->size + (effect->endSize - effect->size) * t) * grow,
                            mix(effect->startColor, effect->endColor, t)});
         }
     }

@@ -19,7 +19,10 @@ class ParticleRenderer {
     ParticleRenderer(const ParticleRenderer&) = delete;
     ParticleRenderer& operator=(const ParticleRenderer&) = delete;
 
-    void draw(const RenderScene& scene, const Camera& camera, const Mat4& viewProjection);
+    // Draws every `stride`-th particle of each effect, each `stride` times the area, so an
+    // effect covers about as much with fewer sprites.
+    void draw(const RenderScene& scene, const Camera& camera, const Mat4& viewProjection,
+              int stride);
     int drawCalls() const { return drawCalls_; }
 
   private:

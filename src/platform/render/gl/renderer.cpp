@@ -11,15 +11,25 @@ void Renderer::drawFrame(const World& world, Resolution size, Vec2 uiLayoutSize)
     const float aspect = float(size.width) / float(std::max(size.height, 1));
 
     const std::vector<Camera*> cameras = scene.camerasInOrder();
-    world_.beginFrame(scene, cameras.empty() ? nullptr : cameras.front(), aspect);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.width, size.height);
+    const QualitySettings& quality = qualitySettings(scene.quality());
+    world_.beginFrame(scene, cameras.empty() ? nullptr : cameras.front(), aspect, quality);
+    // At full scale the world goes straight into the back buffer: no copy to pay for.
+    const bool scaled = quality.renderScale < 1;
+    const Resolution worldSize = scaled ? scaledSize(size, quality.renderScale) : size;
+    if (scaled) {
+        scaledWorld_.bind(worldSize);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.width, size.height);
+    }
     if (cameras.empty() || cameras.front()->clear == CameraClear::depth ||
         cameras.front()->clear == CameraClear::nothing) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const Camera* camera : cameras) world_.drawCamera(scene, *camera, size);
+    for (const Camera* camera : cameras) world_.drawCamera(scene, *camera, worldSize);
+    if (scaled) scaledWorld_.presentTo(size);
+    worldSize_ = worldSize;
 
     std::vector<ui::UiElement> elements = ui::layoutUi(world, uiLayoutSize);
     const Vec2 density(float(size.width) / std::max(uiLayoutSize.x, 1.0f),

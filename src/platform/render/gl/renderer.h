@@ -1,5 +1,6 @@
 // The whole frame on an OpenGL ES 3.0 context: the world through every enabled
-// camera in order, then the user interface, straight into the window's back buffer.
+// camera in order, then the user interface, into the window's back buffer. Below High
+// quality the world is drawn smaller off screen and stretched over the window first.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "platform/render/gl/font_atlas.h"
 #include "platform/render/gl/frame_counts.h"
+#include "platform/render/gl/scaled_target.h"
 #include "platform/render/gl/texture_cache.h"
 #include "platform/render/gl/ui_renderer.h"
 #include "platform/render/gl/world_renderer.h"
@@ -24,12 +26,16 @@ class Renderer {
     // window in pointer coordinates) and stretched to `size` where pixels are denser.
     void drawFrame(const World& world, Resolution size, Vec2 uiLayoutSize);
     const FrameCounts& counts() const { return counts_; }
+    // The pixels the world was drawn at in the last frame (the window's at full scale).
+    Resolution worldSize() const { return worldSize_; }
 
   private:
     TextureCache textures_;
     FontLibrary fonts_;
     WorldRenderer world_;
     UiRenderer ui_;
+    ScaledTarget scaledWorld_;
+    Resolution worldSize_;
     FrameCounts counts_;
 };
 

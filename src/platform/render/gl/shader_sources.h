@@ -25,6 +25,10 @@ extern const char* const skyFragment;
 extern const char* const uiVertex;
 extern const char* const uiFragment;
 
+// The world drawn off screen, stretched over the window.
+extern const char* const stretchVertex;
+extern const char* const stretchFragment;
+
 // Particles as round soft sprites facing the camera.
 extern const char* const particlesVertex;
 extern const char* const particlesFragment;

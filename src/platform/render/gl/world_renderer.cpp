@@ -40,8 +40,6 @@ constexpr int skyColumns = 32, skyRows = 18;
 // (sky.vert has the same).
 constexpr float skyBottomReach = 0.25f;
 
-constexpr int shadowMapSize = 1024;
-
 Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
@@ -64,7 +62,6 @@ auto lookKey(const void* mesh, const Material& m, const Texture& t, bool receive
 
 WorldRenderer::WorldRenderer(TextureCache& textures)
     : textures_(textures),
-      shadowMap_(shadowMapSize),
       depthOnly_("depth", depthVertexSource().c_str(), shaders::depthFragment),
       sky_("sky", shaders::skyVertex, shaders::skyFragment) {
     for (int variant = 0; variant < 4; ++variant) {
@@ -147,12 +144,18 @@ void WorldRenderer::gather(const RenderScene& scene) {
     }
 }
 
-void WorldRenderer::beginFrame(const RenderScene& scene, const Camera* shadowCamera, float aspect) {
+void WorldRenderer::beginFrame(const RenderScene& scene, const Camera* shadowCamera, float aspect,
+                               const QualitySettings& quality) {
     counts_ = {};
+    quality_ = quality;
     gather(scene);
     shadowsDrawn_ = false;
+    if (quality.shadowMapSize <= 0)
+        shadowMap_.reset();
+    else if (!shadowMap_ || shadowMap_->size() != quality.shadowMapSize)
+        shadowMap_ = std::make_unique<ShadowMap>(quality.shadowMapSize);
     const DirectionalLight* light = scene.light();
-    if (shadowCamera && light && light->shadows && light->shadowStrength > 0)
+    if (shadowMap_ && shadowCamera && light && light->shadows && light->shadowStrength > 0)
         drawShadows(scene, *shadowCamera, aspect);
 }
 
@@ -173,11 +176,11 @@ void WorldRenderer::drawShadows(const RenderScene& scene, const Camera& camera, 
         }
     }
     if (!anyCaster || !anyReceiver) return;
-    shadowMap_.fit(*scene.light(), camera, aspect, receivers, casters);
+    shadowMap_->fit(*scene.light(), camera, aspect, receivers, casters);
 
     // Casters with their coarse meshes (a shadow map texel is larger than where the two
     // differ; the coarse surface lies inside the full one, so it never shadows it).
-    const Frustum lightVolume(shadowMap_.lightViewProjection());
+    const Frustum lightVolume(shadowMap_->lightViewProjection());
     std::vector<const DrawItem*> visible;
     for (DrawItem& item : items_)
         if (item.castShadows && lightVolume.intersects(item.bounds)) {
@@ -186,14 +189,14 @@ void WorldRenderer::drawShadows(const RenderScene& scene, const Camera& camera, 
         }
     const std::vector<Batch> batches = batchesFor(visible, false);
 
-    shadowMap_.beginPass();
+    shadowMap_->beginPass();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depthOnly_.use();
-    setMat4(depthOnly_, "uViewProjection", shadowMap_.lightViewProjection());
+    setMat4(depthOnly_, "uViewProjection", shadowMap_->lightViewProjection());
     for (const Batch& b : batches) {
         // A solid's back faces lie behind its front faces as the light sees them; planes
         // and open meshes cast from both sides.
@@ -266,14 +269,15 @@ void WorldRenderer::setLightUniforms(const RenderScene& scene, const Camera& cam
         setVec3(*lit, "uFogColor", rgb(environment.skyHorizon));
         glUniform3f(lit->uniform("uFog"), environment.fogStart, 1.0f / fogSpan,
                     environment.fog ? 1.0f : 0.0f);
-        setMat4(*lit, "uShadowLookup", shadowMap_.lookupMatrix());
-        glUniform1f(lit->uniform("uShadowNormalOffset"), shadowMap_.texelSize() * 1.5f);
+        setMat4(*lit, "uShadowLookup", shadowMap_ ? shadowMap_->lookupMatrix() : Mat4(1));
+        glUniform1f(lit->uniform("uShadowNormalOffset"),
+                    shadowMap_ ? shadowMap_->texelSize() * 1.5f : 0.0f);
         glUniform1f(lit->uniform("uShadowStrength"), shadowStrength_);
         glUniform1i(lit->uniform("uTexture"), 0);
         glUniform1i(lit->uniform("uShadowMap"), 1);
     }
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glBindTexture(GL_TEXTURE_2D, shadowMap_ ? shadowMap_->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -323,6 +327,7 @@ void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, R
         if (!frustum.intersects(item.bounds)) continue;
         item.viewDistance =
             glm::length(glm::max(glm::max(item.bounds.min - eye, eye - item.bounds.max), Vec3(0)));
+        if (item.viewDistance > quality_.drawDistance) continue;
         // The full mesh on screen (coarse ones for small objects measured no faster).
         item.drawn = item.mesh;
         (item.transparent ? transparent : opaque).push_back(&item);
@@ -373,7 +378,7 @@ void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, R
         glDisable(GL_BLEND);
     }
 
-    particles_.draw(scene, camera, viewProjection);
+    particles_.draw(scene, camera, viewProjection, quality_.particleStride);
     counts_.drawCalls += particles_.drawCalls();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/render/gl/shadow_map.h"
 #include "platform/render/gl/texture_cache.h"
 #include "platform/render/material.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_scene.h"
 #include "platform/window/screen.h"
 
@@ -37,8 +38,9 @@ class WorldRenderer {
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     // Reads every active renderer's pose and material, and draws the shadow map
-    // for `shadowCamera` (the first camera of the frame).
-    void beginFrame(const RenderScene& scene, const Camera* shadowCamera, float aspect);
+    // for `shadowCamera` (the first camera of the frame). The frame is drawn at `quality`.
+    void beginFrame(const RenderScene& scene, const Camera* shadowCamera, float aspect,
+                    const QualitySettings& quality);
     // Draws the world through one camera into the bound target of size `target`.
     void drawCamera(const RenderScene& scene, const Camera& camera, Resolution target);
     const DrawCounts& counts() const { return counts_; }
@@ -77,7 +79,7 @@ class WorldRenderer {
 
     TextureCache& textures_;
     MeshLibrary meshes_;
-    ShadowMap shadowMap_;
+    std::unique_ptr<ShadowMap> shadowMap_;  // of the quality's size; none without shadows
     ParticleRenderer particles_;
     std::array<std::unique_ptr<ShaderProgram>, 4> lit_;  // by (takes shadows) + 2 (shiny)
     ShaderProgram depthOnly_;
@@ -90,6 +92,7 @@ class WorldRenderer {
     GLsizei skyIndexCount_ = 0;
     std::vector<DrawItem> items_;
     std::vector<Instance> instanceScratch_;
+    QualitySettings quality_;
     bool shadowsDrawn_ = false;
     float shadowStrength_ = 0;  // of the light, for receivers, this frame
     DrawCounts counts_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/core/game_time.h"
@@ -22,9 +23,22 @@ std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+// Mesa's software rasteriser starts a thread per core by default, and each one spins for
+// work: at the frame cap 15 of them cost 3.5 cores. Measured on the first level at Low,
+// two threads take the least CPU a frame (20 ms; 4: 21, 8: 28) and the fewest cores at the
+// cap (1.3; 4: 1.45 for a few more frames); one thread is too slow for the cap. Mesa reads
+// the count when the GL starts, so it is set before the video does; a count the user set
+// wins.
+constexpr const char* softwareRasteriserThreads = "2";
+
+void limitSoftwareRasteriserThreads() {
+    setenv("LP_NUM_THREADS", softwareRasteriserThreads, 0);
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
+    limitSoftwareRasteriserThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(sdlError("SDL video cannot start"));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -64,9 +78,9 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
         throw PlatformError(std::string("the renderer cannot start: ") + e.what());
     }
     setNeverSleep(true);
+    glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     log(LogLevel::info, "window {}x{}{} on {} with {}", size().width, size().height,
-        settings.fullScreen ? " full screen" : "", SDL_GetCurrentVideoDriver(),
-        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        settings.fullScreen ? " full screen" : "", SDL_GetCurrentVideoDriver(), glRenderer_);
     setScreen(this);
 }
 
@@ -88,6 +102,10 @@ void SdlPlatform::setUiSystem(ui::UiSystem* ui) {
 
 const gl::FrameCounts& SdlPlatform::lastFrameCounts() const {
     return renderer_->counts();
+}
+
+Resolution SdlPlatform::lastWorldSize() const {
+    return renderer_->worldSize();
 }
 
 float SdlPlatform::takeFrameSeconds() {

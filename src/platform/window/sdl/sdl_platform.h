@@ -72,6 +72,11 @@ class SdlPlatform final : public EngineSystem, public Screen {
     // A message box over the window (or on its own when the window is gone), for fatal errors.
     void showErrorDialog(const std::string& title, const std::string& message) const;
     const gl::FrameCounts& lastFrameCounts() const;
+    // The GL's own name for what draws the frames (GL_RENDERER): "llvmpipe (LLVM 15.0.6, 256
+    // bits)".
+    const std::string& glRenderer() const { return glRenderer_; }
+    // The pixels the world was drawn at in the last frame (smaller than size() below High).
+    Resolution lastWorldSize() const;
 
     // EngineSystem
     void frameStart() override;
@@ -95,6 +100,7 @@ class SdlPlatform final : public EngineSystem, public Screen {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<gl::Renderer> renderer_;
+    std::string glRenderer_;
     SdlGamepads gamepads_;  // hot-plugged, pumped with the window's events
     ui::UiSystem* ui_ = nullptr;
     bool quitRequested_ = false;

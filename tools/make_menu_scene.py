@@ -352,7 +352,7 @@ def main_panel():
             pill_button("Controls Button", call("ControlsPanel", "Open"), "CONTROLS", BLUE, size=(300, 76),
                         offset=(0, 88), icon="textures/ui_settings.png"),
             pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 76), offset=(0, 170)),
-        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 50)),
+        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 100)),
     ], active=False)
     logo = obj("Logo", [rect(anchor=(0, 0), pivot=(0, 0), offset=(64, 78), size=(620, 110)),
                         label("KORVANE", 96, GOLD, alignment="middleLeft")])

@@ -11,6 +11,7 @@
 #include "platform/audio/null_audio.h"
 #include "platform/audio/openal/openal_audio.h"
 #include "platform/core/log.h"
+#include "platform/core/startup_timeline.h"
 #include "platform/engine/engine.h"
 #include "platform/input/controls.h"
 #include "platform/input/input.h"
@@ -91,6 +92,7 @@ class Services {
         : controls_(config.controls),
           audio_(createAudio(windowed)),
           desktop_(config, dataFolder, windowed) {
+        markStartup("audio and desktop services");
         const fs::path controlsFile = playerControlsFile(dataFolder);
         controls_.setBindings(loadPlayerControls(controlsFile, config.controls));
         controls_.setChangeListener([controlsFile](const Controls& changed) {
@@ -141,6 +143,7 @@ class HeadlessSetup : public PlatformSetup {
     const ui::UiSystem& pointers() override { return services_.ui(); }
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     bool quitRequested() const override { return false; }
+    bool firstFrameShown() const override { return true; }
     float nextFrameDuration(const GameTime&) override { return frameSeconds_; }
     void showFatalError(const std::string& message) override {
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -165,6 +168,7 @@ class WindowedSetup : public PlatformSetup {
     const ui::UiSystem& pointers() override { return services_.ui(); }
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     bool quitRequested() const override { return platform_.quitRequested(); }
+    bool firstFrameShown() const override { return platform_.frameShown(); }
     // The platform sleeps out the frame cap after drawing; this is the whole frame.
     float nextFrameDuration(const GameTime&) override { return platform_.takeFrameSeconds(); }
     void showFatalError(const std::string& message) override {

@@ -6,6 +6,7 @@
 
 #include "platform/core/game_time.h"
 #include "platform/core/log.h"
+#include "platform/core/startup_timeline.h"
 #include "platform/input/controls.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/frame_capture.h"
@@ -46,6 +47,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
                                  " (window.width x window.height) cannot be opened";
         throw PlatformError(sdlError(what.c_str()));
     }
+    markStartup("window open");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         const std::string message = sdlError("no OpenGL ES 3.0 context");
@@ -53,6 +55,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw PlatformError(message);
     }
+    markStartup("GL context");
     // The frame cap paces the loop; vsync would only add to it where it exists.
     SDL_GL_SetSwapInterval(0);
     try {
@@ -63,6 +66,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw PlatformError(std::string("the renderer cannot start: ") + e.what());
     }
+    markStartup("renderer made");
     setNeverSleep(true);
     log(LogLevel::info, "window {}x{}{} on {} with {}", size().width, size().height,
         settings.fullScreen ? " full screen" : "", SDL_GetCurrentVideoDriver(),
@@ -108,7 +112,11 @@ Vec2 SdlPlatform::windowPoints() const {
 }
 
 void SdlPlatform::frameStart() {
-    if (frameDrawn_) SDL_GL_SwapWindow(window_);
+    if (frameDrawn_) {
+        SDL_GL_SwapWindow(window_);
+        if (!frameShown_) markStartup("first frame on the screen");
+        frameShown_ = true;
+    }
     frameDrawn_ = false;
     const Vec2 points = windowPoints();
     SDL_Event event;
@@ -132,6 +140,7 @@ void SdlPlatform::render() {
         glDeleteSync(oldest);
     }
     renderer_->drawFrame(world(), size(), windowPoints());
+    if (!frameShown_) markStartup("first frame drawn (handed to GL)");
     // Hands the frame to the GL now, so it is drawn while the next frame's logic runs.
     oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     frameSlot_ = (frameSlot_ + 1) % framesDone_.size();

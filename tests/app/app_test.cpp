@@ -82,9 +82,9 @@ TEST_F(GameProcess, TheStartUpReportNamesEachStepUpToTheFirstFrameOnTheScreen) {
          {"main", "command line and config", "saved keys open", "audio and desktop services",
           "engine", "first scene built", "first frame run"}},
         {"--windowed",
-         {"main", "saved keys open", "window open", "GL context", "renderer made",
-          "audio and desktop services", "first scene built", "first frame drawn", "first frame run",
-          "first frame on the screen"}},
+         {"main", "saved keys open", "SDL video and gamepads", "window open", "GL context",
+          "renderer made", "audio and desktop services", "first scene built", "first frame drawn",
+          "first frame run", "first frame on the screen"}},
     };
     for (const Case& c : cases) {
         const ProcessResult r = run("--scene Plain --frames 3 --startup-report", c.mode);

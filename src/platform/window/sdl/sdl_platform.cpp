@@ -28,6 +28,7 @@ std::string sdlError(const char* what) {
 SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(sdlError("SDL video cannot start"));
+    markStartup("SDL video and gamepads");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

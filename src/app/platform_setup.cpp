@@ -1,6 +1,7 @@
 #include "app/platform_setup.h"
 
 #include <cstdio>
+#include <future>
 
 #include "app/command_line.h"
 #include "app/config.h"
@@ -85,12 +86,13 @@ class DesktopServices {
 // (events in, then drawing), the ride recorder or player, pointer routing, the adverts over the
 // game, the share notice, the saved keys' retries and their notice, the listener, and input ageing
 // last. The platform outlives the engine, so the scene's sound sources and meshes are released
-// while audio and GL still exist.
+// while audio and GL still exist. `audio` is the sound backend chosen for the run.
 class Services {
   public:
-    Services(const Config& config, const fs::path& dataFolder, bool windowed)
+    Services(const Config& config, const fs::path& dataFolder, bool windowed,
+             std::unique_ptr<Audio> audio)
         : controls_(config.controls),
-          audio_(createAudio(windowed)),
+          audio_(std::move(audio)),
           desktop_(config, dataFolder, windowed) {
         markStartup("audio and desktop services");
         const fs::path controlsFile = playerControlsFile(dataFolder);
@@ -136,7 +138,8 @@ class Services {
 class HeadlessSetup : public PlatformSetup {
   public:
     HeadlessSetup(const Options& options, const Config& config, const fs::path& dataFolder)
-        : frameSeconds_(options.frameSeconds), services_(config, dataFolder, false) {}
+        : frameSeconds_(options.frameSeconds),
+          services_(config, dataFolder, false, createAudio(false)) {}
     void attach(Engine& engine, EngineSystem* rideInput) override {
         services_.addSystems(engine, platform_, rideInput);
     }
@@ -158,7 +161,14 @@ class HeadlessSetup : public PlatformSetup {
 class WindowedSetup : public PlatformSetup {
   public:
     WindowedSetup(const Options& options, const Config& config, const fs::path& dataFolder)
-        : platform_(windowSettings(options, config)), services_(config, dataFolder, true) {
+        : audioOpening_(std::async(std::launch::async,
+                                   [] {
+                                       auto audio = createAudio(true);
+                                       markStartup("sound device (on its own thread)");
+                                       return audio;
+                                   })),
+          platform_(windowSettings(options, config)),
+          services_(config, dataFolder, true, audioOpening_.get()) {
         platform_.setUiSystem(&services_.ui());
     }
     void attach(Engine& engine, EngineSystem* rideInput) override {
@@ -184,6 +194,8 @@ class WindowedSetup : public PlatformSetup {
         settings.fullScreen = (config.window.fullscreen || options.fullscreen) && !options.windowed;
         return settings;
     }
+    // The sound device opens on a thread of its own while the window and its GL start.
+    std::future<std::unique_ptr<Audio>> audioOpening_;
     SdlPlatform platform_;
     Services services_;
 };

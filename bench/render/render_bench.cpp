@@ -219,9 +219,13 @@ int main(int argc, char** argv) {
         if (scene == "level1" && path == "window")
             std::printf("  level 1 at >= 90 fps in a window (run it on two cores): %.1f  %s\n",
                         number(f, "fps"), verdict(number(f, "fps") >= 90));
-        if ((scene == "level1" || scene == "menu") && path == paths.back())
-            std::printf("  %s at <= 1.5 cores held to 60 fps (%s): %.2f  %s\n", scene.c_str(),
-                        path.c_str(), number(f, "cores60"), verdict(number(f, "cores60") <= 1.5));
+        if ((scene == "level1" || scene == "menu") && path == paths.back()) {
+            // Below the cap the frames never wait, so the cores are not those of 60 fps.
+            const bool held = number(f, "capped_fps") >= 57;
+            std::printf("  %s at <= 1.5 cores held to 60 fps (%s): %.2f at %.1f fps  %s\n",
+                        scene.c_str(), path.c_str(), number(f, "cores60"), number(f, "capped_fps"),
+                        held ? verdict(number(f, "cores60") <= 1.5) : "UNKNOWN, 60 fps not held");
+        }
         if (scene == "level1" && path == paths.back()) {
             const double over = number(f, "peak_mb") - bare[path];
             std::printf("  level 1 at <= 30 MB over a bare GL ES window (%s): %.1f  %s\n",

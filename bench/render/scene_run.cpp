@@ -124,8 +124,9 @@ void measureScene(const std::string& scene, const std::string& path, const RunSe
         game.runBefore(&platform);
         platform.setUiSystem(&game.ui);
         SceneDriver driver(scene, game);
+        // The level's interface sets the game's frame rate as it starts (and at a restart), so
+        // each pass sets its own before every frame.
         GameTime& clock = game.engine.time();
-        clock.targetFrameRate = 0;
         for (int i = 0; i < 60; ++i) driver.frame();  // textures, glyphs and particles settle
 
         Samples samples;
@@ -133,6 +134,7 @@ void measureScene(const std::string& scene, const std::string& path, const RunSe
         double cpuBefore = cpuSeconds();
         auto start = Clock::now();
         for (int i = 0; i < settings.frames; ++i) {
+            clock.targetFrameRate = 0;
             samples.time([&] { driver.frame(); });
             drawCalls += platform.lastFrameCounts().drawCalls;
             instances += platform.lastFrameCounts().instances;
@@ -141,10 +143,12 @@ void measureScene(const std::string& scene, const std::string& path, const RunSe
         const double cpuPerFrame = (cpuSeconds() - cpuBefore) / settings.frames;
 
         // Held to 60 frames a second by the platform's own cap, as the game runs.
-        clock.targetFrameRate = 60;
         cpuBefore = cpuSeconds();
         start = Clock::now();
-        for (int i = 0; i < settings.cappedFrames; ++i) driver.frame();
+        for (int i = 0; i < settings.cappedFrames; ++i) {
+            clock.targetFrameRate = 60;
+            driver.frame();
+        }
         const double cappedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double cores = (cpuSeconds() - cpuBefore) / cappedSeconds;
 

@@ -23,17 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "../common/bench_game.h"
 #include "app/ride_file.h"
 #include "app/ride_player.h"
 #include "bike/motorcycle_controller.h"
 #include "hud/gui_controller.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/input/input_system.h"
-#include "platform/physics/bullet/bullet_physics.h"
 #include "platform/physics/physics.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/store.h"
@@ -74,46 +72,7 @@ struct Rider {
 
 }  // namespace
 
-// The game's engine on the real assets with the systems a headless run has; a ride
-// player put first runs before the interface, as in the game.
-class BenchGame {
-  public:
-    BenchGame() : engine(std::string(KORVANE_SOURCE_DIR) + "/assets", &kv::createBulletPhysics) {
-        addSystems();
-    }
-    ~BenchGame() {
-        removeSystems();
-        if (first_) engine.removeSystem(first_);
-    }
-    BenchGame(const BenchGame&) = delete;
-    BenchGame& operator=(const BenchGame&) = delete;
-
-    void putFirst(kv::EngineSystem* system) {
-        removeSystems();
-        first_ = system;
-        engine.addSystem(system);
-        addSystems();
-    }
-
-    kv::Engine engine;
-    kv::ui::UiSystem ui;
-
-  private:
-    void addSystems() {
-        engine.addSystem(&ui);
-        engine.addSystem(&audio_);
-        engine.addSystem(&input_);
-    }
-    void removeSystems() {
-        engine.removeSystem(&input_);
-        engine.removeSystem(&audio_);
-        engine.removeSystem(&ui);
-    }
-
-    kv::InputSystem input_;
-    kv::AudioSystem audio_;
-    kv::EngineSystem* first_ = nullptr;
-};
+using kv::bench::BenchGame;
 
 struct LevelCost {
     int level = 0;
@@ -158,7 +117,7 @@ LevelCost measureLevel(kv::KeyStore& store, int level) {
     store.deleteKey("Respawn");
     kv::input().releaseAll();  // nothing held over from the last level's ride
     kv::RidePlayer player(std::move(ride), game.ui);
-    game.putFirst(&player);
+    game.runBefore(&player);
     engine.time().timeScale = player.ride().timeScale;
     engine.world().loadSceneNow("Main");
     std::vector<double> frames;

@@ -1,160 +1,250 @@
-// Drawing a course at 1280 x 720 with the off-screen video driver: a 300 m
-// track, 200 props, a looping particle effect and an in-level interface, with
-// the camera riding along the track. Prints frames per second, the median and
-// 99th percentile frame time, the draw calls of a frame and the peak memory.
+// Drawing at 1280 x 720: the synthetic course (a 300 m track, 200 props, a looping particle
+// effect and an in-level interface, the camera riding along), the game's level scene "Main" at
+// level 1 and at its busiest level (the most mesh renderers and particle effects once set up,
+// found by a count of all thirty), and the menu scene "LevelSelection". Each is drawn through
+// SDL's off-screen driver and, when an X server is there ($DISPLAY, e.g. under
+// `xvfb-run -a -s "-screen 0 1280x720x24"`), through a window, each in a process of its own.
+// Levels are ridden by their kept rides (assets/rides/levelNN.ride).
 //
-//   bench_render [frames] [shots-folder]
-//     frames: default 2000; run it under `taskset -c 0,1` for two cores
-//     shots-folder: also writes course-<frame>.png there at a few points of the ride
-#include <cmath>
+// For each: frames per second, the median and 99th percentile frame time, processor time per
+// frame over all threads (the rasteriser's too), the cores used when held to 60 frames a
+// second by the platform's cap (processor time / wall time; with the rate it reached, as a
+// scene that cannot keep 60 uses what it gets), the draw calls and instances of
+// a frame, the peak memory, and that peak above a bare GL ES window (a window and context that
+// only clear) measured in the same run. Then the peak memory of level 1 played headless, and
+// the figures set as targets, met or not.
+//
+//   bench_render [options]
+//     --frames N      timed frames of each scene, as fast as they go (default 1200)
+//     --capped N      then frames held to 60 a second (default 300)
+//     --scenes LIST   of course, level1, busiest, menu, levelN (default all four)
+//     --paths LIST    of offscreen, window (default: both, window only with $DISPLAY)
+//     --busiest N     the busiest level, without counting them
+//     --machine       one line of key=value pairs per scene and path, for comparing runs
+//     --shots DIR     a picture of each scene after its timed frames, DIR/<scene>-<path>.png
+//   Run it under `taskset -c 0,1` for two cores. Inside, the driver starts itself with
+//   --run SCENE PATH, --bare PATH, --headless LEVEL or --census for each measurement.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "../common/timing.h"
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
-#include "platform/ui/widgets.h"
-#include "platform/window/sdl/sdl_platform.h"
+#include "scene_run.h"
 
-namespace kv::bench {
+extern char** environ;
+
 namespace {
 
-constexpr float trackLength = 300;
+using Fields = std::map<std::string, std::string>;
 
-// User and system time of every thread of the process (the rasteriser's too).
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> items;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) items.push_back(item);
+    return items;
 }
 
-float trackHeight(float x) {
-    return 1.5f * std::sin(x * 0.05f) + 0.8f * std::sin(x * 0.17f + 1.0f) +
-           0.3f * std::sin(x * 0.61f);
-}
+// This program again with `args`; the key=value pairs of each "result" line it prints.
+std::vector<Fields> runChild(std::vector<std::string> args) {
+    args.insert(args.begin(), "/proc/self/exe");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "bench_render: %s failed\n", args[1].c_str());
 
-// The course as a scene file: everything a level draws, in the sizes a level has.
-std::string courseScene() {
-    std::ostringstream s;
-    s << R"({"format": 1, "objects": [
-  {"name": "Camera", "position": [0, 4, 14], "euler": [-8, 0, 0], "components": [{"type": "Camera", "fieldOfView": 55}]},
-  {"name": "Sun", "euler": [-42, -50, 0], "components": [{"type": "DirectionalLight"}]},
-  {"name": "Environment", "components": [{"type": "Environment"}]},
-  {"name": "Track", "components": [{"type": "MeshRenderer", "mesh": "track", "material": "materials/Dirt.json", "castShadows": false},
-    {"type": "TrackProfile", "depth": 6, "thickness": 3, "points": [)";
-    for (float x = -10; x <= trackLength + 10; x += 1.0f)
-        s << (x > -10 ? ", " : "") << "[" << x << ", " << trackHeight(x) << "]";
-    s << "]}]},\n";
-    const char* shapes[] = {"box", "cylinder", "sphere", "box", "capsule"};
-    const char* materials[] = {"Crate", "Barrel", "Rock", "Barrier", "Barrel"};
-    s << R"(  {"name": "Props", "children": [)";
-    for (int i = 0; i < 200; ++i) {
-        const float x = 1.5f * float(i);
-        const float z = float((i * 7) % 5) - 2.0f;
-        const int kind = (i * 3) % 5;
-        s << (i ? ",\n" : "\n") << R"(    {"name": "Prop )" << i << R"(", "position": [)" << x
-          << ", " << trackHeight(x) + 0.5f << ", " << z << R"(], "euler": [0, )" << (i * 37) % 90
-          << R"(, 0], "components": [{"type": "MeshRenderer", "mesh": ")" << shapes[kind]
-          << R"(", "material": "materials/)" << materials[kind] << R"(.json"}]})";
+    std::vector<Fields> results;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("result ", 0) != 0) continue;
+        Fields fields;
+        std::istringstream words(line.substr(7));
+        for (std::string w; words >> w;)
+            if (const size_t eq = w.find('='); eq != std::string::npos)
+                fields[w.substr(0, eq)] = w.substr(eq + 1);
+        results.push_back(fields);
     }
-    s << R"(]},
-  {"name": "Dust", "position": [0, 0.5, 1], "components": [{"type": "ParticleEffect", "rate": 60, "lifetime": 2,
-    "speed": 1.5, "spread": 40, "size": 0.4, "endSize": 1.2, "startColor": "#d8c0a0c0", "endColor": "#d8c0a000"}]},
-  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Coins", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
-      "offset": [-24, 24], "size": [220, 64]}, {"type": "Image", "color": "#14202ecc"}], "children": [
-      {"name": "Coin", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
-        "offset": [12, 0], "size": [44, 44]}, {"type": "Image", "picture": "textures/ui_coin.png"}]},
-      {"name": "Amount", "components": [{"type": "TextLabel", "text": "12 345", "fontSize": 30, "color": "#ffd34d", "alignment": "middleRight"}]}]},
-    {"name": "Pause", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-      "offset": [24, 24], "size": [80, 80]}, {"type": "Image", "picture": "textures/ui_pause.png"}, {"type": "Button"}]},
-    {"name": "Lives", "components": [{"type": "TextLabel", "text": "Lives 3   Flips 2   Level 12", "fontSize": 26, "color": "#ffffff",
-      "alignment": "upperCenter"}]},
-    {"name": "Boost", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-      "offset": [0, -28], "size": [420, 26]}, {"type": "Image", "color": "#f1c40f", "fillMethod": "horizontal", "fillAmount": 0.6}]})";
-    const char* buttons[] = {"ui_brake", "ui_lean_back", "ui_lean_forward", "ui_throttle"};
-    for (int i = 0; i < 4; ++i)
-        s << R"(,
-    {"name": "Drive )"
-          << i << R"(", "components": [{"type": "RectTransform", "anchorMin": [)" << (i < 2 ? 0 : 1)
-          << R"(, 1], "anchorMax": [)" << (i < 2 ? 0 : 1) << R"(, 1], "pivot": [)"
-          << (i < 2 ? 0 : 1) << R"(, 1], "offset": [)"
-          << (i < 2 ? 30 + i * 170 : -30 - (3 - i) * 170)
-          << R"(, -30], "size": [150, 150]}, {"type": "Image", "color": "#ffffff60"}, {"type": "Button"}], "children": [
-      {"name": "Icon", "components": [{"type": "RectTransform", "size": [90, 90]}, {"type": "Image", "picture": "textures/)"
-          << buttons[i] << R"(.png"}]}]})";
-    s << "]}\n]}\n";
-    return s.str();
+    return results;
+}
+
+double number(const Fields& f, const char* key) {
+    const auto it = f.find(key);
+    return it == f.end() ? -1 : std::atof(it->second.c_str());
+}
+
+// The level with the most mesh renderers and particle effects once set up.
+int busiestLevel() {
+    int busiest = 1;
+    double most = -1;
+    for (const Fields& f : runChild({"--census"})) {
+        const double drawn = number(f, "renderers") + number(f, "effects");
+        if (drawn > most) {
+            most = drawn;
+            busiest = int(number(f, "census"));
+        }
+    }
+    std::printf("busiest level: %d (%.0f mesh renderers and particle effects once set up)\n",
+                busiest, most);
+    return busiest;
+}
+
+const char* verdict(bool met) {
+    return met ? "met" : "NOT MET";
 }
 
 }  // namespace
-}  // namespace kv::bench
 
 int main(int argc, char** argv) {
-    using namespace kv;
     using namespace kv::bench;
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const std::string shots = argc > 2 ? argv[2] : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setLogLevel(LogLevel::warn);
-
-    const auto sceneFile = std::filesystem::temp_directory_path() / "korvane-bench-course.json";
-    std::ofstream(sceneFile) << courseScene();
-
-    Engine engine(std::string(KORVANE_SOURCE_DIR) + "/assets");
-    SdlPlatform platform({.capFrameRate = false});
-    ui::UiSystem ui;
-    engine.addSystem(&platform);
-    engine.addSystem(&ui);
-    platform.setUiSystem(&ui);
-    engine.world().loadSceneFile(sceneFile.string());
-    GameObject* camera = engine.world().find("Camera");
-    GameObject* dust = engine.world().find("Dust");
-
-    // The camera and the dust ride along the track and back, as they would follow a bike.
-    int frame = 0;
-    auto ride = [&] {
-        const float t = float(frame++) / 60.0f;
-        const float x = trackLength * 0.5f * (1 - std::cos(t * 0.1f));
-        camera->setPosition({x, trackHeight(x) + 4, 14});
-        dust->setPosition({x, trackHeight(x) + 0.3f, 1});
-        engine.runFrame(1.0f / 60);
-    };
-    for (int i = 0; i < 60; ++i) ride();  // textures, glyphs and particles settle
-
-    Samples samples;
-    const double cpuBefore = cpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) samples.time(ride);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpuPerFrame = (cpuSeconds() - cpuBefore) / frames;
-
-    const auto& counts = platform.lastFrameCounts();
-    std::printf(
-        "render: 1280x720, %d frames, %d draw calls and %d instances a frame, %d UI elements\n",
-        frames, counts.drawCalls, counts.instances, counts.uiElements);
-    std::printf("%-48s %10.1f fps\n", "frames per second", double(frames) / seconds);
-    samples.print("frame time", "ms", 0.001);
-    std::printf("%-48s %10.3f ms (all threads)\n", "processor time per frame", cpuPerFrame * 1000);
-    std::printf("peak memory %.1f MB\n", peakMemoryMb());
-    // Pictures after the timed frames, so writing them costs the measurement nothing.
-    if (!shots.empty()) {
-        std::filesystem::create_directories(shots);
-        for (int shot : {60, 400, 900, 1500}) {
-            frame = shot;
-            ride();
-            if (const auto image = platform.captureAll())
-                writePng(*image, shots + "/course-" + std::to_string(shot) + ".png");
+    kv::setLogLevel(kv::LogLevel::warn);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    RunSettings settings;
+    std::vector<std::string> scenes = {"course", "level1", "busiest", "menu"};
+    std::vector<std::string> paths = {"offscreen"};
+    if (std::getenv("DISPLAY")) paths.push_back("window");
+    int busiest = 0;
+    bool machine = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--run" && i + 2 < args.size()) {
+            for (size_t j = i + 3; j + 1 < args.size(); j += 2) {
+                if (args[j] == "--frames") settings.frames = std::atoi(args[j + 1].c_str());
+                if (args[j] == "--capped") settings.cappedFrames = std::atoi(args[j + 1].c_str());
+                if (args[j] == "--shots") settings.shots = args[j + 1];
+            }
+            measureScene(args[i + 1], args[i + 2], settings);
+            return 0;
+        }
+        if (a == "--bare" && hasValue) return measureBareWindow(args[i + 1]), 0;
+        if (a == "--headless" && hasValue)
+            return measureHeadlessPlay(std::atoi(args[i + 1].c_str())), 0;
+        if (a == "--census") return countLevels(), 0;
+        if (a == "--frames" && hasValue)
+            settings.frames = std::atoi(args[++i].c_str());
+        else if (a == "--capped" && hasValue)
+            settings.cappedFrames = std::atoi(args[++i].c_str());
+        else if (a == "--scenes" && hasValue)
+            scenes = splitList(args[++i]);
+        else if (a == "--paths" && hasValue)
+            paths = splitList(args[++i]);
+        else if (a == "--busiest" && hasValue)
+            busiest = std::atoi(args[++i].c_str());
+        else if (a == "--shots" && hasValue)
+            settings.shots = args[++i];
+        else if (a == "--machine")
+            machine = true;
+        else {
+            std::fprintf(stderr, "bench_render: unknown option %s (see the file's header)\n",
+                         a.c_str());
+            return 2;
         }
     }
-    std::filesystem::remove(sceneFile);
+    for (std::string& scene : scenes)
+        if (scene == "busiest") {
+            if (!busiest) busiest = busiestLevel();
+            scene = "level" + std::to_string(busiest);
+        }
+
+    std::map<std::string, double> bare;
+    for (const std::string& path : paths)
+        for (const Fields& f : runChild({"--bare", path})) bare[path] = number(f, "peak_mb");
+    std::vector<Fields> results;
+    for (const std::string& scene : scenes)
+        for (const std::string& path : paths) {
+            std::vector<std::string> child = {"--run",
+                                              scene,
+                                              path,
+                                              "--frames",
+                                              std::to_string(settings.frames),
+                                              "--capped",
+                                              std::to_string(settings.cappedFrames)};
+            if (!settings.shots.empty()) child.insert(child.end(), {"--shots", settings.shots});
+            for (Fields& f : runChild(child)) results.push_back(f);
+        }
+    const std::vector<Fields> headless = runChild({"--headless", "1"});
+    const double headlessMb = headless.empty() ? -1 : number(headless.front(), "peak_mb");
+
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    cpu_set_t allowed;
+    const int usable =
+        sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : int(cores);
+    std::printf(
+        "render at 1280x720 on %d of %ld cores: %d timed frames, then %d held to 60 a second\n",
+        usable, cores, settings.frames, settings.cappedFrames);
+    std::printf("%-9s %-9s %7s %9s %8s %11s %9s %8s %8s %7s %9s\n", "scene", "path", "fps",
+                "median ms", "p99 ms", "cpu ms/frm", "cores@60", "peak MB", "over bare", "draws",
+                "instances");
+    for (const Fields& f : results) {
+        const std::string path = f.at("path");
+        std::printf("%-9s %-9s %7.1f %9.2f %8.2f %11.2f %9.2f %8.1f %8.1f %7.0f %9.0f\n",
+                    f.at("scene").c_str(), path.c_str(), number(f, "fps"), number(f, "median_ms"),
+                    number(f, "p99_ms"), number(f, "cpu_ms"), number(f, "cores60"),
+                    number(f, "peak_mb"), number(f, "peak_mb") - bare[path],
+                    number(f, "draw_calls"), number(f, "instances"));
+    }
+    for (const auto& [path, mb] : bare)
+        std::printf("bare GL ES window (%s): peak %.1f MB\n", path.c_str(), mb);
+    std::printf("level 1 played headless: peak %.1f MB\n", headlessMb);
+
+    std::printf("targets:\n");
+    for (const Fields& f : results) {
+        const std::string scene = f.at("scene"), path = f.at("path");
+        if (scene == "level1" && path == "window")
+            std::printf("  level 1 at >= 90 fps in a window (run it on two cores): %.1f  %s\n",
+                        number(f, "fps"), verdict(number(f, "fps") >= 90));
+        if ((scene == "level1" || scene == "menu") && path == paths.back()) {
+            // Below the cap the frames never wait, so the cores are not those of 60 fps.
+            const bool held = number(f, "capped_fps") >= 57;
+            std::printf("  %s at <= 1.5 cores held to 60 fps (%s): %.2f at %.1f fps  %s\n",
+                        scene.c_str(), path.c_str(), number(f, "cores60"), number(f, "capped_fps"),
+                        held ? verdict(number(f, "cores60") <= 1.5) : "UNKNOWN, 60 fps not held");
+        }
+        if (scene == "level1" && path == paths.back()) {
+            const double over = number(f, "peak_mb") - bare[path];
+            std::printf("  level 1 at <= 30 MB over a bare GL ES window (%s): %.1f  %s\n",
+                        path.c_str(), over, verdict(over <= 30));
+        }
+    }
+    std::printf("  level 1 played headless at <= 25 MB: %.1f  %s\n", headlessMb,
+                verdict(headlessMb >= 0 && headlessMb <= 25));
+
+    if (machine) {
+        for (const Fields& f : results) {
+            std::printf("render");
+            for (const auto& [key, value] : f) std::printf(" %s=%s", key.c_str(), value.c_str());
+            std::printf(" over_bare_mb=%.1f cores=%d\n", number(f, "peak_mb") - bare[f.at("path")],
+                        usable);
+        }
+        for (const auto& [path, mb] : bare)
+            std::printf("render bare=%s peak_mb=%.1f cores=%d\n", path.c_str(), mb, usable);
+        std::printf("render headless=level1 peak_mb=%.1f cores=%d\n", headlessMb, usable);
+    }
     return 0;
 }

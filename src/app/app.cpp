@@ -15,10 +15,12 @@
 #include "app/ride_player.h"
 #include "app/ride_recorder.h"
 #include "app/script.h"
+#include "app/startup_report.h"
 #include "menu/menu_links.h"
 #include "platform/core/current.h"
 #include "platform/core/input_file.h"
 #include "platform/core/log.h"
+#include "platform/core/startup_timeline.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render_scene.h"
 #include "platform/scene/scene_error.h"
@@ -97,6 +99,7 @@ int run(const Options& options) {
     const Config config =
         loadConfig(options.config ? fs::path(*options.config) : gameFiles().config());
     handDeploymentValuesToTheGame(config);
+    markStartup("command line and config");
     std::optional<Ride> ride;
     if (options.replay) ride = readRideFile(*options.replay);
     // A replay keeps its saved keys apart from the player's unless told where.
@@ -105,17 +108,21 @@ int run(const Options& options) {
     const auto dataFolder = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
     logToFolder(dataFolder.string());
     auto script = loadScript(options, dataFolder);
+    markStartup("data folder and log");
 
     auto savedKeys = SqliteStore::open(dataFolder / "saved-keys.db");
     setStore(savedKeys.get());
+    markStartup("saved keys open");
     if (ride) writeRideKeys(*ride);
 
     auto platform = PlatformSetup::create(options, config, dataFolder);
     RenderScene::current().setQuality(startingQuality(store(), platform->glRenderer()));
     log(LogLevel::info, "render quality: {}", qualityName(RenderScene::current().quality()));
+    markStartup("platform and services");
     const std::string assets = options.assets.value_or(gameFiles().assets().string());
     log(LogLevel::info, "assets: {}", assets);
     Engine engine(assets, physicsFactory());
+    markStartup("engine");
     engine.time().targetFrameRate = config.window.targetFps;
     // Every win is recorded, so the fastest of each level is kept; a replay rides no win of its
     // own.
@@ -147,6 +154,7 @@ int run(const Options& options) {
         player ? "Main" : options.scene.value_or(engine.world().sceneList().front());
     try {
         engine.world().loadSceneNow(firstScene);
+        markStartup("first scene built");
     } catch (const SceneError& e) {
         platform->showFatalError(std::string("The scene could not be loaded.\n\n") + e.what());
         throw;
@@ -154,6 +162,7 @@ int run(const Options& options) {
 
     long frames = 0;
     int status = 0;
+    bool reported = false;  // the start-up report, once the first frame is on the screen
     while (!platform->quitRequested() && !device().quitRequested()) {
         if (script) {
             const auto state = script->beforeFrame(engine);
@@ -168,8 +177,14 @@ int run(const Options& options) {
         // A replay runs each frame for its recorded duration; the clock still paces a window.
         const float measured = platform->nextFrameDuration(engine.time());
         engine.runFrame(player ? player->nextFrameSeconds() : measured);
+        if (engine.time().frame == 1) markStartup("first frame run");
+        if (options.startupReport && !reported && platform->firstFrameShown()) {
+            std::printf("%s", currentStartupReport().c_str());
+            reported = true;
+        }
         if (options.frames && ++frames >= *options.frames) break;
     }
+    if (options.startupReport && !reported) std::printf("%s", currentStartupReport().c_str());
     if (recorder) {
         if (const std::string failures = recorder->finishRun(); !failures.empty()) {
             std::fprintf(stderr, "korvane: %s", failures.c_str());
@@ -194,6 +209,7 @@ void handDeploymentValuesToTheGame(const Config& config) {
 }
 
 int runApp(int argc, char** argv) {
+    markStartup(kStartupMain);
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (parsed.exitNow) {
         std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.message.c_str());

@@ -35,6 +35,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         ->excludes(record)
         ->excludes("--script")
         ->excludes("--scene");
+    cli.add_flag("--startup-report", o.startupReport,
+                 "Print how long each start-up step took, once the first frame is on the screen");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> assets;  // the assets folder (default: app/game_files.h)
     std::optional<std::string> record;  // keep the last ride of the run in this ride file
     std::optional<std::string> replay;  // play this ride file back and end with its outcome
+    bool startupReport = false;         // print the start-up's steps once a frame is shown
 };
 
 struct ParsedCommandLine {

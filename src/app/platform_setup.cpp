@@ -1,6 +1,7 @@
 #include "app/platform_setup.h"
 
 #include <cstdio>
+#include <future>
 
 #include "app/command_line.h"
 #include "app/config.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/null_audio.h"
 #include "platform/audio/openal/openal_audio.h"
 #include "platform/core/log.h"
+#include "platform/core/startup_timeline.h"
 #include "platform/engine/engine.h"
 #include "platform/input/controls.h"
 #include "platform/input/input.h"
@@ -84,13 +86,15 @@ class DesktopServices {
 // (events in, then drawing), the ride recorder or player, pointer routing, the adverts over the
 // game, the share notice, the saved keys' retries and their notice, the listener, and input ageing
 // last. The platform outlives the engine, so the scene's sound sources and meshes are released
-// while audio and GL still exist.
+// while audio and GL still exist. `audio` is the sound backend chosen for the run.
 class Services {
   public:
-    Services(const Config& config, const fs::path& dataFolder, bool windowed)
+    Services(const Config& config, const fs::path& dataFolder, bool windowed,
+             std::unique_ptr<Audio> audio)
         : controls_(config.controls),
-          audio_(createAudio(windowed)),
+          audio_(std::move(audio)),
           desktop_(config, dataFolder, windowed) {
+        markStartup("audio and desktop services");
         const fs::path controlsFile = playerControlsFile(dataFolder);
         controls_.setBindings(loadPlayerControls(controlsFile, config.controls));
         controls_.setChangeListener([controlsFile](const Controls& changed) {
@@ -134,7 +138,8 @@ class Services {
 class HeadlessSetup : public PlatformSetup {
   public:
     HeadlessSetup(const Options& options, const Config& config, const fs::path& dataFolder)
-        : frameSeconds_(options.frameSeconds), services_(config, dataFolder, false) {}
+        : frameSeconds_(options.frameSeconds),
+          services_(config, dataFolder, false, createAudio(false)) {}
     void attach(Engine& engine, EngineSystem* rideInput) override {
         services_.addSystems(engine, platform_, rideInput);
     }
@@ -142,6 +147,7 @@ class HeadlessSetup : public PlatformSetup {
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     std::string glRenderer() const override { return {}; }
     bool quitRequested() const override { return false; }
+    bool firstFrameShown() const override { return true; }
     float nextFrameDuration(const GameTime&) override { return frameSeconds_; }
     void showFatalError(const std::string& message) override {
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -156,7 +162,14 @@ class HeadlessSetup : public PlatformSetup {
 class WindowedSetup : public PlatformSetup {
   public:
     WindowedSetup(const Options& options, const Config& config, const fs::path& dataFolder)
-        : platform_(windowSettings(options, config)), services_(config, dataFolder, true) {
+        : audioOpening_(std::async(std::launch::async,
+                                   [] {
+                                       auto audio = createAudio(true);
+                                       markStartup("sound device (on its own thread)");
+                                       return audio;
+                                   })),
+          platform_(windowSettings(options, config)),
+          services_(config, dataFolder, true, audioOpening_.get()) {
         platform_.setUiSystem(&services_.ui());
     }
     void attach(Engine& engine, EngineSystem* rideInput) override {
@@ -167,6 +180,7 @@ class WindowedSetup : public PlatformSetup {
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     std::string glRenderer() const override { return platform_.glRenderer(); }
     bool quitRequested() const override { return platform_.quitRequested(); }
+    bool firstFrameShown() const override { return platform_.frameShown(); }
     // The platform sleeps out the frame cap after drawing; this is the whole frame.
     float nextFrameDuration(const GameTime&) override { return platform_.takeFrameSeconds(); }
     void showFatalError(const std::string& message) override {
@@ -182,6 +196,8 @@ class WindowedSetup : public PlatformSetup {
         settings.fullScreen = (config.window.fullscreen || options.fullscreen) && !options.windowed;
         return settings;
     }
+    // The sound device opens on a thread of its own while the window and its GL start.
+    std::future<std::unique_ptr<Audio>> audioOpening_;
     SdlPlatform platform_;
     Services services_;
 };

@@ -43,6 +43,8 @@ class PlatformSetup {
     // The GL renderer's name (GL_RENDERER); empty when nothing is drawn (headless).
     virtual std::string glRenderer() const = 0;
     virtual bool quitRequested() const = 0;
+    // A frame has reached the screen (headless: a frame has run, there is no screen).
+    virtual bool firstFrameShown() const = 0;
     // Waits out the frame cap (windowed) and returns the real duration of the frame to run;
     // headless runs step a fixed 1/60 s (or --frame-seconds) as fast as they can.
     virtual float nextFrameDuration(const GameTime& time) = 0;

@@ -33,8 +33,9 @@ class GameProcess : public ::testing::Test {
         return path;
     }
 
-    ProcessResult run(const std::string& arguments) {
-        const std::string command = std::string(KORVANE_BINARY) + " --headless --data-dir " +
+    // Headless unless `mode` says "--windowed" (SDL's off-screen driver in the tests).
+    ProcessResult run(const std::string& arguments, const std::string& mode = "--headless") {
+        const std::string command = std::string(KORVANE_BINARY) + " " + mode + " --data-dir " +
                                     data_.string() + " --assets " + KORVANE_SOURCE_DIR +
                                     "/tests/fixtures/core/assets " + arguments + " 2>&1";
         ProcessResult result;
@@ -69,6 +70,38 @@ TEST_F(GameProcess, AScriptThatHoldsEndsWithZeroAndAFalseExpectationWithOne) {
     EXPECT_NE(bad.output.find("bad.txt:2: expect-active Walls/Left"), std::string::npos)
         << bad.output;
     EXPECT_NE(bad.output.find("expected active, actual inactive"), std::string::npos) << bad.output;
+}
+
+TEST_F(GameProcess, TheStartUpReportNamesEachStepUpToTheFirstFrameOnTheScreen) {
+    struct Case {
+        const char* mode;
+        std::vector<const char*> steps;
+    };
+    const Case cases[] = {
+        {"--headless",
+         {"main", "command line and config", "saved keys open", "audio and desktop services",
+          "engine", "first scene built", "first frame run"}},
+        {"--windowed",
+         {"main", "saved keys open", "SDL video and gamepads", "window open", "GL context",
+          "renderer made", "audio and desktop services", "first scene built", "first frame drawn",
+          "first frame run", "first frame on the screen"}},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = run("--scene Plain --frames 3 --startup-report", c.mode);
+        EXPECT_EQ(r.status, 0) << c.mode << "\n" << r.output;
+        std::size_t at = 0;
+        for (const char* step : c.steps) {
+            at = r.output.find(std::string("  ") + step + " ", at);
+            EXPECT_NE(at, std::string::npos)
+                << c.mode << ": " << step << " missing or out of order\n"
+                << r.output;
+        }
+        const std::size_t end = r.output.find("start-up main at");
+        EXPECT_NE(end, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("start-up main at", end + 1), std::string::npos)
+            << "one report in a run\n"
+            << r.output;
+    }
 }
 
 TEST_F(GameProcess, TheSavedKeysOutliveTheProcess) {

@@ -19,6 +19,8 @@ TEST(CommandLine, OptionsAreRead) {
     EXPECT_EQ(p.options.frames, 600);
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
     EXPECT_EQ(p.options.frameSeconds, 1.0f / 60) << "headless frames last 1/60 s unless told";
+    EXPECT_FALSE(p.options.startupReport);
+    EXPECT_TRUE(parse({"--startup-report"}).options.startupReport);
 }
 
 TEST(CommandLine, RidesAreRecordedOrReplayed) {

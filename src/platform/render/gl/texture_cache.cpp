@@ -6,6 +6,7 @@
 
 #include "platform/core/input_file.h"
 #include "platform/core/log.h"
+#include "platform/render/gl/mip_chain.h"
 #include "platform/window/picture.h"
 
 namespace kv::gl {
@@ -26,7 +27,10 @@ Texture upload(int width, int height, const unsigned char* rgba, bool smooth) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    GLint level = 0;
+    for (const MipLevel& m : mipChain(width, height, rgba))
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, m.rgba.data());
     return t;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/game_time.h"
 #include "platform/core/log.h"
+#include "platform/core/startup_timeline.h"
 #include "platform/input/controls.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/frame_capture.h"
@@ -41,6 +42,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
     limitSoftwareRasteriserThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(sdlError("SDL video cannot start"));
+    markStartup("SDL video and gamepads");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -60,6 +62,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
                                  " (window.width x window.height) cannot be opened";
         throw PlatformError(sdlError(what.c_str()));
     }
+    markStartup("window open");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         const std::string message = sdlError("no OpenGL ES 3.0 context");
@@ -67,6 +70,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw PlatformError(message);
     }
+    markStartup("GL context");
     // The frame cap paces the loop; vsync would only add to it where it exists.
     SDL_GL_SetSwapInterval(0);
     try {
@@ -77,6 +81,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw PlatformError(std::string("the renderer cannot start: ") + e.what());
     }
+    markStartup("renderer made");
     setNeverSleep(true);
     glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     log(LogLevel::info, "window {}x{}{} on {} with {}", size().width, size().height,
@@ -126,7 +131,11 @@ Vec2 SdlPlatform::windowPoints() const {
 }
 
 void SdlPlatform::frameStart() {
-    if (frameDrawn_) SDL_GL_SwapWindow(window_);
+    if (frameDrawn_) {
+        SDL_GL_SwapWindow(window_);
+        if (!frameShown_) markStartup("first frame on the screen");
+        frameShown_ = true;
+    }
     frameDrawn_ = false;
     const Vec2 points = windowPoints();
     SDL_Event event;
@@ -150,6 +159,7 @@ void SdlPlatform::render() {
         glDeleteSync(oldest);
     }
     renderer_->drawFrame(world(), size(), windowPoints());
+    if (!frameShown_) markStartup("first frame drawn (handed to GL)");
     // Hands the frame to the GL now, so it is drawn while the next frame's logic runs.
     oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     frameSlot_ = (frameSlot_ + 1) % framesDone_.size();

@@ -63,6 +63,8 @@ class SdlPlatform final : public EngineSystem, public Screen {
 
     // The player closed the window (or the system asked the app to end).
     bool quitRequested() const { return quitRequested_; }
+    // A drawn frame has been shown in the window.
+    bool frameShown() const { return frameShown_; }
     void requestQuit() { quitRequested_ = true; }
     // The UI system is told the window size now and at every resize.
     void setUiSystem(ui::UiSystem* ui);
@@ -104,7 +106,8 @@ class SdlPlatform final : public EngineSystem, public Screen {
     SdlGamepads gamepads_;  // hot-plugged, pumped with the window's events
     ui::UiSystem* ui_ = nullptr;
     bool quitRequested_ = false;
-    bool frameDrawn_ = false;                // a frame waits in the back buffer to be shown
+    bool frameDrawn_ = false;  // a frame waits in the back buffer to be shown
+    bool frameShown_ = false;
     std::array<__GLsync*, 2> framesDone_{};  // signalled when each of the last two frames is drawn
     size_t frameSlot_ = 0;
     bool neverSleep_ = true;

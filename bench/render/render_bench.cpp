@@ -22,6 +22,8 @@
 //     --busiest N     the busiest level, without counting them
 //     --machine       one line of key=value pairs per scene and path, for comparing runs
 //     --shots DIR     a picture of each scene after its timed frames, DIR/<scene>-<path>.png
+//     --quality Q     low, medium or high; default auto, the level the game starts at on this
+//                     renderer (Low on a software rasteriser)
 //   Run it under `taskset -c 0,1` for two cores. Inside, the driver starts itself with
 //   --run SCENE PATH, --bare PATH, --headless LEVEL or --census for each measurement.
 #include <spawn.h>
@@ -37,6 +39,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/render_quality.h"
 #include "scene_run.h"
 
 extern char** environ;
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
                 if (args[j] == "--frames") settings.frames = std::atoi(args[j + 1].c_str());
                 if (args[j] == "--capped") settings.cappedFrames = std::atoi(args[j + 1].c_str());
                 if (args[j] == "--shots") settings.shots = args[j + 1];
+                if (args[j] == "--quality") settings.quality = args[j + 1];
             }
             measureScene(args[i + 1], args[i + 2], settings);
             return 0;
@@ -158,6 +162,9 @@ int main(int argc, char** argv) {
             busiest = std::atoi(args[++i].c_str());
         else if (a == "--shots" && hasValue)
             settings.shots = args[++i];
+        else if (a == "--quality" && hasValue &&
+                 (args[i + 1] == "auto" || kv::qualityNamed(args[i + 1])))
+            settings.quality = args[++i];
         else if (a == "--machine")
             machine = true;
         else {
@@ -185,6 +192,7 @@ int main(int argc, char** argv) {
                                               std::to_string(settings.frames),
                                               "--capped",
                                               std::to_string(settings.cappedFrames)};
+            child.insert(child.end(), {"--quality", settings.quality});
             if (!settings.shots.empty()) child.insert(child.end(), {"--shots", settings.shots});
             for (Fields& f : runChild(child)) results.push_back(f);
         }
@@ -198,15 +206,15 @@ int main(int argc, char** argv) {
     std::printf(
         "render at 1280x720 on %d of %ld cores: %d timed frames, then %d held to 60 a second\n",
         usable, cores, settings.frames, settings.cappedFrames);
-    std::printf("%-9s %-9s %7s %9s %8s %11s %9s %8s %8s %7s %9s\n", "scene", "path", "fps",
-                "median ms", "p99 ms", "cpu ms/frm", "cores@60", "peak MB", "over bare", "draws",
-                "instances");
+    std::printf("%-9s %-9s %-7s %7s %9s %8s %11s %9s %8s %8s %7s %9s\n", "scene", "path", "quality",
+                "fps", "median ms", "p99 ms", "cpu ms/frm", "cores@60", "peak MB", "over bare",
+                "draws", "instances");
     for (const Fields& f : results) {
         const std::string path = f.at("path");
-        std::printf("%-9s %-9s %7.1f %9.2f %8.2f %11.2f %9.2f %8.1f %8.1f %7.0f %9.0f\n",
-                    f.at("scene").c_str(), path.c_str(), number(f, "fps"), number(f, "median_ms"),
-                    number(f, "p99_ms"), number(f, "cpu_ms"), number(f, "cores60"),
-                    number(f, "peak_mb"), number(f, "peak_mb") - bare[path],
+        std::printf("%-9s %-9s %-7s %7.1f %9.2f %8.2f %11.2f %9.2f %8.1f %8.1f %7.0f %9.0f\n",
+                    f.at("scene").c_str(), path.c_str(), f.at("quality").c_str(), number(f, "fps"),
+                    number(f, "median_ms"), number(f, "p99_ms"), number(f, "cpu_ms"),
+                    number(f, "cores60"), number(f, "peak_mb"), number(f, "peak_mb") - bare[path],
                     number(f, "draw_calls"), number(f, "instances"));
     }
     for (const auto& [path, mb] : bare)

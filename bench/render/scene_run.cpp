@@ -19,6 +19,7 @@
 #include "course_scene.h"
 #include "platform/core/current.h"
 #include "platform/input/input.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_scene.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/store.h"
@@ -120,6 +121,10 @@ void measureScene(const std::string& scene, const std::string& path, const RunSe
     {
         // Made before the game and gone after it, so the scene's meshes go while GL lives.
         SdlPlatform platform({.capFrameRate = true});
+        // The level the game would start at on this renderer, unless one is asked for.
+        const RenderQuality quality =
+            qualityNamed(settings.quality).value_or(qualityForRenderer(platform.glRenderer()));
+        RenderScene::current().setQuality(quality);
         BenchGame game;
         game.runBefore(&platform);
         platform.setUiSystem(&game.ui);
@@ -158,12 +163,12 @@ void measureScene(const std::string& scene, const std::string& path, const RunSe
                 writePng(*image, settings.shots + "/" + scene + "-" + path + ".png");
         }
         std::printf(
-            "result scene=%s path=%s frames=%d fps=%.1f median_ms=%.3f p99_ms=%.3f "
+            "result scene=%s path=%s quality=%s frames=%d fps=%.1f median_ms=%.3f p99_ms=%.3f "
             "cpu_ms=%.3f capped_frames=%d capped_fps=%.1f cores60=%.3f draw_calls=%.0f "
             "instances=%.0f ride_frames=%zu",
-            scene.c_str(), path.c_str(), settings.frames, settings.frames / seconds,
-            samples.median() / 1000, samples.p99() / 1000, cpuPerFrame * 1000,
-            settings.cappedFrames, settings.cappedFrames / cappedSeconds, cores,
+            scene.c_str(), path.c_str(), std::string(qualityName(quality)).c_str(), settings.frames,
+            settings.frames / seconds, samples.median() / 1000, samples.p99() / 1000,
+            cpuPerFrame * 1000, settings.cappedFrames, settings.cappedFrames / cappedSeconds, cores,
             drawCalls / settings.frames, instances / settings.frames, driver.rideFrames());
         input().releaseAll();
     }

@@ -8,9 +8,10 @@
 namespace kv::bench {
 
 struct RunSettings {
-    int frames = 1200;       // timed frames, as fast as they go
-    int cappedFrames = 300;  // then frames held to 60 a second
-    std::string shots;       // a folder for a picture of the scene after the timed frames
+    int frames = 1200;             // timed frames, as fast as they go
+    int cappedFrames = 300;        // then frames held to 60 a second
+    std::string shots;             // a folder for a picture of the scene after the timed frames
+    std::string quality = "auto";  // "low", "medium", "high", or the renderer's own level
 };
 
 // A scene drawn in a window ("window": the X server's; "offscreen": SDL's off-screen driver):

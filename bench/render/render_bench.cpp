@@ -26,10 +26,6 @@
 //                     renderer (Low on a software rasteriser)
 //   Run it under `taskset -c 0,1` for two cores. Inside, the driver starts itself with
 //   --run SCENE PATH, --bare PATH, --headless LEVEL or --census for each measurement.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +34,10 @@
 #include <string>
 #include <vector>
 
+#include "../common/child_process.h"
 #include "platform/core/log.h"
 #include "platform/render/render_quality.h"
 #include "scene_run.h"
-
-extern char** environ;
 
 namespace {
 
@@ -59,31 +54,11 @@ std::vector<std::string> splitList(const std::string& list) {
 // This program again with `args`; the key=value pairs of each "result" line it prints.
 std::vector<Fields> runChild(std::vector<std::string> args) {
     args.insert(args.begin(), "/proc/self/exe");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    if (spawned == 0) waitpid(pid, &status, 0);
-    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "bench_render: %s failed\n", args[1].c_str());
+    const kv::bench::ChildOutput child = kv::bench::runForOutput(args);
+    if (!child.ok) std::fprintf(stderr, "bench_render: %s failed\n", args[1].c_str());
 
     std::vector<Fields> results;
-    std::istringstream lines(text);
+    std::istringstream lines(child.text);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("result ", 0) != 0) continue;
         Fields fields;

@@ -10,11 +10,6 @@
 //
 // Prints, for each game, the median and the spread (lowest, highest) of every step since the
 // exec, then the median of the time to the first frame on the screen.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,7 +20,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "../common/child_process.h"
 
 namespace {
 
@@ -40,30 +35,11 @@ struct Run {
 Run startOnce(const std::string& game, const std::string& dataDir) {
     std::vector<std::string> args = {
         game, "--windowed", "--startup-report", "--frames", "3", "--data-dir", dataDir};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
     const Clock::time_point exec = Clock::now();
-    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    if (spawned == 0) waitpid(pid, &status, 0);
+    const kv::bench::ChildOutput child = kv::bench::runForOutput(args, true);
 
     Run run;
-    std::istringstream lines(text);
+    std::istringstream lines(child.text);
     std::vector<std::pair<std::string, double>> sinceMain;
     double mainSeconds = -1;
     for (std::string line; std::getline(lines, line);) {
@@ -77,7 +53,7 @@ Run startOnce(const std::string& game, const std::string& dataDir) {
         for (size_t i = 1; i + 2 < words.size(); ++i) name += " " + words[i];
         sinceMain.emplace_back(name, std::atof(words[words.size() - 2].c_str()));
     }
-    if (mainSeconds < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+    if (mainSeconds < 0 || !child.ok) return run;
     const double mainMs =
         mainSeconds * 1e3 -
         std::chrono::duration<double, std::milli>(exec.time_since_epoch()).count();

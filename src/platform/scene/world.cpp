@@ -71,13 +71,7 @@ void World::commit(SceneBatch& batch) {
     std::vector<Component*> components;
     for (GameObject* o : added)
         for (const auto& c : o->components_) components.push_back(c.get());
-    std::stable_sort(
-        components.begin(), components.end(),
-        [](const Component* a, const Component* b) { return a->buildOrder() < b->buildOrder(); });
-    for (Component* c : components) {
-        c->built_ = true;
-        c->onBuilt();
-    }
+    buildInOrder(components);
     for (GameObject* o : added)
         for (const auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) addBehaviour(b);
@@ -130,6 +124,12 @@ void World::buildDeferredCopy(GameObject* shell) {
         nextOrder_ += components.size();
     }
     for (Component* c : components) c->order_ = order++;
+    buildInOrder(components);
+    for (Component* c : components)
+        if (auto* b = dynamic_cast<Behaviour*>(c)) addBehaviour(b);
+}
+
+void World::buildInOrder(std::vector<Component*>& components) {
     std::stable_sort(
         components.begin(), components.end(),
         [](const Component* a, const Component* b) { return a->buildOrder() < b->buildOrder(); });
@@ -137,8 +137,6 @@ void World::buildDeferredCopy(GameObject* shell) {
         c->built_ = true;
         c->onBuilt();
     }
-    for (Component* c : components)
-        if (auto* b = dynamic_cast<Behaviour*>(c)) addBehaviour(b);
 }
 
 void World::componentAdded(Component* component) {

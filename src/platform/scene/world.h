@@ -109,6 +109,8 @@ class World {
     // Builds a deferred copy in place, as if it had been built at load: its objects follow it
     // and its components take the creation orders kept for them.
     void buildDeferredCopy(GameObject* shell);
+    // Each component's build step, lowest build order first, file order among equals.
+    static void buildInOrder(std::vector<Component*>& components);
     // Behaviours run in creation order.
     void addBehaviour(Behaviour* behaviour);
     void activateComponent(Component* component);

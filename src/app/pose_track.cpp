@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "app/atomic_file.h"
+#include "app/text_lines.h"
 #include "platform/core/input_file.h"
 
 namespace kv {
@@ -21,43 +21,15 @@ constexpr float maxPosition = 1'000'000;
 constexpr double maxSeconds = 1'000'000;
 constexpr size_t numbersPerPose = 7;
 
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
-template <class T>
-bool wholeWordAs(const std::string& word, T& value) {
-    const char* last = word.data() + word.size();
-    const auto [end, error] = std::from_chars(word.data(), last, value);
-    return !word.empty() && end == last && error == std::errc();
-}
-
-// The lines of a track, read in order; every refusal names the file and line.
-class PoseReader {
+// A track's lines: each names what it holds in its first word.
+class PoseReader : public LineReader<PoseTrackError> {
   public:
-    PoseReader(const std::string& text, const std::string& fileName) : fileName_(fileName) {
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines_.push_back(line);
-        }
-    }
-
-    bool atEnd() const { return next_ >= lines_.size(); }
-    int lineNumber() const { return int(next_) + 1; }
-
-    [[noreturn]] void refuse(int line, const std::string& what) const {
-        throw PoseTrackError(fileName_ + ":" + std::to_string(line) + ": " + what);
-    }
+    using LineReader::LineReader;
 
     // The next line, which must start with `name`; `what` says what the line was to hold.
-    std::string take(const char* name, const std::string& what) {
-        if (atEnd())
-            throw PoseTrackError(fileName_ + ": the file ends before " + what + " (truncated)");
-        const std::string& line = lines_[next_++];
+    std::string takeNamed(const char* name, const std::string& what) {
+        if (atEnd()) refuseAtEnd("the file ends before " + what + " (truncated)");
+        const std::string& line = take();
         const std::string prefix = std::string(name) + " ";
         if (line.rfind(prefix, 0) != 0)
             refuse(lineNumber() - 1, "expected " + what + " (\"" + name + " ...\"), got \"" +
@@ -66,18 +38,13 @@ class PoseReader {
     }
 
     long count(const char* name, long high) {
-        const std::string value = take(name, std::string("the field \"") + name + "\"");
+        const std::string value = takeNamed(name, std::string("the field \"") + name + "\"");
         long n = 0;
         if (!wholeWordAs(value, n) || n < 1 || n > high)
             refuse(lineNumber() - 1,
                    fmt::format("{}: got \"{}\", expected a count from 1 to {}", name, value, high));
         return n;
     }
-
-  private:
-    std::string fileName_;
-    std::vector<std::string> lines_;
-    size_t next_ = 0;
 };
 
 PartPose poseOf(const std::vector<std::string>& words, size_t first, const PoseReader& r, int line,
@@ -142,11 +109,11 @@ std::string poseTrackText(const PoseTrack& track) {
 PoseTrack parsePoseTrack(const std::string& text, const std::string& fileName) {
     PoseReader r(text, fileName);
     PoseTrack track;
-    const std::string version = r.take(magic, fmt::format("the line \"{} 1\"", magic));
+    const std::string version = r.takeNamed(magic, fmt::format("the line \"{} 1\"", magic));
     if (version != std::to_string(poseTrackFormatVersion))
         r.refuse(
             1, fmt::format("format version \"{}\", expected {}", version, poseTrackFormatVersion));
-    const std::string hash = r.take("ride", "the field \"ride\"");
+    const std::string hash = r.takeNamed("ride", "the field \"ride\"");
     const auto [end, error] =
         std::from_chars(hash.data(), hash.data() + hash.size(), track.rideEndStateHash, 16);
     if (hash.size() != 16 || error != std::errc() || end != hash.data() + hash.size())
@@ -154,7 +121,7 @@ PoseTrack parsePoseTrack(const std::string& text, const std::string& fileName) {
                         "\", expected the end state of its ride (16 hexadecimal digits)");
     const long parts = r.count("parts", poseTrackMaxParts);
     for (long p = 0; p < parts; ++p) {
-        const std::string name = r.take("part", fmt::format("part {} of {}", p + 1, parts));
+        const std::string name = r.takeNamed("part", fmt::format("part {} of {}", p + 1, parts));
         if (name.empty() || name.front() == '/' || name.back() == '/')
             r.refuse(r.lineNumber() - 1,
                      "part: got \"" + name + "\", expected a path under the bike (\"Rider/Hips\")");
@@ -167,7 +134,7 @@ PoseTrack parsePoseTrack(const std::string& text, const std::string& fileName) {
     track.poses.reserve(size_t(samples) * size_t(parts));
     for (long s = 0; s < samples; ++s) {
         const std::string what = fmt::format("sample {} of {}", s + 1, samples);
-        const auto words = wordsOf(r.take("sample", what));
+        const auto words = wordsOf(r.takeNamed("sample", what));
         const int line = r.lineNumber() - 1;
         if (words.size() != 1 + numbersPerPose * size_t(parts))
             r.refuse(line, fmt::format("sample: {} numbers, expected {} (the time, then a position "

@@ -6,9 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "app/atomic_file.h"
+#include "app/text_lines.h"
 #include "platform/core/input_file.h"
 #include "platform/input/input.h"
 
@@ -63,43 +63,10 @@ std::string eventLine(const InputEvent& e) {
     return fmt::format("{} {} {} {}", name, e.touch, e.position.x, e.position.y);
 }
 
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
-template <class T>
-bool wholeWordAs(const std::string& word, T& value) {
-    const char* last = word.data() + word.size();
-    const auto [end, error] = std::from_chars(word.data(), last, value);
-    return !word.empty() && end == last && error == std::errc();
-}
-
-// The lines of a ride, read in order; every refusal names the file and line.
-class RideReader {
+// A ride's lines, with its fields of one name and one value.
+class RideReader : public LineReader<RideFileError> {
   public:
-    RideReader(const std::string& text, const std::string& fileName) : fileName_(fileName) {
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines_.push_back(line);
-        }
-        // One final line break is the end of the last line, not an empty line after it.
-    }
-
-    bool atEnd() const { return next_ >= lines_.size(); }
-    const std::string& peek() const { return lines_[next_]; }
-    int lineNumber() const { return int(next_) + 1; }
-    const std::string& take() { return lines_[next_++]; }
-
-    [[noreturn]] void refuse(int line, const std::string& what) const {
-        throw RideFileError(fileName_ + ":" + std::to_string(line) + ": " + what);
-    }
-    [[noreturn]] void refuseAtEnd(const std::string& what) const {
-        throw RideFileError(fileName_ + ": " + what);
-    }
+    using LineReader::LineReader;
 
     // "NAME VALUE" with VALUE a whole number from `low` to `high`.
     long field(const char* name, long low, long high, const std::string& expected) {
@@ -128,10 +95,6 @@ class RideReader {
                            "\", expected " + expected);
         return value;
     }
-
-    std::string fileName_;
-    std::vector<std::string> lines_;
-    size_t next_ = 0;
 };
 
 float readNumber(const RideReader& r, int line, const std::string& where, const std::string& word,

@@ -108,6 +108,7 @@ TEST(BestRidesTest, AGameKilledWhileWritingAFasterRideKeepsTheOldBestWhole) {
 // The real game: level 1 won as tests/scripts/level_win.txt rides it (19.35 s), with the best
 // the data folder held before; the script's own checks of the two labels give way to the case's.
 struct KeptBest {
+    const char* name;
     int frames;  // of the ride kept before the win, of 1/4 s; 0 for none
     const char* bestLabel;
     double bestAfter;
@@ -156,9 +157,12 @@ TEST_P(WonLevel, TheCompletePanelShowsTheRidesTimeAndTheBestKeptAfterIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeptBefore, WonLevel,
-                         ::testing::Values(KeptBest{0, "Best 19.35 s", 19.35},
-                                           KeptBest{20, "Best 5.00 s", 5},
-                                           KeptBest{400, "Best 19.35 s", 19.35}));
+                         ::testing::Values(KeptBest{"none", 0, "Best 19.35 s", 19.35},
+                                           KeptBest{"a_faster_one", 20, "Best 5.00 s", 5},
+                                           KeptBest{"a_slower_one", 400, "Best 19.35 s", 19.35}),
+                         [](const ::testing::TestParamInfo<KeptBest>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace kv::test

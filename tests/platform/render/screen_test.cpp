@@ -54,6 +54,40 @@ TEST(Pictures, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
     EXPECT_FALSE(decodePicture(png));
 }
 
+// A PNG's chunk length (big-endian) at byte `at`.
+void setChunkLength(std::vector<uint8_t>& png, size_t at, uint32_t length) {
+    for (int i = 0; i < 4; ++i) png[at + i] = uint8_t(length >> (24 - 8 * i));
+}
+
+TEST(Pictures, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeDecoding) {
+    const std::vector<uint8_t> whole = encodePng(Image(2, 2));
+    ASSERT_EQ(pictureRefusal(whole.data(), whole.size()), "");
+    // The header chunk (13 bytes) starts at byte 8; the pixel data's chunk follows at 33.
+    struct Case {
+        size_t at;
+        uint32_t length;
+        std::string refusal;
+    };
+    const size_t left = whole.size() - 41;
+    for (const Case& c : {
+             Case{33, 0x46000c00u, "a PNG chunk at byte 33 claims 1174408192 bytes"},
+             Case{33, 0xffffffffu, "a PNG chunk at byte 33 claims 4294967295 bytes"},
+             Case{33, uint32_t(left) + 1,
+                  "a PNG chunk at byte 33 claims " + std::to_string(left + 1) + " bytes"},
+             Case{8, 0x7fffffffu, "a PNG chunk at byte 8 claims 2147483647 bytes"},
+         }) {
+        std::vector<uint8_t> png = whole;
+        setChunkLength(png, c.at, c.length);
+        const std::string refusal = pictureRefusal(png.data(), png.size());
+        EXPECT_EQ(refusal.substr(0, c.refusal.size()), c.refusal) << refusal;
+        EXPECT_FALSE(decodePicture(png));
+    }
+    // Cut short inside a chunk's data: refused as well, never read past the end.
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + 45);
+    EXPECT_NE(pictureRefusal(cut.data(), cut.size()), "");
+    EXPECT_FALSE(decodePicture(cut));
+}
+
 TEST(ScreenCapture, ARectangleIsMeasuredFromTheLowerLeftCornerAndClipped) {
     RenderFixture f("basics.json");
     const Image whole = f.frame();

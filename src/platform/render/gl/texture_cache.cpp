@@ -85,14 +85,11 @@ Texture TextureCache::load(const std::string& path) {
     }
     const auto* bytes = reinterpret_cast<const stbi_uc*>(input.bytes.data());
     const int size = int(input.bytes.size());
-    int width = 0, height = 0, channels = 0;
-    if (stbi_info_from_memory(bytes, size, &width, &height, &channels) &&
-        (width > maxPictureSide || height > maxPictureSide)) {
-        log(LogLevel::error,
-            "texture {}: {} x {} pixels, more than {} on a side; drawn as a checkerboard", file,
-            width, height, maxPictureSide);
+    if (const std::string refusal = pictureRefusal(bytes, input.bytes.size()); !refusal.empty()) {
+        log(LogLevel::error, "texture {}: {}; drawn as a checkerboard", file, refusal);
         return missing_;
     }
+    int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 4);
     if (!pixels) {
         log(LogLevel::error, "texture {}: cannot be read ({}); drawn as a checkerboard", file,

@@ -22,7 +22,7 @@
 //     --busiest N     the busiest level, without counting them
 //     --machine       one line of key=value pairs per scene and path, for comparing runs
 //     --shots DIR     a picture of each scene after its timed frames, DIR/<scene>-<path>.png
-//     --quality Q     low, medium or high; default auto, the level the game starts at on this
+//     --quality Q     Low, Medium or High; default auto, the level the game starts at on this
 //                     renderer (Low on a software rasteriser)
 //   Run it under `taskset -c 0,1` for two cores. Inside, the driver starts itself with
 //   --run SCENE PATH, --bare PATH, --headless LEVEL or --census for each measurement.

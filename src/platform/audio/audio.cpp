@@ -51,6 +51,11 @@ std::unique_ptr<SoundClip> decodeWav(const std::string& file) {
         log(LogLevel::error, "{}: cannot read the sound: {}", file, SDL_GetError());
         return nullptr;
     }
+    if (length == 0) {
+        SDL_FreeWAV(data);
+        log(LogLevel::error, "{}: cannot read the sound: it holds no samples", file);
+        return nullptr;
+    }
     const Uint8 channels = std::min<Uint8>(format.channels, 2);
     SDL_AudioCVT convert;
     if (SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,

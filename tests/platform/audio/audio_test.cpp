@@ -120,6 +120,9 @@ TEST(AudioClips, AFileThatIsNotASoundGivesNoClip) {
     NullAudio audio;
     EXPECT_EQ(audio.clip((folder.path() / "noise.wav").string()), nullptr);
     EXPECT_EQ(audio.clip((folder.path() / "absent.wav").string()), nullptr);
+    // A sound of no samples at all: nothing to play, and nothing copied from nowhere.
+    writeBytes(folder.path() / "empty.wav", wav(0, 8000, 1, 16));
+    EXPECT_EQ(audio.clip((folder.path() / "empty.wav").string()), nullptr);
 
     // A real sound whose data chunk claims three gigabytes: refused before anything
     // reserves that much.

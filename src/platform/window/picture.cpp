@@ -1,11 +1,9 @@
 #include "platform/window/picture.h"
 
-#include <stb_image.h>
+#include <png.h>
 #include <stb_image_write.h>
 
-#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/log.h"
 
@@ -42,50 +40,37 @@ bool writePng(const Image& image, const std::string& path) {
     return true;
 }
 
-namespace {
-
-constexpr uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-// The first PNG chunk whose data runs past the end of the file, described; empty if none
-// does or the bytes are no PNG. A chunk is its length (4 bytes, big-endian), its type (4),
-// its data and a checksum (4).
-std::string overlongPngChunk(const uint8_t* bytes, size_t size) {
-    if (size < sizeof pngSignature || !std::equal(pngSignature, std::end(pngSignature), bytes))
-        return {};
-    size_t at = sizeof pngSignature;
-    while (size - at >= 8) {
-        const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-                                uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
-        const size_t left = size - at - 8;
-        if (length > left)
-            return fmt::format("a PNG chunk at byte {} claims {} bytes, the file has {} left", at,
-                               length, left);
-        if (left - length < 4) break;
-        at += 12 + size_t(length);
-    }
-    return {};
-}
-
-}  // namespace
-
-std::string pictureRefusal(const uint8_t* bytes, size_t size) {
-    if (size > size_t(INT32_MAX)) return fmt::format("{} bytes, more than a decoder reads", size);
-    int width = 0, height = 0, channels = 0;
-    if (stbi_info_from_memory(bytes, int(size), &width, &height, &channels) &&
-        (width > maxPictureSide || height > maxPictureSide))
-        return fmt::format("{} x {} pixels, more than {} on a side", width, height, maxPictureSide);
-    return overlongPngChunk(bytes, size);
+DecodedPng decodePng(const uint8_t* bytes, size_t size, int channels) {
+    DecodedPng decoded;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    auto fail = [&](std::string problem) {
+        png_image_free(&png);
+        decoded.problem = std::move(problem);
+        return std::move(decoded);
+    };
+    if (!png_image_begin_read_from_memory(&png, bytes, size)) return fail(png.message);
+    if (png.width > maxPictureSide || png.height > maxPictureSide)
+        return fail(fmt::format("{} x {} pixels, more than {} on a side", png.width, png.height,
+                                maxPictureSide));
+    png.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    // Sixteen-bit samples scale down as they are, like eight-bit ones: no gamma is guessed.
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) return fail(png.message);
+    decoded.width = int(png.width);
+    decoded.height = int(png.height);
+    decoded.pixels = std::move(pixels);
+    return decoded;
 }
 
 std::optional<Image> decodePicture(const std::vector<uint8_t>& bytes) {
-    if (!pictureRefusal(bytes.data(), bytes.size()).empty()) return std::nullopt;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
-                                            &height, &channels, 3);
-    if (!pixels) return std::nullopt;
-    Image image(width, height);
-    std::copy(pixels, pixels + image.rgb.size(), image.rgb.begin());
-    stbi_image_free(pixels);
+    DecodedPng decoded = decodePng(bytes.data(), bytes.size(), 3);
+    if (!decoded.problem.empty()) return std::nullopt;
+    Image image;
+    image.width = decoded.width;
+    image.height = decoded.height;
+    image.rgb = std::move(decoded.pixels);
     return image;
 }
 

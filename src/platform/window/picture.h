@@ -27,15 +27,22 @@ struct Image {
 std::vector<uint8_t> encodePng(const Image& image);
 // Encodes and writes a PNG file; false (and a logged error naming the path) on failure.
 bool writePng(const Image& image, const std::string& path);
-// A picture wider or taller than this is refused before it is decoded: a small file
-// can claim a size whose pixels fill gigabytes.
+// A picture wider or taller than this is refused before its pixels are made: a small
+// file can claim a size whose pixels fill gigabytes.
 constexpr int maxPictureSide = 8192;
-// Why a picture file is refused before it is decoded, or empty when it may be decoded: a
-// side over maxPictureSide, or a PNG chunk claiming more bytes than the file holds (the
-// decoder grows its buffer to a chunk's claim before reading it, so a few bytes could
-// make it reserve gigabytes).
-std::string pictureRefusal(const uint8_t* bytes, size_t size);
-// Decodes a PNG (or any picture stb_image reads) into RGB; empty on failure or refusal.
+
+// 8-bit pixels decoded from a PNG file, `channels` bytes a pixel (3: RGB, 4: RGBA), rows
+// from the top; or why there are none.
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    std::string problem;  // empty when the pixels were decoded
+};
+// Decodes PNG bytes through libpng, which checks every chunk and reads the pixel data as it
+// goes, so a damaged or hostile file costs no more than its size.
+DecodedPng decodePng(const uint8_t* bytes, size_t size, int channels);
+// Decodes a PNG into RGB; empty on failure.
 std::optional<Image> decodePicture(const std::vector<uint8_t>& bytes);
 
 }  // namespace kv

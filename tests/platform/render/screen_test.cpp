@@ -40,17 +40,32 @@ TEST(ScreenCapture, APngOfTheFrameDecodesToTheSamePixels) {
     EXPECT_EQ(fromFile->rgb, shot.rgb);
 }
 
+// The checksum closing a PNG chunk (CRC-32 of its type and data).
+uint32_t chunkChecksum(const uint8_t* typeAndData, size_t size) {
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= typeAndData[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
 TEST(Pictures, APictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
     std::vector<uint8_t> png = encodePng(Image(2, 2));
     ASSERT_TRUE(decodePicture(png));
     // The header's width and height (big-endian, after the signature and chunk header)
-    // claim 60000 x 60000: about ten gigabytes of pixels from a few bytes.
+    // claim 60000 x 60000: about ten gigabytes of pixels from a few bytes. The header's
+    // checksum is made again, so only the size is wrong.
     for (size_t at : {16u, 20u}) {
         png[at] = 0;
         png[at + 1] = 0;
         png[at + 2] = 0xEA;
         png[at + 3] = 0x60;
     }
+    const uint32_t crc = chunkChecksum(&png[12], 4 + 13);
+    for (int i = 0; i < 4; ++i) png[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    EXPECT_EQ(decodePng(png.data(), png.size(), 4).problem,
+              "60000 x 60000 pixels, more than 8192 on a side");
     EXPECT_FALSE(decodePicture(png));
 }
 
@@ -59,33 +74,38 @@ void setChunkLength(std::vector<uint8_t>& png, size_t at, uint32_t length) {
     for (int i = 0; i < 4; ++i) png[at + i] = uint8_t(length >> (24 - 8 * i));
 }
 
-TEST(Pictures, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeDecoding) {
+TEST(Pictures, DamagedFilesAreRefusedWithWhatIsWrong) {
     const std::vector<uint8_t> whole = encodePng(Image(2, 2));
-    ASSERT_EQ(pictureRefusal(whole.data(), whole.size()), "");
-    // The header chunk (13 bytes) starts at byte 8; the pixel data's chunk follows at 33.
-    struct Case {
-        size_t at;
-        uint32_t length;
-        std::string refusal;
-    };
-    const size_t left = whole.size() - 41;
-    for (const Case& c : {
-             Case{33, 0x46000c00u, "a PNG chunk at byte 33 claims 1174408192 bytes"},
-             Case{33, 0xffffffffu, "a PNG chunk at byte 33 claims 4294967295 bytes"},
-             Case{33, uint32_t(left) + 1,
-                  "a PNG chunk at byte 33 claims " + std::to_string(left + 1) + " bytes"},
-             Case{8, 0x7fffffffu, "a PNG chunk at byte 8 claims 2147483647 bytes"},
-         }) {
+    ASSERT_EQ(decodePng(whole.data(), whole.size(), 4).problem, "");
+    // The header chunk (13 bytes) starts at byte 8, the pixel data's chunk at 33: each claims
+    // more than the file holds, up to the most a chunk may claim and past it.
+    for (const auto& [at, length] : std::vector<std::pair<size_t, uint32_t>>{
+             {33, 0x46000c00u}, {33, 0x7fffffffu}, {33, 0xffffffffu}, {8, 14}}) {
         std::vector<uint8_t> png = whole;
-        setChunkLength(png, c.at, c.length);
-        const std::string refusal = pictureRefusal(png.data(), png.size());
-        EXPECT_EQ(refusal.substr(0, c.refusal.size()), c.refusal) << refusal;
+        setChunkLength(png, at, length);
+        EXPECT_NE(decodePng(png.data(), png.size(), 3).problem, "") << at << " " << length;
         EXPECT_FALSE(decodePicture(png));
     }
-    // Cut short inside a chunk's data: refused as well, never read past the end.
-    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + 45);
-    EXPECT_NE(pictureRefusal(cut.data(), cut.size()), "");
-    EXPECT_FALSE(decodePicture(cut));
+    for (const size_t cut : {7, 20, 45}) {
+        const std::vector<uint8_t> part(whole.begin(), whole.begin() + long(cut));
+        EXPECT_NE(decodePng(part.data(), part.size(), 3).problem, "") << "cut at " << cut;
+    }
+    // Only PNG is read: the game ships and writes nothing else.
+    const std::string notPng = "P5\n2 2\n255\n\1\2\3\4";
+    EXPECT_NE(decodePng(reinterpret_cast<const uint8_t*>(notPng.data()), notPng.size(), 3).problem,
+              "");
+}
+
+TEST(Pictures, FuzzerFindingsAreRefused) {
+    // A chunk claiming a gigabyte, which made the earlier decoder reserve two; and a 14-byte
+    // grey map that made it read past its buffer.
+    for (const char* finding : {"png-chunk-claims-1gb.png", "pnm-cut-short.pgm"}) {
+        const std::vector<uint8_t> bytes =
+            readBytes(std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures/fuzz/picture/" + finding);
+        ASSERT_FALSE(bytes.empty()) << finding;
+        EXPECT_NE(decodePng(bytes.data(), bytes.size(), 4).problem, "") << finding;
+        EXPECT_FALSE(decodePicture(bytes)) << finding;
+    }
 }
 
 TEST(ScreenCapture, ARectangleIsMeasuredFromTheLowerLeftCornerAndClipped) {

@@ -1,7 +1,5 @@
 #include "platform/render/gl/texture_cache.h"
 
-#include <stb_image.h>
-
 #include <vector>
 
 #include "platform/core/input_file.h"
@@ -83,23 +81,16 @@ Texture TextureCache::load(const std::string& path) {
                 : "cannot open the file");
         return missing_;
     }
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(input.bytes.data());
-    const int size = int(input.bytes.size());
-    if (const std::string refusal = pictureRefusal(bytes, input.bytes.size()); !refusal.empty()) {
-        log(LogLevel::error, "texture {}: {}; drawn as a checkerboard", file, refusal);
-        return missing_;
-    }
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 4);
-    if (!pixels) {
+    const DecodedPng png =
+        decodePng(reinterpret_cast<const uint8_t*>(input.bytes.data()), input.bytes.size(), 4);
+    if (!png.problem.empty()) {
         log(LogLevel::error, "texture {}: cannot be read ({}); drawn as a checkerboard", file,
-            stbi_failure_reason() ? stbi_failure_reason() : "unknown reason");
+            png.problem);
         return missing_;
     }
-    Texture t = upload(width, height, pixels, true);
-    for (size_t i = 3; i < size_t(width) * height * 4 && !t.hasAlpha; i += 4)
-        t.hasAlpha = pixels[i] < 255;
-    stbi_image_free(pixels);
+    Texture t = upload(png.width, png.height, png.pixels.data(), true);
+    for (size_t i = 3; i < png.pixels.size() && !t.hasAlpha; i += 4)
+        t.hasAlpha = png.pixels[i] < 255;
     return t;
 }
 

@@ -1,5 +1,5 @@
 // Pictures under assets/ as GL textures, loaded once per path (PNG through
-// stb_image, with mipmaps). A picture that cannot be read is logged once and
+// libpng, with mipmaps). A picture that cannot be read is logged once and
 // drawn as a magenta checkerboard so the fault shows.
 #pragma once
 

@@ -455,9 +455,8 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
                          label(item, 42, GOLD, alignment="middleLeft")]),
             obj("Line", [rect(anchor=(0, 0), pivot=(0, 0), offset=(30, 92), size=(360, 90)),
                          label(line, 24, PALE, font=REGULAR, alignment="upperLeft")]),
-            obj("Tag", [rect(anchor=(0, 1), pivot=(0, 1), offset=(30, -22), size=(360, 40)),
-                        label("FREE RIDE" if price == "Free" else "FOR SALE", 24,
-                              GREEN if price == "Free" else ORANGE, alignment="middleLeft")]),
+            *([obj("Tag", [rect(anchor=(0, 1), pivot=(0, 1), offset=(30, -22), size=(360, 40)),
+                           label("FREE RIDE", 24, GREEN, alignment="middleLeft")])] if price == "Free" else []),
         ], active=i == 0))
     info = card((420, 250), cards, anchor=(0, 0.5), pivot=(0, 0.5), offset=(40, 10), name="Info Card")
     header = [
@@ -476,10 +475,14 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
                      "textures/menu_arrow_right.png", BLUE, diameter=96, anchor=(1, 0.5), offset=(-70, 10),
                      keys=("Right",)),
     ]
-    # A badge on the info card's corner, clear of the model.
+    # A badge on the info card's corner, clear of the model. It is shown exactly while the item on
+    # show is not owned, so it also carries the card's "FOR SALE" line, where a free item's card
+    # has its own line.
     lock = obj("Lock", [rect(anchor=(0, 0.5), offset=(430, -105), size=(84, 84)),
                         image(ORANGE, "textures/ui_disc.png")], [
-        obj("Icon", [rect(size=(48, 48)), image(WHITE, "textures/menu_lock.png")])], active=False)
+        obj("Icon", [rect(size=(48, 48)), image(WHITE, "textures/menu_lock.png")]),
+        obj("For Sale", [rect(offset=(-222, 198), size=(360, 40)),
+                         label("FOR SALE", 24, ORANGE, alignment="middleLeft")])], active=False)
     price = obj("Price Panel", [rect(anchor=(0.65, 1), pivot=(0.5, 1), offset=(0, -150), size=(250, 70)),
                                 image([0, 0, 0, 0.55], "textures/ui_card.png")], [
         obj("Coin", [rect(anchor=(0, 0.5), pivot=(0, 0.5), offset=(16, 0), size=(50, 50)),

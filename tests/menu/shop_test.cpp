@@ -4,7 +4,9 @@
 // labels, and the display models dressed in their own material copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "menu/display_paint.h"
 #include "menu/menu_run.h"
@@ -155,6 +157,35 @@ TEST_F(ShopTest, TheBikeShopShowsItsPanelAndBackdropAndEveryCoinLabel) {
     EXPECT_EQ(stored("SelectedBike"), 1);
     for (auto& label : run.wallet().moreAmountTexts)
         EXPECT_EQ(label->getComponent<kv::ui::TextLabel>()->text, "500");
+}
+
+// The texts a player sees on the panel: the labels shown under it.
+void shownTexts(const kv::GameObject& object, std::vector<std::string>& texts) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* label = object.getComponent<kv::ui::TextLabel>()) texts.push_back(label->text);
+    for (const kv::GameObject* child : object.children()) shownTexts(*child, texts);
+}
+bool showsText(const kv::Ref<kv::GameObject>& panel, const std::string& text) {
+    std::vector<std::string> texts;
+    shownTexts(*panel, texts);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(ShopTest, TheCardSaysForSaleOnlyWhileTheItemIsNotOwned) {
+    openRiders(600);
+    const auto& panel = run.menu().HeroSelectionPanel;
+    EXPECT_TRUE(showsText(panel, "FREE RIDE"));
+    EXPECT_FALSE(showsText(panel, "FOR SALE"));
+    run.riders().OnBusSelect("Next");
+    EXPECT_TRUE(showsText(panel, "FOR SALE"));
+    EXPECT_FALSE(showsText(panel, "FREE RIDE"));
+    run.riders().OnBusSelect("Buy");
+    ASSERT_EQ(stored("1purchasedHero"), 1);
+    EXPECT_FALSE(showsText(panel, "FOR SALE")) << "bought";
+    run.riders().OnBusSelect("Next");
+    EXPECT_TRUE(showsText(panel, "FOR SALE"));
+    run.riders().OnBusSelect("Previous");
+    EXPECT_FALSE(showsText(panel, "FOR SALE")) << "owned, browsed back to";
 }
 
 TEST_F(ShopTest, GoingFromALevelStraightToTheLevelSelectionKeepsTheChoice) {

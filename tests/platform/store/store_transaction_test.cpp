@@ -14,10 +14,13 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite/sqlite_store.h"
 
+#include <sqlite3.h>
+
 namespace kv {
 namespace {
 
 using test::temp::TempFolder;
+namespace fs = std::filesystem;
 
 constexpr int kStartBalance = 1'000'000;
 constexpr int kPrice = 7;
@@ -81,6 +84,90 @@ TEST(StoreTogether, AKillAtAnyMomentLeavesWholePurchasesOnly) {
     }
     EXPECT_GT(landed, 0) << "the children were killed before any purchase landed";
 }
+
+void runSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(code, SQLITE_OK) << message;
+}
+
+// The write lock held by another program, as a second game instance would hold it.
+class HeldLock {
+  public:
+    explicit HeldLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldLock() { sqlite3_close(db_); }
+    bool held() const { return held_; }
+    void release() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+// One write of a purchase refused for good, as a constraint or a damaged page of the file
+// refuses it: the group is refused whole, so the coins stay when the item cannot be written
+// and the item is not given when the lower balance cannot be. A write kept from before, made
+// in the same transaction, lands all the same, and so do later writes.
+struct Refused {
+    std::string name;  // which write of the purchase
+    std::string key;
+};
+void PrintTo(const Refused& refused, std::ostream* out) {
+    *out << refused.name;
+}
+
+class StoreTogetherRefused : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(StoreTogetherRefused, NoneOfTheGroupIsSaved) {
+    setLogLevel(LogLevel::warn);
+    TempFolder folder;
+    const auto file = folder.path() / "saved.db";
+    auto store = SqliteStore::open(file);
+    store->setInt("TotalAmount", 600);
+    {
+        HeldLock lock(file);
+        ASSERT_TRUE(lock.held());
+        store->setInt("LevelNumber", 3);
+        ASSERT_TRUE(store->savesPending());
+    }
+    runSql(file, std::string("CREATE TRIGGER refuse BEFORE INSERT ON saved_keys WHEN NEW.key = '") +
+                     GetParam().key + "' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+
+    const std::array<IntWrite, 3> writes = {
+        IntWrite{"1purchasedHero", 1}, IntWrite{"SelectedHero", 1}, IntWrite{"TotalAmount", 0}};
+    store->setIntsTogether(writes);
+    EXPECT_FALSE(store->savesPending()) << "a refused group is not tried again";
+    EXPECT_EQ(store->getInt("TotalAmount"), 600);
+    EXPECT_EQ(store->getInt("1purchasedHero"), 0);
+    EXPECT_EQ(store->getInt("SelectedHero"), 0);
+    EXPECT_EQ(store->getInt("LevelNumber"), 3);
+    store->setInt("Prize", 300);
+
+    store.reset();
+    runSql(file, "DROP TRIGGER refuse;");
+    auto reopened = SqliteStore::open(file);
+    EXPECT_EQ(reopened->getInt("TotalAmount"), 600);
+    EXPECT_EQ(reopened->getInt("1purchasedHero"), 0);
+    EXPECT_EQ(reopened->getInt("SelectedHero"), 0);
+    EXPECT_EQ(reopened->getInt("LevelNumber"), 3);
+    EXPECT_EQ(reopened->getInt("Prize"), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Write, StoreTogetherRefused,
+                         ::testing::Values(Refused{"TheItem", "1purchasedHero"},
+                                           Refused{"TheChoice", "SelectedHero"},
+                                           Refused{"TheBalance", "TotalAmount"}),
+                         [](const ::testing::TestParamInfo<Refused>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace kv

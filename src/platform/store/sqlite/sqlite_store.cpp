@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -161,10 +162,12 @@ bool needsSchema(sqlite3* db, const DatabaseFile& file) {
 
 }  // namespace
 
-// A write not yet on disk: the key's new value, or none for a delete.
+// A write not yet on disk: the key's new value, or none for a delete. Writes made together
+// share a group number (0 for a write on its own), and a group lands whole or not at all.
 struct PendingWrite {
     std::string key;
     std::optional<std::variant<int, std::string>> value;
+    std::uint64_t group = 0;
 };
 
 struct SqliteStore::Connection {
@@ -175,6 +178,7 @@ struct SqliteStore::Connection {
     Statement erase;
     std::vector<PendingWrite> pending;  // in the order of each key's last write
     bool behind = false;                // the failure to save has been logged
+    std::uint64_t lastGroup = 0;
 
     void logError(std::string_view doing, std::string_view key, int code) const {
         kv::log(LogLevel::error, "{}: {} \"{}\" failed: {}", file.name(), doing, key,
@@ -188,9 +192,10 @@ struct SqliteStore::Connection {
     }
 
     // The latest write of a key replaces any earlier one still pending.
-    void add(std::string_view key, std::optional<std::variant<int, std::string>> value) {
+    void add(std::string_view key, std::optional<std::variant<int, std::string>> value,
+             std::uint64_t group = 0) {
         std::erase_if(pending, [&](const PendingWrite& w) { return w.key == key; });
-        pending.push_back({std::string(key), std::move(value)});
+        pending.push_back({std::string(key), std::move(value), group});
     }
     void keep(std::string_view key, std::optional<std::variant<int, std::string>> value) {
         add(key, std::move(value));
@@ -223,13 +228,29 @@ struct SqliteStore::Connection {
             }
             if (passes(code)) return fallBehind(code);
             logError(w->value ? "writing" : "deleting", w->key, code);
-            w = pending.erase(w);
+            if (w->group == 0) {
+                w = pending.erase(w);
+                continue;
+            }
+            // The writes of its group already made in this transaction are undone with the
+            // rest, the group is dropped, and the others are made again without it.
+            return refuseGroup(w->group);
         }
         code = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return fallBehind(code);
         pending.clear();
         if (behind) kv::log(LogLevel::info, "{}: the kept writes are saved", file.name());
         behind = false;
+    }
+
+    void refuseGroup(std::uint64_t group) {
+        if (!sqlite3_get_autocommit(db.get()))
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        const auto dropped =
+            std::erase_if(pending, [&](const PendingWrite& w) { return w.group == group; });
+        kv::log(LogLevel::error, "{}: so none of the {} writes of its group are saved", file.name(),
+                dropped);
+        flush();
     }
 
     void fallBehind(int code) {
@@ -365,7 +386,8 @@ void SqliteStore::setText(std::string_view key, std::string_view value) {
 }
 
 void SqliteStore::setIntsTogether(std::span<const IntWrite> writes) {
-    for (const IntWrite& write : writes) connection_->add(write.key, write.value);
+    const std::uint64_t group = ++connection_->lastGroup;
+    for (const IntWrite& write : writes) connection_->add(write.key, write.value, group);
     connection_->flush();
 }
 

@@ -32,7 +32,8 @@ class SqliteStore : public KeyStore {
     std::string getText(std::string_view key) override;
     void setText(std::string_view key, std::string_view value) override;
     // The group joins the kept writes and all of them are made in one transaction: a failure
-    // that passes keeps the whole group, never a part of it.
+    // that passes keeps the whole group, never a part of it, and a write of the group refused
+    // for good refuses the whole group (the other kept writes are made without it).
     void setIntsTogether(std::span<const IntWrite> writes) override;
     void deleteKey(std::string_view key) override;
     bool savesPending() const override;

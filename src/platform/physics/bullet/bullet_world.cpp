@@ -20,6 +20,16 @@ constexpr float gravity = -9.81f;
 // are tuned at this count.
 constexpr int solverIterations = 10;
 
+// Contact manifolds and collision algorithms come from pools made with each world. Bullet's
+// default of 4096 of each reserves 4.4 MB; a level's busiest moment holds a few dozen pairs.
+// A pool that runs out takes more from the heap, so the count changes no contact.
+btDefaultCollisionConstructionInfo pooledPairs() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 btEmptyShape& noShape() {
@@ -31,7 +41,7 @@ btEmptyShape& noShape() {
 
 BulletWorld::BulletWorld(const LayerTable& layers)
     : layers_(layers),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>(pooledPairs())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<ConstraintSolver>()),

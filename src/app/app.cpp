@@ -96,8 +96,10 @@ int replayStatus(const RidePlayer& player) {
 }
 
 int run(const Options& options) {
-    const Config config =
-        loadConfig(options.config ? fs::path(*options.config) : gameFiles().config());
+    Config config = loadConfig(options.config ? fs::path(*options.config) : gameFiles().config());
+    // A replay shows no adverts: they come and go by the clock, not by the ride, and one up
+    // at the ride's pause would hold frames the ride was ridden in.
+    if (options.replay) config.adverts.mode = AdvertMode::off;
     handDeploymentValuesToTheGame(config);
     markStartup("command line and config");
     std::optional<Ride> ride;

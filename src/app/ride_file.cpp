@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -152,15 +153,21 @@ InputEvent readEvent(const RideReader& r, int line, const std::string& text, lon
     return e;
 }
 
-// "frame SECONDS [COUNT]" and the events after it: COUNT frames (1 when left out) of that
-// duration, the events fed before the first of them. Appends them to `frames`.
-void readFrames(RideReader& r, long frame, long left, std::vector<RideFrame>& frames) {
+// "frame SECONDS [COUNT] [held]" and the events after it: COUNT frames (1 when left out) of
+// that duration, held by an advert when marked (version 2), the events fed before the first
+// of them. Appends them to `frames`.
+void readFrames(RideReader& r, int version, long frame, long left, std::vector<RideFrame>& frames) {
     const int at = r.lineNumber();
-    const auto words = wordsOf(r.take());
+    auto words = wordsOf(r.take());
     const std::string where = "frame " + std::to_string(frame);
     if (words.empty() || words[0] != "frame")
         r.refuse(at, where + ": got \"" + (words.empty() ? "" : words[0]) +
-                         "\", expected \"frame SECONDS [COUNT]\"");
+                         "\", expected \"frame SECONDS [COUNT]" + (version >= 2 ? " [held]" : "") +
+                         "\"");
+    const bool held = words.size() > 2 && words.back() == "held";
+    if (held && version < 2)
+        r.refuse(at, where + ": got \"held\", a mark of version 2, in a version 1 file");
+    if (held) words.pop_back();
     float seconds = -1;
     if (words.size() < 2 || words.size() > 3 || !wholeWordAs(words[1], seconds) ||
         !(seconds >= 0) || seconds > rideMaxFrameSeconds)
@@ -173,6 +180,7 @@ void readFrames(RideReader& r, long frame, long left, std::vector<RideFrame>& fr
                          " (the frames the header has left)");
     RideFrame first;
     first.seconds = seconds;
+    first.held = held;
     while (!r.atEnd()) {
         const auto next = wordsOf(r.peek());
         if (next.empty()) r.refuse(r.lineNumber(), "an empty line inside the frames");
@@ -181,7 +189,7 @@ void readFrames(RideReader& r, long frame, long left, std::vector<RideFrame>& fr
         first.events.push_back(readEvent(r, line, r.take(), frame));
     }
     frames.push_back(std::move(first));
-    frames.insert(frames.end(), size_t(count - 1), RideFrame{seconds, {}});
+    frames.insert(frames.end(), size_t(count - 1), RideFrame{seconds, {}, held});
 }
 
 constexpr float referenceWidth = 1280;
@@ -199,19 +207,23 @@ Vec2 toWindowPoint(Vec2 referencePoint, Vec2 area) {
 }
 
 std::string rideText(const Ride& ride) {
+    const bool anyHeld = std::any_of(ride.frames.begin(), ride.frames.end(),
+                                     [](const RideFrame& f) { return f.held; });
     std::string text =
         fmt::format("{} {}\nphysics {}\nlevel {}\nhero {}\nbike {}\ntime-scale {}\nframes {}\n",
-                    magic, rideFormatVersion, ride.physics, ride.level, ride.hero, ride.bike,
-                    ride.timeScale, ride.frames.size());
-    // A frame and the frames after it that last as long and feed nothing share one line.
+                    magic, anyHeld ? rideFormatVersion : 1, ride.physics, ride.level, ride.hero,
+                    ride.bike, ride.timeScale, ride.frames.size());
+    // A frame and the frames after it that last as long, are held alike and feed nothing share
+    // one line.
     for (size_t i = 0; i < ride.frames.size();) {
         const RideFrame& f = ride.frames[i];
         size_t same = 1;
         while (i + same < ride.frames.size() && ride.frames[i + same].events.empty() &&
-               ride.frames[i + same].seconds == f.seconds)
+               ride.frames[i + same].seconds == f.seconds && ride.frames[i + same].held == f.held)
             ++same;
-        text += same == 1 ? fmt::format("frame {}\n", f.seconds)
-                          : fmt::format("frame {} {}\n", f.seconds, same);
+        text += same == 1 ? fmt::format("frame {}", f.seconds)
+                          : fmt::format("frame {} {}", f.seconds, same);
+        text += f.held ? " held\n" : "\n";
         for (const InputEvent& e : f.events) text += eventLine(e) + "\n";
         i += same;
     }
@@ -223,11 +235,13 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
     if (r.atEnd()) r.refuseAtEnd("the file is empty, expected \"korvane-ride 1\"");
     const auto first = wordsOf(r.take());
     if (first.empty() || first[0] != magic)
-        r.refuse(1, std::string("not a ride file: expected \"") + magic + " " +
-                        std::to_string(rideFormatVersion) + "\" on the first line");
-    if (first.size() != 2 || first[1] != std::to_string(rideFormatVersion))
+        r.refuse(1, std::string("not a ride file: expected \"") + magic + " 1\" or \"" + magic +
+                        " " + std::to_string(rideFormatVersion) + "\" on the first line");
+    int version = 0;
+    if (first.size() != 2 || !wholeWordAs(first[1], version) || version < 1 ||
+        version > rideFormatVersion)
         r.refuse(1, "format version: got \"" + (first.size() > 1 ? first[1] : "") +
-                        "\", expected " + std::to_string(rideFormatVersion));
+                        "\", expected 1 to " + std::to_string(rideFormatVersion));
     Ride ride;
     const int physicsLine = r.lineNumber();
     ride.physics = int(r.field("physics", 0, 1'000'000, "a version number"));
@@ -250,7 +264,7 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
         if (!next.empty() && next[0] == "end")
             r.refuse(r.lineNumber(), "frames: the header says " + std::to_string(count) +
                                          ", the file holds " + std::to_string(i - 1));
-        readFrames(r, i, count - i + 1, ride.frames);
+        readFrames(r, version, i, count - i + 1, ride.frames);
     }
     if (r.atEnd())
         r.refuseAtEnd("truncated: expected \"end HASH\" after frame " + std::to_string(count));

@@ -15,7 +15,9 @@
 
 namespace kv {
 
-inline constexpr int rideFormatVersion = 1;
+// The version this build writes when a frame of the ride was held (version 1 has no held
+// frames, and a ride without one is still written as version 1); it reads both.
+inline constexpr int rideFormatVersion = 2;
 
 // The ranges the reader holds a ride to.
 inline constexpr int rideLevels = 30;  // levels 1..30
@@ -34,6 +36,8 @@ Vec2 toWindowPoint(Vec2 referencePoint, Vec2 area);
 struct RideFrame {
     float seconds = 0;               // the frame's duration as the engine was handed it
     std::vector<InputEvent> events;  // fed before the frame; positions in reference pixels
+    // An advert held the game: the frame ran no ticks, and its input reached only the advert.
+    bool held = false;
     bool operator==(const RideFrame&) const = default;
 };
 

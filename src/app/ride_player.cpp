@@ -3,6 +3,10 @@
 #include "platform/core/game_time.h"
 #include "platform/engine/state_hash.h"
 #include "platform/input/input.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace kv {
@@ -20,8 +24,38 @@ bool RidePlayer::admit(const InputEvent&) {
     return feeding_;
 }
 
+namespace {
+
+// Above every canvas of the game's scenes, as the adverts the held frames were held by.
+constexpr int coverSortOrder = 1000;
+
+}  // namespace
+
+bool RidePlayer::holdsGame() const {
+    return next_ < ride_.frames.size() && ride_.frames[next_].held;
+}
+
+void RidePlayer::showCover(bool shown) {
+    if (!cover_ && !shown) return;
+    if (!cover_) {
+        World& w = world();
+        GameObject* root = w.createObject("Replay Cover");
+        root->addComponent<ui::Canvas>()->sortOrder = coverSortOrder;
+        w.keepAcrossLoads(root);
+        GameObject* cover = w.createObject("Cover", root);
+        auto* rect = cover->addComponent<ui::RectTransform>();
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {1, 1};
+        rect->size = {0, 0};
+        cover->addComponent<ui::Image>()->color = {0, 0, 0, 0};
+        cover_ = root;
+    }
+    cover_->setActive(shown);
+}
+
 void RidePlayer::frameStart() {
     if (next_ >= ride_.frames.size()) return;
+    showCover(ride_.frames[next_].held);
     feeding_ = true;
     for (InputEvent e : ride_.frames[next_].events) {
         e.position = toWindowPoint(e.position, pointers_.windowSize());

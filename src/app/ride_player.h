@@ -4,6 +4,10 @@
 // clock's. Everything else fed to input meanwhile (a mouse over the window) is
 // dropped, so only the ride drives the game.
 //
+// Frames an advert held when the ride was ridden are held again, under a cover of the
+// player's own above every canvas, so the input fed on them reaches nothing, as it reached
+// only the advert; a replay shows no adverts of its own.
+//
 // Added right after the platform and before pointer routing, as the recorder is.
 #pragma once
 
@@ -14,6 +18,7 @@
 #include "app/ride_outcome.h"
 #include "platform/core/engine_system.h"
 #include "platform/input/input_event.h"
+#include "platform/scene/object.h"
 
 namespace kv {
 
@@ -36,6 +41,7 @@ class RidePlayer final : public EngineSystem, private InputTap {
 
     void frameStart() override;
     void render() override;
+    bool holdsGame() const override;
 
     RideOutcome outcome() const { return outcome_; }
     size_t framesPlayed() const { return next_; }
@@ -45,6 +51,8 @@ class RidePlayer final : public EngineSystem, private InputTap {
 
   private:
     bool admit(const InputEvent& event) override;
+    // The cover is up exactly on the held frames; made at the first of them.
+    void showCover(bool shown);
 
     Ride ride_;
     const ui::UiSystem& pointers_;
@@ -53,6 +61,7 @@ class RidePlayer final : public EngineSystem, private InputTap {
     RideOutcome outcome_ = RideOutcome::riding;
     uint64_t endStateHash_ = 0;
     bool hashed_ = false;
+    Ref<GameObject> cover_;
 };
 
 // "finished after 312 of 312 frames, end state 0123456789abcdef (recorded 0123...)": what

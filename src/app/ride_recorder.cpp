@@ -41,7 +41,8 @@ bool RideRecorder::admit(const InputEvent& event) {
 }
 
 void RideRecorder::frameStart() {
-    if (ride_) ride_->frames.push_back({time().unscaledDelta, std::move(pending_)});
+    // The engine has decided before the systems' turns whether an advert holds this frame.
+    if (ride_) ride_->frames.push_back({time().unscaledDelta, std::move(pending_), time().held});
     pending_.clear();
 }
 

@@ -48,6 +48,24 @@ TEST(RideFile, WhatIsWrittenReadsBackBitForBit) {
         << text;
 }
 
+// Frames an advert held are marked, which only version 2 can say; a ride without one is
+// written as version 1, as every ride before held frames were kept.
+TEST(RideFile, HeldFramesAreMarkedInAVersionTwoFileAndReadBack) {
+    Ride ride = everyKindOfInput();
+    EXPECT_EQ(rideText(ride).rfind("korvane-ride 1\n", 0), 0u) << rideText(ride);
+    ride.frames[1].held = ride.frames[2].held = true;
+    ride.frames.push_back({1.0f / 60, {InputEvent::ofKey(Kind::keyUp, "Up")}, true});
+    const std::string text = rideText(ride);
+    EXPECT_EQ(text.rfind("korvane-ride 2\n", 0), 0u) << text;
+    EXPECT_NE(
+        text.find("key-held left\ntilt 0.1 -0.07 1e-07\nframe 0.016666668 2 held\nframe 0.1\n"),
+        std::string::npos)
+        << "the held frames share their line, apart from the one before:\n"
+        << text;
+    EXPECT_NE(text.find("frame 0.016666668 held\nkey-up Up\nend "), std::string::npos) << text;
+    EXPECT_EQ(parseRide(text, "ride.txt"), ride) << text;
+}
+
 TEST(RideFile, IsReplacedWholeOnDiskWithNothingLeftBeside) {
     temp::TempFolder folder;
     const auto file = folder.path() / "last.ride";
@@ -87,8 +105,13 @@ TEST(RideFile, BadFilesAreRefusedNamingFileLineFieldAndWhatWasExpected) {
     const BadRide table[] = {
         {"empty", "", " the file is empty, expected \"korvane-ride 1\""},
         {"wrong magic", "korvane-script 1\n",
-         "1: not a ride file: expected \"korvane-ride 1\" on the first line"},
-        {"newer format", "korvane-ride 2\n", "1: format version: got \"2\", expected 1"},
+         "1: not a ride file: expected \"korvane-ride 1\" or \"korvane-ride 2\" on the first "
+         "line"},
+        {"newer format", "korvane-ride 3\n", "1: format version: got \"3\", expected 1 to 2"},
+        {"format not a number", "korvane-ride two\n",
+         "1: format version: got \"two\", expected 1 to 2"},
+        {"held in version 1", h + "frames 1\nframe 0.02 held\n",
+         "8: frame 1: got \"held\", a mark of version 2, in a version 1 file"},
         {"other physics", "korvane-ride 1\nphysics 7\nlevel 1\n",
          "2: physics: got version 7, expected 1 (this build's physics); the ride was recorded by "
          "another build and would not replay as it was ridden"},

@@ -29,18 +29,28 @@ struct GameRun {
     std::string errors;  // stderr
 };
 
-enum class Window { headless, offscreen, largeOffscreen };
+enum class Window { headless, offscreen, largeOffscreen, headlessWithAdverts };
+
+bool windowed(Window window) {
+    return window == Window::offscreen || window == Window::largeOffscreen;
+}
+
+// The tests' rides have no adverts but where one is wanted: the game's own config shows them.
+std::string configOf(Window window) {
+    if (window == Window::headlessWithAdverts)
+        return std::string(KORVANE_SOURCE_DIR) + "/config/korvane.toml";
+    return fixtures + (window == Window::largeOffscreen ? "large_window.toml" : "no_adverts.toml");
+}
 
 class Rides : public ::testing::Test {
   protected:
     GameRun game(const std::string& arguments, Window window = Window::headless) {
         const fs::path errors = folder_.path() / "stderr.txt";
-        const std::string command =
-            std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") +
-            (window != Window::headless ? "SDL_VIDEODRIVER=offscreen " : "") + KORVANE_BINARY +
-            (window == Window::headless ? " --headless" : "") + " --config " + fixtures +
-            (window == Window::largeOffscreen ? "large_window.toml " : "no_adverts.toml ") +
-            arguments + " 2>" + errors.string();
+        const std::string command = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") +
+                                    (windowed(window) ? "SDL_VIDEODRIVER=offscreen " : "") +
+                                    KORVANE_BINARY + (windowed(window) ? "" : " --headless") +
+                                    " --config " + configOf(window) + " " + arguments + " 2>" +
+                                    errors.string();
         GameRun run;
         FILE* pipe = popen(command.c_str(), "r");
         std::array<char, 4096> buffer;
@@ -64,6 +74,7 @@ class Rides : public ::testing::Test {
             game("--data-dir " + data.string() + " --scene Main --script " + fixtures + script +
                      " --record " + ride.string() + " " + options,
                  window);
+        EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_TRUE(fs::exists(ride)) << run.errors;
         return ride;
     }
@@ -149,6 +160,23 @@ TEST_F(Rides, TheRideAfterARestartFromThePauseIsKeptAndReplaysToItsState) {
     const GameRun run = replay(ride);
     EXPECT_EQ(reportOf(run).reached, fmt::format("{:016x}", kept.endStateHash))
         << run.out << run.errors;
+}
+
+// Adverts come and go by the clock, outside the ride: the video the pause put up held the
+// game for its frames, and the taps on it reached only the video. The replay holds the same
+// frames, and shows no advert of its own, even with the adverts on.
+TEST_F(Rides, ARideWhosePauseShowedAnAdvertReplaysToItsState) {
+    const fs::path ride =
+        record("advert.ride", "pause_with_advert.txt", "", Window::headlessWithAdverts);
+    const Ride recorded = readRideFile(ride.string());
+    const auto held = std::count_if(recorded.frames.begin(), recorded.frames.end(),
+                                    [](const RideFrame& f) { return f.held; });
+    EXPECT_GE(held, 30) << "the frames under the video";
+    const std::string hash = fmt::format("{:016x}", recorded.endStateHash);
+    for (const Window window : {Window::headless, Window::headlessWithAdverts}) {
+        const GameRun run = replay(ride, window);
+        EXPECT_EQ(reportOf(run).reached, hash) << run.out << run.errors;
+    }
 }
 
 TEST_F(Rides, AReplayThatReachesTheFinishEndsWithZero) {

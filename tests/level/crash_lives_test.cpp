@@ -35,6 +35,17 @@ const Case cases[] = {
     {INT_MAX, "0", "0", 0, Then::nothing},
 };
 
+// The life icons shown, as the label would say them; and whether the lost-life icons make up
+// the rest of the three.
+std::string heartsShown(GUIController& gui) {
+    const int hearts = gui.img1->activeSelf() + gui.img2->activeSelf() + gui.img3->activeSelf();
+    const int lost =
+        gui.lifeminus1->activeSelf() + gui.lifeminus2->activeSelf() + gui.lifeminus3->activeSelf();
+    std::string shown = std::to_string(hearts);
+    if (hearts + lost != 3) shown += " and " + std::to_string(lost) + " lost";
+    return shown;
+}
+
 std::string describe(const Case& c, bool checkpoint) {
     return "crashed before " + std::to_string(c.crashedBefore) +
            (checkpoint ? ", checkpoint passed" : ", no checkpoint");
@@ -49,12 +60,14 @@ TEST(CrashLives, EachSavedCountLeadsToItsLivesAndWhatFollows) {
             const kv::Ref<GUIController> gui = &run.gui();
             const kv::Ref<kv::GameObject> firstBike = gui->Bike1;
             EXPECT_EQ(gui->lifecount->text, c.livesAtStart) << name;
+            EXPECT_EQ(heartsShown(*gui), c.livesAtStart) << name << ": the icons at the start";
             if (checkpoint) run.passCheckpoint();
             const int lifessBefore = GUIController::lifess;
 
             run.crash();
             EXPECT_TRUE(Motorcycle_Controller::crash) << name;
             EXPECT_EQ(gui->lifecount->text, c.livesAfter) << name;
+            EXPECT_EQ(heartsShown(*gui), c.livesAfter) << name << ": the icons after the crash";
             EXPECT_EQ(GUIController::lifess, c.then == Then::nothing ? lifessBefore : c.lifessAfter)
                 << name;
             const bool counted = c.then == Then::reload || c.then == Then::offer;
@@ -73,6 +86,7 @@ TEST(CrashLives, EachSavedCountLeadsToItsLivesAndWhatFollows) {
                 EXPECT_EQ(run.store().getInt("Respawn"), 1) << name;
                 EXPECT_EQ(Motorcycle_Controller::score, 0) << name;
                 EXPECT_EQ(run.gui().lifecount->text, c.livesAfter) << name << ": after the reload";
+                EXPECT_EQ(heartsShown(run.gui()), c.livesAfter) << name << ": the icons after it";
             } else if (c.then == Then::reload) {
                 EXPECT_EQ(GUIController::instance, gui) << name << ": the scene stays";
                 EXPECT_TRUE(gui->Bike1) << name << ": a new bike";

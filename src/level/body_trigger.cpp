@@ -11,8 +11,11 @@
 #include "level/rear_wheel_lock.h"
 #include "menu/main_menu.h"
 #include "platform/core/current.h"
+#include "platform/core/game_time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/world.h"
 #include "platform/services/analytics.h"
 #include "platform/store/store.h"
 #include "state/saved_keys.h"
@@ -66,6 +69,12 @@ void BodyTrigger::setUp() {
         if (auto* own = self.getComponent<kv::Collider>())
             if (auto* parts = self.parent()->getComponent<kv::Collider>())
                 kv::ignoreCollision(*own, *parts);
+    ownBike = level::bikeCarrying(self);
+    stalledFor = 0;
+    groundLayers = kv::defaultRaycastLayers();
+    for (const char* bikeLayer : {"Motorcycle", "Ragdoll"})
+        if (const auto layer = kv::world().layers().find(bikeLayer))
+            groundLayers &= ~(1u << *layer);
     bonesCrackSC = level::addCrashSound(self, bonesCrackSound);
     hitSC = level::addCrashSound(self, hitSound);
     oohCrowdSC = level::addCrashSound(self, oohCrowdSound);
@@ -86,6 +95,24 @@ void BodyTrigger::onTriggerEntry(kv::Collider& other) {
     } else if (tag != "Checkpoint") {
         crashSequence();
     }
+}
+
+// A loop-out can end with the bike standing on its tail, past the upright, with
+// the rider hanging clear of the ground: the body never touches it, and the
+// throttle only pushes the bike along on its tail. Held there, it is a crash.
+void BodyTrigger::tick() {
+    const bool down = Motorcycle_Controller::crash || finish || !ownBike;
+    stalledFor = !down && standsPastUpright() ? stalledFor + kv::time().delta : 0;
+    if (stalledFor >= standingSeconds) crashSequence();
+}
+
+bool BodyTrigger::standsPastUpright() const {
+    if ((ownBike->body->rotation() * kv::Vec3(0, 1, 0)).y >= 0) return false;
+    kv::RaycastHit hit;
+    for (const kv::RigidBody* wheel : {ownBike->rearWheel.get(), ownBike->frontWheel.get()})
+        if (kv::raycast(wheel->position(), kv::Vec3(0, -1, 0), groundReach, hit, groundLayers))
+            return true;
+    return false;
 }
 
 void BodyTrigger::crashSequence() {

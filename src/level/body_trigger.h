@@ -1,13 +1,17 @@
 // The referee on the rider's body: every collider entering the body's trigger is
 // judged by its tag. "Finish" wins the level, "EndCube" locks the rear wheel,
-// "Checkpoint" is left to the checkpoint, anything else is a crash. The crashes
-// of an attempt are counted in the saved "crashed" so they survive a reload; from
-// that count come the lives, the continue offer with its countdown, and the
-// level's end (complete or failed panel, payout, unlocking, advert, analytics).
+// "Checkpoint" is left to the checkpoint, anything else is a crash, and so is a
+// bike left standing past the upright with the rider held off the ground. The
+// crashes of an attempt are counted in the saved "crashed" so they survive a
+// reload; from that count come the lives, the continue offer with its countdown,
+// and the level's end (complete or failed panel, payout, unlocking, advert,
+// analytics).
 //
 // Crash, finish, payout and the offer: body_trigger.cpp. Putting the rider back
 // (at the last checkpoint or by reloading the level): body_trigger_respawn.cpp.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/audio/sound_source.h"
 #include "platform/scene/behaviour.h"
@@ -16,6 +20,8 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/routine.h"
 #include "platform/ui/widgets.h"
+
+class Motorcycle_Controller;
 
 class BodyTrigger : public kv::Behaviour {
   public:
@@ -30,16 +36,19 @@ class BodyTrigger : public kv::Behaviour {
     bool adBool = true;  // the level-end advert may still be asked for in this attempt
     bool isWin = false;  // the attempt is decided: complete or fail panel opened
     kv::Ref<kv::SoundSource> bonesCrackSC, hitSC, oohCrowdSC;
-    int totalAmount = 0;                 // the coin balance as read at set-up
-    int Prize = 0;                       // the level's prize as read at set-up
-    int count = 0;                       // crashes of the attempt
-    kv::Ref<kv::ui::Image> rewardTimer;  // the continue offer's countdown bar
-    kv::RoutineHandle respawnRoutine;    // the countdown step waiting now
+    int totalAmount = 0;                     // the coin balance as read at set-up
+    int Prize = 0;                           // the level's prize as read at set-up
+    int count = 0;                           // crashes of the attempt
+    kv::Ref<kv::ui::Image> rewardTimer;      // the continue offer's countdown bar
+    kv::RoutineHandle respawnRoutine;        // the countdown step waiting now
+    kv::Ref<Motorcycle_Controller> ownBike;  // the bike this body rides, found at set-up
+    float stalledFor = 0;                    // seconds the bike has stood on its tail or nose
 
     // ---- entry points ----
     void onCreate() override;
     void setUp() override;
     void onTriggerEntry(kv::Collider& other) override;
+    void tick() override;
 
     // ---- level end ----
     void LateShow();  // "LateSh" in 2 s
@@ -66,6 +75,13 @@ class BodyTrigger : public kv::Behaviour {
   private:
     static constexpr int livesPerAttempt = 3;
     static constexpr int crashesUntilFail = 4;
+    // A bike turned past the upright with a wheel on the ground for this long stands
+    // on its tail (or nose): its rear end can hold it, and the rider, off the ground.
+    static constexpr float standingSeconds = 1;
+    static constexpr float groundReach = 0.5f;  // m below a wheel's centre (radius 0.33)
+    uint32_t groundLayers = 0;                  // everything but the bike and the rider
+
+    bool standsPastUpright() const;
 
     kv::Routine rewardRoutine();
     void crashSequence();

@@ -5,14 +5,18 @@
 
 namespace level {
 
+Motorcycle_Controller* bikeCarrying(kv::GameObject& part) {
+    for (kv::GameObject* object = &part; object; object = object->parent())
+        if (auto* bike = object->getComponent<Motorcycle_Controller>()) return bike;
+    return nullptr;
+}
+
 void lockRearWheel(kv::GameObject& part) {
-    for (kv::GameObject* object = &part; object; object = object->parent()) {
-        if (auto* bike = object->getComponent<Motorcycle_Controller>()) {
-            bike->rearWheel->setRotationLocked(true);
-            return;
-        }
-    }
-    throw kv::MissingReference("no Motorcycle_Controller on " + part.path() + " or its parents");
+    Motorcycle_Controller* bike = bikeCarrying(part);
+    if (!bike)
+        throw kv::MissingReference("no Motorcycle_Controller on " + part.path() +
+                                   " or its parents");
+    bike->rearWheel->setRotationLocked(true);
 }
 
 }  // namespace level

@@ -3,7 +3,13 @@
 
 #include "platform/scene/game_object.h"
 
+class Motorcycle_Controller;
+
 namespace level {
+
+// The bike controller on `part` or on its nearest parent that has one; none when
+// no parent has one.
+Motorcycle_Controller* bikeCarrying(kv::GameObject& part);
 
 // Locks the rotation of the rear wheel of the bike controller on `part` or on
 // its nearest parent that has one. The bike's physics step rewrites the lock

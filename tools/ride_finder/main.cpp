@@ -93,8 +93,11 @@ int main(int argc, char** argv) {
     cli.add_option("--jobs", settings.jobs, "tries run at once")->check(CLI::Range(1, 64));
     cli.add_option("--seed", settings.seed, "seed of the search");
     bool flips = true;
-    cli.add_option("--flips", flips, "try a back flip on the found ride's jumps (default true)");
+    cli.add_option(
+        "--flips", flips,
+        "let the plans flip, and try a back flip on the found ride's jumps (default true)");
     CLI11_PARSE(cli, argc, argv);
+    settings.flips = flips;
 
     int missing = 0;
     try {

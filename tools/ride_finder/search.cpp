@@ -104,7 +104,7 @@ int stretchOf(const PilotPlan& plan, float x) {
 
 // Changes the plan where the ride went wrong: the stretches up to where it ended,
 // reaching further back the longer the search has not got further.
-PilotPlan mutate(const PilotPlan& plan, float furthestX, int stale, std::mt19937& rng) {
+PilotPlan mutate(const PilotPlan& plan, float furthestX, int stale, bool flips, std::mt19937& rng) {
     PilotPlan next = plan;
     std::uniform_real_distribution<float> unit(0, 1);
     const int at = stretchOf(plan, furthestX);
@@ -123,8 +123,10 @@ PilotPlan mutate(const PilotPlan& plan, float furthestX, int stale, std::mt19937
         if (unit(rng) < 0.1f) next.brakeMargin = 1 + 5 * unit(rng), changed = true;
         if (unit(rng) < 0.1f) {
             const auto jump = size_t(unit(rng) * flipJumps) % flipJumps;
-            next.flips[jump] = !next.flips[jump];
-            changed = true;
+            if (flips) {
+                next.flips[jump] = !next.flips[jump];
+                changed = true;
+            }
         }
     }
     return next;
@@ -198,7 +200,8 @@ LevelSearch searchLevel(const SearchSettings& settings) {
         stale = better ? 0 : stale + 1;
         candidates.clear();
         for (int i = 0; i < settings.jobs; ++i)
-            candidates.push_back(mutate(search.plan, search.best.furthestX, stale, rng));
+            candidates.push_back(
+                mutate(search.plan, search.best.furthestX, stale, settings.flips, rng));
     }
     return search;
 }

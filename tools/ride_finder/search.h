@@ -17,6 +17,7 @@ struct SearchSettings {
     int maxTries = 240;
     int jobs = 6;  // tries run at once
     unsigned seed = 1;
+    bool flips = true;  // whether a plan may flip on a jump at all
 };
 
 struct LevelSearch {

@@ -467,7 +467,8 @@ def level(n, level1):
     floor = min(0, lowest)
     width = berm + 40
     children.append(mesh("Verge", "box", [width / 2 - 20, floor - 0.05, -3.0], [width + 40, 0.1, 2], t["verge"]))
-    children.append(mesh("Ground", "box", [width / 2 - 20, floor - 0.6, -30], [width + 240, 1, 50],
+    # The ground behind the course reaches far down, so no sky shows below the track's edge.
+    children.append(mesh("Ground", "box", [width / 2 - 20, floor - 30.1, -30], [width + 240, 60, 50],
                          material=t["ground"], shadows=False))
     children.append(sky_and_sun(theme))
     children += PROPS[theme](rng, -20, berm + 20)

@@ -1,4 +1,4 @@
-// Picture files (PNG and whatever else stb_image takes) through the game's decoder.
+// Picture files (PNG, read by libpng) through the game's decoder.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

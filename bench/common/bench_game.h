@@ -1,7 +1,7 @@
 // The game's engine on the real assets with the systems a headless run has: the interface,
 // the listener and input ageing. Systems added with runBefore() (a window, a ride player)
 // take their turns ahead of them, in the order added, as the game puts its platform and
-// its ride input first.
+// its ride input first. Tests that ride a level headless use it too.
 #pragma once
 
 #include <string>

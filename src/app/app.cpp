@@ -64,22 +64,15 @@ void writeRideKeys(const Ride& ride) {
     store().setInt(keys::selectedBike, ride.bike);
 }
 
-// The kept best rides are the game's times while the run lasts, even one ended by an error.
-class CurrentRideTimes {
+// Makes `service` the game's current one while it lasts, and puts the stand-in back at its
+// end, even one by an error: the kept best rides as the game's times, the player's ghost switch.
+template <class Service, void (*set)(Service*)>
+class CurrentWhileAlive {
   public:
-    explicit CurrentRideTimes(RideTimes& times) { setRideTimes(&times); }
-    ~CurrentRideTimes() { setRideTimes(nullptr); }
-    CurrentRideTimes(const CurrentRideTimes&) = delete;
-    CurrentRideTimes& operator=(const CurrentRideTimes&) = delete;
-};
-
-// The player's ghost switch is the game's while the run lasts.
-class CurrentGhostSetting {
-  public:
-    explicit CurrentGhostSetting(GhostSetting& setting) { setGhostSetting(&setting); }
-    ~CurrentGhostSetting() { setGhostSetting(nullptr); }
-    CurrentGhostSetting(const CurrentGhostSetting&) = delete;
-    CurrentGhostSetting& operator=(const CurrentGhostSetting&) = delete;
+    explicit CurrentWhileAlive(Service& service) { set(&service); }
+    ~CurrentWhileAlive() { set(nullptr); }
+    CurrentWhileAlive(const CurrentWhileAlive&) = delete;
+    CurrentWhileAlive& operator=(const CurrentWhileAlive&) = delete;
 };
 
 // 0 when the replay reached the finish as the recording did, else 1.
@@ -129,7 +122,7 @@ int run(const Options& options) {
     // Every win is recorded, so the fastest of each level is kept; a replay rides no win of its
     // own.
     BestRides bestRides(dataFolder);
-    const CurrentRideTimes currentTimes(bestRides);
+    const CurrentWhileAlive<RideTimes, setRideTimes> currentTimes(bestRides);
     std::optional<RideRecorder> recorder;
     if (!ride) {
         std::optional<fs::path> rideFile;
@@ -146,7 +139,7 @@ int run(const Options& options) {
                                       : nullptr);
     // The best ride's ghost rides every level that has one, replays too (with --data-dir).
     GhostSettingFile ghostSwitch(dataFolder);
-    const CurrentGhostSetting currentGhostSwitch(ghostSwitch);
+    const CurrentWhileAlive<GhostSetting, setGhostSetting> currentGhostSwitch(ghostSwitch);
     RideGhost ghost(bestRides, ghostSwitch);
     engine.addSystem(&ghost);
     if (script) script->useServices(platform->scriptServices());

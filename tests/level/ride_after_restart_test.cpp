@@ -7,53 +7,16 @@
 
 #include <fmt/format.h>
 
+#include "../../bench/common/bench_game.h"
 #include "app/ride_file.h"
 #include "app/ride_player.h"
-#include "platform/audio/audio_system.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/input/input_system.h"
-#include "platform/physics/bullet/bullet_physics.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/store.h"
-#include "platform/ui/ui_system.h"
 
 namespace {
 
 const std::string assets = std::string(KORVANE_SOURCE_DIR) + "/assets";
-
-// The engine with a headless run's systems, the ride player first as in the game.
-struct HeadlessGame {
-    HeadlessGame() : engine(assets, &kv::createBulletPhysics) { addSystems(); }
-    ~HeadlessGame() {
-        removeSystems();
-        if (first) engine.removeSystem(first);
-    }
-    void putFirst(kv::EngineSystem* system) {
-        removeSystems();
-        first = system;
-        engine.addSystem(system);
-        addSystems();
-    }
-    void addSystems() {
-        engine.addSystem(&ui);
-        engine.addSystem(&audio);
-        engine.addSystem(&input);
-    }
-    void removeSystems() {
-        engine.removeSystem(&input);
-        engine.removeSystem(&audio);
-        engine.removeSystem(&ui);
-    }
-    HeadlessGame(const HeadlessGame&) = delete;
-    HeadlessGame& operator=(const HeadlessGame&) = delete;
-
-    kv::Engine engine;
-    kv::ui::UiSystem ui;
-    kv::AudioSystem audio;
-    kv::InputSystem input;
-    kv::EngineSystem* first = nullptr;
-};
 
 TEST(RideAfterRestart, EndsInTheRecordedStateOnTheSmallestAndLargestLevel) {
     kv::MemoryStore store;
@@ -66,16 +29,16 @@ TEST(RideAfterRestart, EndsInTheRecordedStateOnTheSmallestAndLargestLevel) {
         store.setInt("SelectedBike", ride.bike);
         {
             // An attempt before: the level built, ridden a little.
-            HeadlessGame before;
+            kv::bench::BenchGame before;
             before.engine.world().loadSceneNow("Main");
             for (int f = 0; f < 60; ++f) before.engine.runFrame(1.0f / 60);
         }
         store.deleteKey("crashed");
         store.deleteKey("Respawn");
         kv::input().releaseAll();
-        HeadlessGame game;
+        kv::bench::BenchGame game;
         kv::RidePlayer player(ride, game.ui);
-        game.putFirst(&player);
+        game.runBefore(&player);
         game.engine.time().timeScale = ride.timeScale;
         // Loaded twice, as by a restart before the ride's first frame.
         game.engine.world().loadSceneNow("Main");
@@ -85,9 +48,6 @@ TEST(RideAfterRestart, EndsInTheRecordedStateOnTheSmallestAndLargestLevel) {
         EXPECT_EQ(fmt::format("{:016x}", player.endStateHash()),
                   fmt::format("{:016x}", ride.endStateHash))
             << "level " << level;
-        game.removeSystems();
-        game.engine.removeSystem(&player);
-        game.first = nullptr;
     }
     kv::setStore(nullptr);
 }

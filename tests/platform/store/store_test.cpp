@@ -1,6 +1,7 @@
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite/sqlite_store.h"
+#include "platform/store/sqlite_file.h"
 
 #include "app/killed_child.h"
 #include "app/temp_folder.h"
@@ -22,6 +23,8 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::HeldLock;
+using test::runSql;
 using test::temp::readBytes;
 using test::temp::TempFolder;
 using test::temp::writeBytes;
@@ -36,17 +39,6 @@ class LogCapture {
     }
     std::string finish() { return ::testing::internal::GetCapturedStderr(); }
 };
-
-void runSql(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int code = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(code, SQLITE_OK) << message;
-}
 
 // Files in `folder` whose names start with `prefix`, sorted.
 std::vector<fs::path> filesStartingWith(const fs::path& folder, const std::string& prefix) {
@@ -266,22 +258,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedWrite{"Delete", kRefuseDeletes,
                                    [](KeyStore& store) { store.deleteKey("TotalAmount"); }}),
     [](const ::testing::TestParamInfo<RefusedWrite>& info) { return info.param.name; });
-
-// The write lock held by another program, as a second game instance would hold it.
-class HeldLock {
-  public:
-    explicit HeldLock(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~HeldLock() { sqlite3_close(db_); }
-    bool held() const { return held_; }
-    void release() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
-
-  private:
-    sqlite3* db_ = nullptr;
-    bool held_ = false;
-};
 
 TEST_F(StoreSqlite, WritesBlockedByALockAreKeptInOrderAndLandAtTheNextWrite) {
     auto store = SqliteStore::open(file_);

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite/sqlite_store.h"
+#include "platform/store/sqlite_file.h"
 
 #include <sqlite3.h>
 
@@ -21,6 +22,8 @@ namespace {
 
 using test::temp::TempFolder;
 namespace fs = std::filesystem;
+using test::HeldLock;
+using test::runSql;
 
 constexpr int kStartBalance = 1'000'000;
 constexpr int kPrice = 7;
@@ -84,33 +87,6 @@ TEST(StoreTogether, AKillAtAnyMomentLeavesWholePurchasesOnly) {
     }
     EXPECT_GT(landed, 0) << "the children were killed before any purchase landed";
 }
-
-void runSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(code, SQLITE_OK) << message;
-}
-
-// The write lock held by another program, as a second game instance would hold it.
-class HeldLock {
-  public:
-    explicit HeldLock(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~HeldLock() { sqlite3_close(db_); }
-    bool held() const { return held_; }
-    void release() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
-
-  private:
-    sqlite3* db_ = nullptr;
-    bool held_ = false;
-};
 
 // One write of a purchase refused for good, as a constraint or a damaged page of the file
 // refuses it: the group is refused whole, so the coins stay when the item cannot be written

@@ -12,8 +12,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from make_ui_pictures import (WHITE, arc, circle, polygon, render, rounded_box,  # noqa: E402
-                              segment, subtract, union, write_png)
+from make_ui_pictures import (arc, circle, polygon, rounded_box, segment, subtract,  # noqa: E402
+                              union, write_pictures)
 
 
 def star(cx, cy, outer, inner):
@@ -90,16 +90,5 @@ COLOURED = {
 }
 
 
-def main():
-    folder = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets" / "textures")
-    folder.mkdir(parents=True, exist_ok=True)
-    size = 128
-    pictures = {name: [(shape, WHITE)] for name, shape in ICONS.items()}
-    pictures.update(COLOURED)
-    for name, layers in pictures.items():
-        write_png(folder / name, size, size, render(layers, size))
-        print(folder / name)
-
-
 if __name__ == "__main__":
-    main()
+    write_pictures(ICONS, COLOURED)

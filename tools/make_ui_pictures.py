@@ -203,16 +203,18 @@ def render(layers, size):
     return rows
 
 
-def main():
+def write_pictures(icons, coloured):
+    """Writes white icons and coloured pictures, 128 pixels a side, into the folder named on
+    the command line (the game's textures by default)."""
     folder = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets" / "textures")
     folder.mkdir(parents=True, exist_ok=True)
     size = 128
-    pictures = {name: [(shape, WHITE)] for name, shape in ICONS.items()}
-    pictures.update(COLOURED)
+    pictures = {name: [(shape, WHITE)] for name, shape in icons.items()}
+    pictures.update(coloured)
     for name, layers in pictures.items():
         write_png(folder / name, size, size, render(layers, size))
         print(folder / name)
 
 
 if __name__ == "__main__":
-    main()
+    write_pictures(ICONS, COLOURED)

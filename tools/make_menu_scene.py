@@ -171,6 +171,13 @@ def coin_bar(name, label_name, anchor=(1, 0), offset=(-24, 20)):
     ])
 
 
+def notice(name, text, size, anchor=(0.5, 0.5), pivot=None, offset=(0, 0), font_size=30):
+    """A red card with one line that tells the player something did not work; it takes the taps over it."""
+    return obj(name, [rect(anchor=anchor, pivot=pivot, offset=offset, size=size),
+                      image([0.55, 0.12, 0.12, 1], "textures/ui_card.png", blocks=True)], [
+        obj("Text", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), label(text, font_size)])], active=False)
+
+
 def pop(duration=0.35, start=0.5, delay=0.0, play_on_enable=False):
     """A value animation that swells a widget from `start` to its size, passing it a little."""
     t = {"type": "Tween", "property": "scale", "from": [start, start, 1], "to": [1, 1, 1],
@@ -495,12 +502,16 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
                     keys=("B",))], active=False)
     select = pill_button("Select Button", menu(play_id), "SELECT", GREEN, size=(300, 90), anchor=(1, 1),
                          pivot=(1, 1), offset=(-40, -40), icon="textures/ui_play.png", keys=("Return",))
+    # Shown a moment when the store could not save a sale, between the price and the banner.
+    not_saved = notice("Not Saved Notice", "Purchase did not go through", size=(480, 64), anchor=(0.5, 1),
+                       pivot=(0.5, 1), offset=(0, -74), font_size=26)
     fields = {**models, "HeroInfo": [f"{path}/Info Card/Info {i}" for i in range(len(items))],
               "PricePanel": f"{path}/Price Panel", "SelectButton": f"{path}/Select Button",
               "BuyPanel": f"{path}/Buy Panel", "LockImage": f"{path}/Lock",
-              "priceText": f"{path}/Price Panel/Price", "BackButton": f"{path}/Back Button"}
+              "priceText": f"{path}/Price Panel/Price", "BackButton": f"{path}/Back Button",
+              "NotSavedNotice": f"{path}/Not Saved Notice"}
     return obj(name, [{"type": behaviour, **fields}],
-               [*header, info, *browse, lock, price, buy, select], active=False)
+               [*header, info, *browse, lock, price, buy, select, not_saved], active=False)
 
 
 def level_panel():

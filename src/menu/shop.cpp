@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/current.h"
+#include "platform/core/game_time.h"
 #include "platform/store/store.h"
 #include "state/saved_keys.h"
 #include "state/total_coins.h"
@@ -15,8 +16,15 @@ void Shop::setUp() {
     models().at(0)->setActive(true);
     BuyPanel->setActive(false);
     PricePanel->setActive(false);
+    NotSavedNotice->setActive(false);
     showCard(0);
     showStage();
+}
+
+void Shop::tick() {
+    if (!NotSavedNotice->activeSelf()) return;
+    noticeLeft_ -= kv::time().delta;
+    if (noticeLeft_ <= 0) NotSavedNotice->setActive(false);
 }
 
 void Shop::OnBusSelect(std::string button) {
@@ -99,6 +107,10 @@ void Shop::Purchase() {
     const std::array<kv::IntWrite, 3> item = {kv::IntWrite{ownedKey, 1},
                                               kv::IntWrite{stock().choiceKey, index},
                                               kv::IntWrite{stock().echoKey, index}};
-    totalCoins::instance->Spend(cost, item);
+    if (!totalCoins::instance->Spend(cost, item)) {
+        NotSavedNotice->setActive(true);
+        noticeLeft_ = noticeSeconds;
+        return;
+    }
     showOwned();
 }

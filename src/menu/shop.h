@@ -1,7 +1,8 @@
 // What the rider shop and the bike shop share: one item on show at a time (a
 // display model and an info card), browsed with "Next" and "Previous"; an item
 // not owned shows its price, the lock and the buy button, and "Buy" sells it for
-// coins. Whatever owned item is on show becomes the choice the next level uses.
+// coins. Whatever owned item is on show becomes the choice the next level uses. A sale the store
+// cannot save is no sale: the card stays as it was and a notice says so for a moment.
 // Item 0 is free. The two shops differ only in the table each gives (Stock) and
 // in what their set-up shows besides the first item.
 #pragma once
@@ -26,11 +27,14 @@ class Shop : public kv::Behaviour {
     kv::Ref<kv::GameObject> LockImage;  // over an item not owned
     kv::Ref<kv::ui::TextLabel> priceText;
     kv::Ref<kv::GameObject> CarScrollButton, BackButton;
+    kv::Ref<kv::GameObject> NotSavedNotice;  // "the purchase did not go through"
+    float noticeSeconds = 2.5f;              // how long it shows
 
     int index = 0;        // the item on show
     int totalAmount = 0;  // the balance read at the start of the last purchase attempt
 
     void setUp() override;
+    void tick() override;
     // "Next", "Previous" or "Buy"; other texts do nothing.
     void OnBusSelect(std::string button);
 
@@ -60,6 +64,8 @@ class Shop : public kv::Behaviour {
     void showCard(int card);
     void choose(int item);
     void showOwned();
+
+    float noticeLeft_ = 0;
 };
 
 // The fields and the dispatcher every shop registers, on the shop's own type.
@@ -74,6 +80,8 @@ void reflectShop(kv::TypeBuilder<T>& t) {
     t.field("priceText", own(&Shop::priceText));
     t.field("CarScrollButton", own(&Shop::CarScrollButton));
     t.field("BackButton", own(&Shop::BackButton));
+    t.field("NotSavedNotice", own(&Shop::NotSavedNotice));
+    t.field("noticeSeconds", own(&Shop::noticeSeconds));
     t.field("index", own(&Shop::index));
     t.field("totalAmount", own(&Shop::totalAmount));
     t.op("OnBusSelect", static_cast<void (T::*)(std::string)>(&Shop::OnBusSelect));

@@ -47,9 +47,10 @@ void totalCoins::SubtractAmount(int SubtractAmount) {
     UpdateAmount();
 }
 
-void totalCoins::Spend(int price, std::span<const kv::IntWrite> itemKeys) {
+bool totalCoins::Spend(int price, std::span<const kv::IntWrite> itemKeys) {
     std::vector<kv::IntWrite> writes(itemKeys.begin(), itemKeys.end());
     writes.push_back({kv::keys::totalAmount, kv::store().getInt(kv::keys::totalAmount) - price});
-    kv::store().setIntsTogether(writes);
+    const bool saved = kv::store().setIntsTogether(writes);
     UpdateAmount();
+    return saved;
 }

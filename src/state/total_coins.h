@@ -29,5 +29,6 @@ class totalCoins : public kv::Behaviour {
     void SubtractAmount(int SubtractAmount);
     // A purchase: the balance in the store less `price` and the item's keys are written in one
     // store transaction, so a game killed at any moment keeps either the coins or the item.
-    void Spend(int price, std::span<const kv::IntWrite> itemKeys);
+    // False when the store could not save them: the coins and the item stay as they were.
+    bool Spend(int price, std::span<const kv::IntWrite> itemKeys);
 };

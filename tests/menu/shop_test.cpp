@@ -1,15 +1,22 @@
 // The rider and bike shops on the real menu scene: browsing, the price, lock and
 // buy button of an item not owned, purchases (enough coins, too few, owned
-// already, the free item), the choice written for the next level, the wallet's
-// labels, and the display models dressed in their own material copies.
+// already, the free item, one the store on disk cannot save), the choice written
+// for the next level, the wallet's labels, and the display models dressed in their
+// own material copies.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/temp_folder.h"
 #include "menu/display_paint.h"
 #include "menu/menu_run.h"
+#include "platform/store/sqlite/sqlite_store.h"
+#include "platform/store/sqlite_file.h"
 
 namespace menu_test {
 namespace {
@@ -187,6 +194,86 @@ TEST_F(ShopTest, TheCardSaysForSaleOnlyWhileTheItemIsNotOwned) {
     run.riders().OnBusSelect("Previous");
     EXPECT_FALSE(showsText(panel, "FOR SALE")) << "owned, browsed back to";
 }
+
+// A sale the saved keys on disk cannot take: their file locked by another program for the whole
+// purchase (a read-only file or a full disk fails the same way, for now), or the ownership write
+// refused for good.
+struct UnsavedSale {
+    std::string name;
+    bool bikeShop;
+    bool forNow;
+};
+void PrintTo(const UnsavedSale& sale, std::ostream* out) {
+    *out << sale.name;
+}
+
+class UnsavedSaleTest : public ::testing::TestWithParam<UnsavedSale> {
+  protected:
+    UnsavedSaleTest() {
+        run.game.reset();
+        run.game = std::make_unique<gameplay::Game>(store.get());
+    }
+    int stored(const std::string& key) { return store->getInt(key); }
+    int onDisk(const std::string& key) { return kv::SqliteStore::open(file)->getInt(key); }
+
+    kv::test::temp::TempFolder folder;
+    std::filesystem::path file = folder.path() / "saved-keys.db";
+    std::unique_ptr<kv::SqliteStore> store = kv::SqliteStore::open(file);
+    MenuRun run;
+};
+
+TEST_P(UnsavedSaleTest, TheCardAndTheCoinsStayAsTheyWereAndTheShopSaysSo) {
+    const UnsavedSale& sale = GetParam();
+    const std::string ownedKey = sale.bikeShop ? "1purchasedBike" : "1purchasedHero";
+    store->setInt("TotalAmount", 5000);
+    run.startMenu();
+    run.press("MainPlay");
+    if (sale.bikeShop) run.press("HeroPlay");
+    Shop& shop = sale.bikeShop ? static_cast<Shop&>(run.bikes()) : run.riders();
+    const auto& panel =
+        sale.bikeShop ? run.menu().BikeSelectionPanel : run.menu().HeroSelectionPanel;
+    shop.OnBusSelect("Next");
+    {
+        std::optional<kv::test::HeldLock> lock;
+        if (sale.forNow)
+            lock.emplace(file);
+        else
+            kv::test::runSql(file,
+                             "CREATE TRIGGER refuse BEFORE INSERT ON saved_keys WHEN NEW.key = '" +
+                                 ownedKey + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        shop.OnBusSelect("Buy");
+    }
+    EXPECT_EQ(stored(ownedKey), 0);
+    EXPECT_EQ(stored("TotalAmount"), 5000);
+    EXPECT_EQ(run.menu().AmountText1->text, "5000") << "the coins shown are the coins kept";
+    EXPECT_TRUE(run.shown(shop.BuyPanel));
+    EXPECT_TRUE(run.shown(shop.PricePanel));
+    EXPECT_TRUE(run.shown(shop.LockImage));
+    EXPECT_FALSE(run.shown(shop.SelectButton));
+    EXPECT_TRUE(showsText(panel, "Purchase did not go through"));
+
+    if (!sale.forNow) kv::test::runSql(file, "DROP TRIGGER refuse;");
+    store->retryPending();
+    EXPECT_EQ(onDisk(ownedKey), 0) << "the sale never lands after the player was told";
+    EXPECT_EQ(onDisk("TotalAmount"), 5000);
+    run.game->seconds(shop.noticeSeconds + 0.1f);
+    EXPECT_FALSE(run.shown(shop.NotSavedNotice)) << "a moment later";
+
+    shop.OnBusSelect("Buy");
+    EXPECT_TRUE(run.shown(shop.SelectButton)) << "bought, once the store can save it";
+    EXPECT_FALSE(run.shown(shop.NotSavedNotice));
+    EXPECT_EQ(onDisk(ownedKey), 1);
+    EXPECT_EQ(onDisk("TotalAmount"), sale.bikeShop ? 3000 : 4400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shops, UnsavedSaleTest,
+                         ::testing::Values(UnsavedSale{"RiderStoreLocked", false, true},
+                                           UnsavedSale{"RiderItemRefused", false, false},
+                                           UnsavedSale{"BikeStoreLocked", true, true},
+                                           UnsavedSale{"BikeItemRefused", true, false}),
+                         [](const ::testing::TestParamInfo<UnsavedSale>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(ShopTest, GoingFromALevelStraightToTheLevelSelectionKeepsTheChoice) {
     run.game->store().setInt("SelectedHero", 2);

@@ -25,8 +25,9 @@ void MemoryStore::setText(std::string_view key, std::string_view value) {
 }
 
 // Nothing in memory outlives a killed process, so the group needs no more than its order.
-void MemoryStore::setIntsTogether(std::span<const IntWrite> writes) {
+bool MemoryStore::setIntsTogether(std::span<const IntWrite> writes) {
     for (const IntWrite& write : writes) setInt(write.key, write.value);
+    return true;
 }
 
 void MemoryStore::deleteKey(std::string_view key) {

@@ -16,7 +16,7 @@ class MemoryStore : public KeyStore {
     void setInt(std::string_view key, int value) override;
     std::string getText(std::string_view key) override;
     void setText(std::string_view key, std::string_view value) override;
-    void setIntsTogether(std::span<const IntWrite> writes) override;
+    bool setIntsTogether(std::span<const IntWrite> writes) override;
     void deleteKey(std::string_view key) override;
 
   private:

@@ -30,8 +30,10 @@ class KeyStore {
     virtual void setText(std::string_view key, std::string_view value) = 0;
     // Makes every write of the group as one: a store on disk makes them in one transaction, so a
     // process killed at any moment leaves either all of them or none. Later entries for the same
-    // key win.
-    virtual void setIntsTogether(std::span<const IntWrite> writes) = 0;
+    // key win. True when the group is saved; when it is not (a store on disk that cannot write
+    // now, or refuses one of them) none of it is made or kept, and reads give what they gave
+    // before, so the caller can tell the player at once.
+    virtual bool setIntsTogether(std::span<const IntWrite> writes) = 0;
     // Deleting an absent key does nothing.
     virtual void deleteKey(std::string_view key) = 0;
 

@@ -43,7 +43,7 @@ TEST(StoreTogether, TheGroupIsReadBackAtOnceAndLaterEntriesWin) {
         store->setInt("TotalAmount", 600);
         const std::array<IntWrite, 3> writes = {
             IntWrite{"1purchasedHero", 1}, IntWrite{"TotalAmount", 10}, IntWrite{"TotalAmount", 0}};
-        store->setIntsTogether(writes);
+        EXPECT_TRUE(store->setIntsTogether(writes));
         EXPECT_EQ(store->getInt("1purchasedHero"), 1);
         EXPECT_EQ(store->getInt("TotalAmount"), 0);
     }
@@ -119,7 +119,7 @@ TEST_P(StoreTogetherRefused, NoneOfTheGroupIsSaved) {
 
     const std::array<IntWrite, 3> writes = {
         IntWrite{"1purchasedHero", 1}, IntWrite{"SelectedHero", 1}, IntWrite{"TotalAmount", 0}};
-    store->setIntsTogether(writes);
+    EXPECT_FALSE(store->setIntsTogether(writes));
     EXPECT_FALSE(store->savesPending()) << "a refused group is not tried again";
     EXPECT_EQ(store->getInt("TotalAmount"), 600);
     EXPECT_EQ(store->getInt("1purchasedHero"), 0);
@@ -142,6 +142,64 @@ INSTANTIATE_TEST_SUITE_P(Write, StoreTogetherRefused,
                                            Refused{"TheChoice", "SelectedHero"},
                                            Refused{"TheBalance", "TotalAmount"}),
                          [](const ::testing::TestParamInfo<Refused>& info) {
+                             return info.param.name;
+                         });
+
+// A group the store cannot save at once, for now (its file locked by another program, as a
+// read-only file or a full disk fail) or for good (a write of it refused), is not kept to be
+// tried later: the caller is told and the player can be told, and a purchase made of it cannot
+// land after the player was told it did not. Writes kept from before stay kept, a balance among
+// them too, and land once the file can be written.
+struct NotSaved {
+    std::string name;
+    bool forNow;  // the file's lock held; else the ownership write refused
+};
+void PrintTo(const NotSaved& notSaved, std::ostream* out) {
+    *out << notSaved.name;
+}
+
+class StoreTogetherNotSaved : public ::testing::TestWithParam<NotSaved> {};
+
+TEST_P(StoreTogetherNotSaved, TheGroupIsNotKeptAndTheWritesKeptBeforeAreKeptAsTheyWere) {
+    setLogLevel(LogLevel::error);
+    TempFolder folder;
+    const auto file = folder.path() / "saved.db";
+    auto store = SqliteStore::open(file);
+    store->setInt("TotalAmount", 600);
+    const std::array<IntWrite, 2> purchase = {IntWrite{"1purchasedHero", 1},
+                                              IntWrite{"TotalAmount", 300}};
+    {
+        HeldLock lock(file);
+        ASSERT_TRUE(lock.held());
+        store->setInt("TotalAmount", 900);  // a win's balance, kept in memory
+        ASSERT_TRUE(store->savesPending());
+        if (GetParam().forNow) {
+            EXPECT_FALSE(store->setIntsTogether(purchase));
+        } else {
+            lock.release();
+            runSql(file,
+                   "CREATE TRIGGER refuse BEFORE INSERT ON saved_keys WHEN NEW.key = "
+                   "'1purchasedHero' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+            EXPECT_FALSE(store->setIntsTogether(purchase));
+            runSql(file, "DROP TRIGGER refuse;");
+        }
+        EXPECT_EQ(store->getInt("TotalAmount"), 900);
+        EXPECT_EQ(store->getInt("1purchasedHero"), 0);
+    }
+    store->retryPending();
+    EXPECT_FALSE(store->savesPending());
+    EXPECT_EQ(SqliteStore::open(file)->getInt("TotalAmount"), 900);
+    EXPECT_EQ(SqliteStore::open(file)->getInt("1purchasedHero"), 0) << "the group never lands";
+
+    EXPECT_TRUE(store->setIntsTogether(purchase)) << "tried again once the file can be written";
+    auto reopened = SqliteStore::open(file);
+    EXPECT_EQ(reopened->getInt("TotalAmount"), 300);
+    EXPECT_EQ(reopened->getInt("1purchasedHero"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Write, StoreTogetherNotSaved,
+                         ::testing::Values(NotSaved{"ForNow", true}, NotSaved{"ForGood", false}),
+                         [](const ::testing::TestParamInfo<NotSaved>& info) {
                              return info.param.name;
                          });
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -162,12 +162,10 @@ bool needsSchema(sqlite3* db, const DatabaseFile& file) {
 
 }  // namespace
 
-// A write not yet on disk: the key's new value, or none for a delete. Writes made together
-// share a group number (0 for a write on its own), and a group lands whole or not at all.
+// A write not yet on disk: the key's new value, or none for a delete.
 struct PendingWrite {
     std::string key;
     std::optional<std::variant<int, std::string>> value;
-    std::uint64_t group = 0;
 };
 
 struct SqliteStore::Connection {
@@ -178,7 +176,6 @@ struct SqliteStore::Connection {
     Statement erase;
     std::vector<PendingWrite> pending;  // in the order of each key's last write
     bool behind = false;                // the failure to save has been logged
-    std::uint64_t lastGroup = 0;
 
     void logError(std::string_view doing, std::string_view key, int code) const {
         kv::log(LogLevel::error, "{}: {} \"{}\" failed: {}", file.name(), doing, key,
@@ -192,10 +189,9 @@ struct SqliteStore::Connection {
     }
 
     // The latest write of a key replaces any earlier one still pending.
-    void add(std::string_view key, std::optional<std::variant<int, std::string>> value,
-             std::uint64_t group = 0) {
+    void add(std::string_view key, std::optional<std::variant<int, std::string>> value) {
         std::erase_if(pending, [&](const PendingWrite& w) { return w.key == key; });
-        pending.push_back({std::string(key), std::move(value), group});
+        pending.push_back({std::string(key), std::move(value)});
     }
     void keep(std::string_view key, std::optional<std::variant<int, std::string>> value) {
         add(key, std::move(value));
@@ -215,52 +211,64 @@ struct SqliteStore::Connection {
         return code == SQLITE_OK ? sqlite3_step(statement) : code;
     }
 
-    // Makes every pending write in one transaction; a failure that passes keeps them all.
-    void flush() {
-        if (pending.empty()) return;
+    // Makes every pending write and then `group` in one transaction; true when all of it is on
+    // disk. A failure that passes keeps the pending writes and drops the group. A pending write
+    // refused for good is dropped alone; a write of the group refused for good drops the whole
+    // group, and the pending writes are made without it.
+    bool flush(std::span<const PendingWrite> group = {}) {
+        if (pending.empty() && group.empty()) return true;
         int code = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) return fallBehind(code);
+        if (code != SQLITE_OK) return fallBehind(code, group.size());
         for (auto w = pending.begin(); w != pending.end();) {
             code = apply(*w);
             if (code == SQLITE_DONE) {
                 ++w;
                 continue;
             }
-            if (passes(code)) return fallBehind(code);
+            if (passes(code)) return fallBehind(code, group.size());
             logError(w->value ? "writing" : "deleting", w->key, code);
-            if (w->group == 0) {
-                w = pending.erase(w);
-                continue;
-            }
-            // The writes of its group already made in this transaction are undone with the
-            // rest, the group is dropped, and the others are made again without it.
-            return refuseGroup(w->group);
+            w = pending.erase(w);
+        }
+        for (const PendingWrite& w : group) {
+            code = apply(w);
+            if (code == SQLITE_DONE) continue;
+            if (passes(code)) return fallBehind(code, group.size());
+            logError("writing", w.key, code);
+            return refuseGroup(group.size());
         }
         code = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) return fallBehind(code);
+        if (code != SQLITE_OK) return fallBehind(code, group.size());
         pending.clear();
         if (behind) kv::log(LogLevel::info, "{}: the kept writes are saved", file.name());
         behind = false;
+        return true;
     }
 
-    void refuseGroup(std::uint64_t group) {
+    // The writes of the group already made in this transaction are undone with the rest, and the
+    // pending writes are made again without it.
+    bool refuseGroup(std::size_t groupWrites) {
         if (!sqlite3_get_autocommit(db.get()))
             sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        const auto dropped =
-            std::erase_if(pending, [&](const PendingWrite& w) { return w.group == group; });
         kv::log(LogLevel::error, "{}: so none of the {} writes of its group are saved", file.name(),
-                dropped);
+                groupWrites);
         flush();
+        return false;
     }
 
-    void fallBehind(int code) {
-        if (!behind)
+    // Undoes the transaction: the pending writes are kept and tried again, a group is dropped.
+    bool fallBehind(int code, std::size_t groupWrites) {
+        if (groupWrites > 0)
+            kv::log(LogLevel::error,
+                    "{}: cannot save for now, so none of the {} writes made together are saved: {}",
+                    file.name(), groupWrites, describe(db.get(), code));
+        if (!pending.empty() && !behind)
             kv::log(LogLevel::error,
                     "{}: cannot save for now, so {} writes are kept and tried again: {}",
                     file.name(), pending.size(), describe(db.get(), code));
-        behind = true;
+        behind = behind || !pending.empty();
         if (!sqlite3_get_autocommit(db.get()))
             sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
 
     static std::unique_ptr<Connection> open(const fs::path& path);
@@ -385,10 +393,11 @@ void SqliteStore::setText(std::string_view key, std::string_view value) {
     connection_->keep(key, std::string(value));
 }
 
-void SqliteStore::setIntsTogether(std::span<const IntWrite> writes) {
-    const std::uint64_t group = ++connection_->lastGroup;
-    for (const IntWrite& write : writes) connection_->add(write.key, write.value, group);
-    connection_->flush();
+bool SqliteStore::setIntsTogether(std::span<const IntWrite> writes) {
+    std::vector<PendingWrite> group;
+    group.reserve(writes.size());
+    for (const IntWrite& write : writes) group.push_back({std::string(write.key), write.value});
+    return connection_->flush(group);
 }
 
 void SqliteStore::deleteKey(std::string_view key) {

@@ -1,7 +1,8 @@
 // The saved-keys store on disk: one SQLite database in WAL mode. Every write is its own transaction
 // and is on disk (synchronous=FULL) when the call returns, so it survives a killed process. A write
 // that cannot be made for now (another program holds the file's lock, the disk is full) is kept
-// and made at the next write or retryPending(), without waiting on the lock for long.
+// and made at the next write or retryPending(), without waiting on the lock for long; writes made
+// together are not kept, but made at once or not at all.
 #pragma once
 
 #include "platform/store/store.h"
@@ -31,10 +32,11 @@ class SqliteStore : public KeyStore {
     void setInt(std::string_view key, int value) override;
     std::string getText(std::string_view key) override;
     void setText(std::string_view key, std::string_view value) override;
-    // The group joins the kept writes and all of them are made in one transaction: a failure
-    // that passes keeps the whole group, never a part of it, and a write of the group refused
-    // for good refuses the whole group (the other kept writes are made without it).
-    void setIntsTogether(std::span<const IntWrite> writes) override;
+    // The kept writes and then the group are made in one transaction. The group is never kept:
+    // a failure that passes keeps the other writes as they were and drops the group, and a write
+    // of the group refused for good refuses the whole group (the kept writes are made without
+    // it). False, with the reason in the log, when the group is not on disk.
+    bool setIntsTogether(std::span<const IntWrite> writes) override;
     void deleteKey(std::string_view key) override;
     bool savesPending() const override;
     void retryPending() override;

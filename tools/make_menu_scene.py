@@ -11,8 +11,8 @@ in the shops look like the level's. Parts that draw the shared rider or bike
 material are dressed in each item's picture by DisplayPaint; the shared
 material itself is never changed by browsing.
 
-The small banner sits in the top-left corner (320 x 50), so nothing that must
-be tapped is laid out there. Escape is the device's back key, which only asks to
+The small banner sits at the bottom centre (320 x 50, x 480 to 800 below y 670:
+the Ads Manager's bannerSmallPosition), so no card or button is laid out there. Escape is the device's back key, which only asks to
 quit on the main screen, so no button here is bound to it.
 """
 import json
@@ -348,18 +348,19 @@ def main_panel():
                        pivot=(0, 0.5), offset=(64, 20), icon="textures/ui_play.png", keys=("Return", "Space"),
                        font_size=60)
     buttons_panel = obj("Buttons Panel", [], [play, *buttons, rated])
+    # Under the tagline and clear of the small banner at the bottom (its top edge is at 670).
     settings = obj("Settings Panel", [], [
-        card((680, 460), [
+        card((680, 410), [
             title("SETTINGS"),
-            obj("Sound Label", [rect(offset=(-190, -85), size=(160, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
+            obj("Sound Label", [rect(offset=(-190, -55), size=(160, 60)), label("Sound", 36, PALE, alignment="middleLeft")]),
             round_button("Sound Button", menu("Sound"), "textures/ui_sound_on.png", BLUE, diameter=96,
-                         offset=(-55, -85), icon_name="Sound Picture"),
-            *ghost_switch(left=85, top=-85),
-            *quality_row(top=5),
+                         offset=(-55, -55), icon_name="Sound Picture"),
+            *ghost_switch(left=85, top=-55),
+            *quality_row(top=40),
             pill_button("Controls Button", call("ControlsPanel", "Open"), "CONTROLS", BLUE, size=(300, 76),
-                        offset=(0, 88), icon="textures/ui_settings.png"),
-            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 76), offset=(0, 170)),
-        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 100)),
+                        offset=(-160, 130), icon="textures/ui_settings.png"),
+            pill_button("Back Button", menu("BackFromSettings"), "BACK", GREEN, size=(300, 76), offset=(160, 130)),
+        ], anchor=(0, 0.5), pivot=(0, 0.5), offset=(64, 77)),
     ], active=False)
     logo = obj("Logo", [rect(anchor=(0, 0), pivot=(0, 0), offset=(64, 78), size=(620, 110)),
                         label("KORVANE", 96, GOLD, alignment="middleLeft")])

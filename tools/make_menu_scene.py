@@ -610,10 +610,7 @@ def rate_panel():
                         size=(300, 80), offset=(0, 130), icon="textures/menu_check.png", active=False),
             round_button("Close Button", call("MainMenu", "closeRateBtnClicked"), "textures/ui_close.png", RED,
                          diameter=72, anchor=(1, 0), offset=(-20, 20), extra=[pop(0.3, 0.3, 0.15)]),
-            obj("Offline Notice", [rect(offset=(0, 130), size=(460, 80)),
-                                   image([0.55, 0.12, 0.12, 0.95], "textures/ui_card.png", blocks=True)], [
-                obj("Text", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), label("No connection", 30)])],
-                active=False),
+            notice("Offline Notice", "No connection", size=(460, 80), offset=(0, 130)),
             obj("Unlit Star", [image([0.32, 0.35, 0.45, 1])], active=False),
         ], extra=[pop(0.35, 0.5)]),
     ], active=False)

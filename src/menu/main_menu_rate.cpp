@@ -37,7 +37,9 @@ void MainMenu::rateLink() {
         kv::store().setInt(kv::keys::rate1, 1);
         invoke("closeRatePanel", 0.1f);
     } else {
+        // The notice takes the button's place until the panel closes.
         rateWarning->setActive(true);
+        rateBtn->setActive(false);
         invoke("closeRatePanel", 1);
     }
 }

@@ -92,6 +92,7 @@ TEST_F(RateUsTest, RatingOfflineWarnsThenClearsTheStarsAndRemembersNothing) {
     menu.rateLink();
     EXPECT_TRUE(run.device.opened().empty());
     EXPECT_TRUE(shown(menu.rateWarning));
+    EXPECT_FALSE(shown(menu.rateBtn)) << "the notice takes the rate button's place";
     run.game->seconds(0.9f);
     EXPECT_TRUE(shown(menu.ratePanel));
     run.game->seconds(0.2f);

@@ -472,7 +472,7 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
                      anchor=(0, 0), offset=(70, 110)),
         # Beside the back button, over the info card: the turning model, helmet and all, has the
         # right half of the screen to itself.
-        obj("Heading", [rect(anchor=(0, 0), pivot=(0, 0), offset=(130, 58), size=(540, 76)),
+        obj("Heading", [rect(anchor=(0, 0), pivot=(0, 0), offset=(170, 58), size=(520, 76)),
                         image([0.05, 0.07, 0.14, 0.85], "textures/ui_card.png")], [
             obj("Text", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), label(heading, 40, GOLD)])]),
         coin_bar("Coins", amount_label),

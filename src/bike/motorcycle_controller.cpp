@@ -129,6 +129,7 @@ void Motorcycle_Controller::setUp() {
     kv::ignoreLayerCollision(motorcycle, motorcycle);
     rearWheel->maxAngularVelocity = speed;
     frontWheel->maxAngularVelocity = speed;
+    GUIController::instance->pressHeldDrivingButtonsAgain();
 }
 
 void Motorcycle_Controller::tick() {

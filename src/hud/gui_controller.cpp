@@ -10,6 +10,7 @@
 #include "platform/core/game_time.h"
 #include "platform/scene/world.h"
 #include "platform/store/store.h"
+#include "platform/ui/binding_call.h"
 #include "state/ride_times.h"
 #include "state/saved_keys.h"
 
@@ -231,4 +232,13 @@ void GUIController::OnPointerDownRight() {
 }
 void GUIController::OnPointerUpRight() {
     Motorcycle_Controller::instance->right = false;
+}
+
+// A scene without driving buttons (a bike rig) has none held.
+void GUIController::pressHeldDrivingButtonsAgain() {
+    if (!controlBtn) return;
+    for (const kv::GameObject* child : controlBtn->children())
+        if (const kv::ui::Button* button = child->getComponent<kv::ui::Button>();
+            button && button->pressed())
+            kv::ui::callBinding(button->onPress, button->describe() + ".onPress");
 }

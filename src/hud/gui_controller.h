@@ -85,13 +85,16 @@ class GUIController : public kv::Behaviour {
     void OnPointerUpLEft();
     void OnPointerDownRight();
     void OnPointerUpRight();
+    // A new bike starts with its flags clear: the driving buttons held through the swap
+    // press again for it, so a held throttle drives it from its first physics step.
+    void pressHeldDrivingButtonsAgain();
     // ---- the continue offer and the level end (gui_controller_hooks.cpp) ----
     // Requests the rewarded video of the continue offer.
     void rewardAd();
     void HandleVideoResult(kv::ShowResult result);
     void showRespawnWarning();  // no video could be shown: the level fails
     void CheckReload();         // a new bike at the last checkpoint (for scene controls)
-    void btnss();               // hides the driving buttons for 3.6 s
+    void btnss();               // hides the driving buttons for 3.6 s; held ones press again
     void btnsActive();
     void winAds();  // the level-end advert
     void failAds();

@@ -7,14 +7,18 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/temp_folder.h"
 #include "bike/game_harness.h"
+#include "level/body_trigger.h"
+#include "level/checkpoint.h"
 #include "menu/main_menu.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/collider.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/ui/widgets.h"
 
@@ -403,6 +407,123 @@ TEST_F(DrivingButtonsTest, ReturnOnTheCompletePanelIsNextNotARestart) {
     game.frames(1);
     EXPECT_EQ(game.world().activeSceneName(), "LevelSelection") << "Next";
     EXPECT_TRUE(GUIController::homebtn);
+}
+
+}  // namespace
+
+namespace {
+
+// A throttle held through the moments the bike cannot be driven (the driving buttons hidden
+// after a crash, the new bike at a checkpoint, the level reloaded) drives as soon as it can
+// again, by key or by a finger resting on the button; while hidden it drives nothing.
+struct HeldThrough {
+    const char* what;
+    bool checkpointPassed;
+    float drivesAgainAt;  // seconds after the crash
+};
+
+class HeldThrottleTest : public DrivingButtonsTest,
+                         public ::testing::WithParamInterface<std::tuple<HeldThrough, bool>> {
+  protected:
+    const HeldThrough& when() const { return std::get<0>(GetParam()); }
+    bool byFinger() const { return std::get<1>(GetParam()); }
+    kv::Vec2 throttleCentre() {
+        return kv::ui::screenRectOf(game.object("Canvas/Controls/mobile buttons/Throttle Button"),
+                                    ui.windowSize())
+            ->center();
+    }
+    void hold() {
+        if (byFinger())
+            kv::input().touchDown(1, throttleCentre());
+        else
+            kv::input().pressKey("Up");
+    }
+    void letGo() {
+        if (byFinger())
+            kv::input().touchUp(1, throttleCentre());
+        else
+            kv::input().releaseKey("Up");
+    }
+    void crash() {
+        kv::GameObject& rider = BodyTrigger::instance->gameObject();
+        kv::GameObject& ground = *game.world().findWithTag("Ground");
+        game.world().deliverTriggerEntry(rider, *rider.getComponent<kv::Collider>(), ground,
+                                         *ground.getComponent<kv::Collider>());
+    }
+};
+
+TEST_P(HeldThrottleTest, DrivesAsSoonAsTheBikeCanBeDrivenAgain) {
+    if (when().checkpointPassed) Checkpoint::lastPoint = game.world().findWithTag("Checkpoint");
+    const kv::Ref<kv::GameObject> crashedBike = game.gui().Bike1;
+    hold();
+    game.frames(1);
+    ASSERT_TRUE(game.bike().accelerate);
+    crash();
+    game.frames(1);
+    EXPECT_FALSE(game.bike().accelerate) << "the buttons went with the crash";
+    game.seconds(when().drivesAgainAt - 0.05f);
+    EXPECT_FALSE(game.bike().accelerate) << "a hidden button drives nothing";
+    game.seconds(0.1f);
+    EXPECT_FALSE(crashedBike) << "a new bike";
+    EXPECT_FALSE(Motorcycle_Controller::crashed);
+    EXPECT_TRUE(game.bike().accelerate) << "the held throttle drives it";
+    letGo();
+    game.frames(1);
+    EXPECT_FALSE(game.bike().accelerate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, HeldThrottleTest,
+    ::testing::Combine(::testing::Values(HeldThrough{"newBikeAtTheCheckpoint", true, 3.6f},
+                                         HeldThrough{"reloadedLevel", false, 2.0f}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).what) +
+               (std::get<1>(info.param) ? "_finger" : "_key");
+    });
+
+// Every driving button held through the hiding after a crash, or through a bike replaced while
+// it is shown, drives the bike there is then, and drives nothing while hidden.
+TEST_F(DrivingButtonsTest, HeldDrivingKeysDriveTheBikeThereIsOnceTheButtonsAreBack) {
+    struct KeyCase {
+        const char* key;
+        bool Motorcycle_Controller::*flag;
+    };
+    Checkpoint::lastPoint = game.world().findWithTag("Checkpoint");
+    for (const KeyCase& c : {KeyCase{"Up", &Motorcycle_Controller::accelerate},
+                             KeyCase{"S", &Motorcycle_Controller::brake},
+                             KeyCase{"Left", &Motorcycle_Controller::left},
+                             KeyCase{"D", &Motorcycle_Controller::right}}) {
+        kv::input().pressKey(c.key);
+        game.frames(1);
+        game.gui().btnss();
+        game.frames(1);
+        EXPECT_FALSE(game.bike().*c.flag) << c.key << ": hidden";
+        game.seconds(3.6f);
+        EXPECT_TRUE(game.bike().*c.flag) << c.key << ": back";
+        const kv::Ref<Motorcycle_Controller> before = Motorcycle_Controller::instance;
+        game.gui().CheckReload();
+        game.frames(1);
+        EXPECT_NE(Motorcycle_Controller::instance, before) << c.key;
+        EXPECT_TRUE(game.bike().*c.flag) << c.key << ": the new bike";
+        kv::input().releaseKey(c.key);
+        game.frames(1);
+        EXPECT_FALSE(game.bike().*c.flag) << c.key;
+    }
+}
+
+// The pause hides the driving buttons too: a throttle held through it drives on "Resume".
+TEST_F(DrivingButtonsTest, AThrottleHeldThroughThePauseDrivesOnResume) {
+    kv::input().pressKey("Up");
+    game.frames(1);
+    press("Pause");
+    game.frames(1);
+    EXPECT_FALSE(game.bike().accelerate);
+    press("Resume");
+    game.frames(1);
+    EXPECT_TRUE(game.bike().accelerate);
+    kv::input().releaseKey("Up");
+    game.frames(1);
 }
 
 }  // namespace

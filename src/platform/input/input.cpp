@@ -175,6 +175,11 @@ std::vector<std::string> Input::heldKeys() const {
     return held;
 }
 
+bool Input::anyKeyHeld() const {
+    return std::any_of(keys_.begin(), keys_.end(),
+                       [](const auto& entry) { return entry.second.held; });
+}
+
 bool Input::keyDown(std::string_view name) const {
     const KeyState* k = keyState(name);
     return k && k->down;

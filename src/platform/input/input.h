@@ -75,6 +75,7 @@ class Input {
     const Touch* touch(int id) const;
     bool key(std::string_view name) const;      // held
     std::vector<std::string> heldKeys() const;  // lower-case names, in name order
+    bool anyKeyHeld() const;
     bool keyDown(std::string_view name) const;  // went down this frame
     bool keyUp(std::string_view name) const;    // went up this frame
     // Some key went down or up this frame.

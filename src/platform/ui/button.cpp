@@ -7,6 +7,7 @@ namespace kv::ui {
 
 KV_TYPE(Button) {
     t.field("interactable", &Button::interactable);
+    t.field("takesHeldInput", &Button::takesHeldInput);
     t.field("onClick", &Button::onClick);
     t.field("onPress", &Button::onPress);
     t.field("onRelease", &Button::onRelease);
@@ -48,7 +49,14 @@ void Button::releaseAll() {
     call(onRelease, "onRelease");
 }
 
+bool Button::takesPressesAgain() {
+    const bool before = tookPresses_;
+    tookPresses_ = acceptsPresses();
+    return tookPresses_ && !before;
+}
+
 void Button::onDeactivated() {
+    tookPresses_ = false;
     if (!gameObject().destroyed()) return releaseAll();
     // Going with its scene: the handlers' objects are going too, so nothing is called.
     ++generation_;

@@ -15,6 +15,12 @@
 // new presses; if that happens while it is held, it is released (onRelease, no
 // click) so a driving flag is never left set. A button destroyed while held (its
 // scene unloading) calls nothing.
+//
+// A hold control ("takesHeldInput": true, the driving buttons) is held, not clicked:
+// when it takes presses again (shown again, or its scene just loaded), a bound key
+// already down or a finger already resting on it presses it then, as if it had just
+// gone down, so a throttle held through the hiding drives again. Other buttons take
+// only keys and fingers going down, so a key held into a new panel clicks nothing.
 #pragma once
 
 #include <vector>
@@ -28,6 +34,7 @@ namespace kv::ui {
 class Button : public Component {
   public:
     bool interactable = true;
+    bool takesHeldInput = false;  // a hold control, see above
     OperationBinding onClick;
     OperationBinding onPress;
     OperationBinding onRelease;
@@ -49,6 +56,9 @@ class Button : public Component {
     void release(int ticket, bool overButton);
     // Drops every holder at once: onRelease if it was pressed, never onClick.
     void releaseAll();
+    // For a hold control, asked by UiSystem at each frame it looks for input held already:
+    // it takes presses now but did not at the last look (or was hidden since).
+    bool takesPressesAgain();
 
     // A further click handler added by code (a behaviour hooking itself to the
     // button on its object); listeners run after onClick, in the order added.
@@ -61,6 +71,7 @@ class Button : public Component {
     void call(const OperationBinding& binding, const char* event) const;
     int holders_ = 0;
     int generation_ = 0;
+    bool tookPresses_ = false;  // at the last takesPressesAgain()
     std::vector<OperationBinding> clickListeners_;
 };
 

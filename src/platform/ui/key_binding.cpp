@@ -47,6 +47,14 @@ void KeyBinding::update() {
     if (holding_ && !keys.key(key)) letGo(*target);
 }
 
+void KeyBinding::pressIfHeld() {
+    Button* target = button();
+    if (holding_ || !target || !isActiveAndEnabled() || !input().key(key)) return;
+    if (!target->acceptsPresses()) return;
+    ticket_ = target->press();
+    holding_ = true;
+}
+
 void KeyBinding::letGo(Button& target) {
     holding_ = false;
     target.release(ticket_, true);

@@ -21,6 +21,8 @@ class KeyBinding : public Component {
 
     // Called once per frame by UiSystem with this frame's keyboard state.
     void update();
+    // The bound key, already down, presses the button: a hold control taking presses again.
+    void pressIfHeld();
     // The bound key holds the button now.
     bool holding() const { return holding_; }
 

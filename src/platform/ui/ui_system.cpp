@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
@@ -8,6 +10,10 @@
 
 namespace kv::ui {
 namespace {
+
+bool lasting(const Touch& touch) {
+    return touch.phase != TouchPhase::ended && touch.phase != TouchPhase::cancelled;
+}
 
 Button* enabledButton(const GameObject& object) {
     Button* button = object.getComponent<Button>();
@@ -69,20 +75,44 @@ void UiSystem::frameStart() {
         }
     }
 
-    // Key bindings only have work when a key changed or one of them holds its button.
-    if (!input().keysChanged() && !keysHolding_) return;
-    keysHolding_ = false;
+    // Key bindings only have work when a key changed or one of them holds its button; hold
+    // controls only when a key is down or a finger rests on no button, which they may take.
+    const bool keyWork = input().keysChanged() || keysHolding_;
+    const bool heldWork = input().anyKeyHeld() || aTouchHoldsNothing();
+    if (!keyWork && !heldWork) return;
+    if (keyWork) keysHolding_ = false;
     const std::vector<UiElement> layout = layoutUi(world(), windowSize_);
     // While an overlay holds the game, keys reach only the topmost canvas, as
     // pointers reach only its cover: Escape must not pause the game behind it.
     const Canvas* onTop = layout.empty() ? nullptr : layout.back().canvas;
     for (const UiElement& element : layout) {
         if (time().held && element.canvas != onTop) continue;
-        for (KeyBinding* binding : element.object->getComponents<KeyBinding>()) {
-            binding->update();
-            keysHolding_ = keysHolding_ || binding->holding();
+        if (keyWork) {
+            for (KeyBinding* binding : element.object->getComponents<KeyBinding>()) {
+                binding->update();
+                keysHolding_ = keysHolding_ || binding->holding();
+            }
         }
+        if (heldWork && element.button && element.button->takesHeldInput &&
+            element.button->takesPressesAgain())
+            pressWithHeldInput(*element.button);
     }
+}
+
+bool UiSystem::aTouchHoldsNothing() const {
+    return std::any_of(input().touches().begin(), input().touches().end(),
+                       [&](const Touch& t) { return lasting(t) && !held_.contains(t.id); });
+}
+
+// After the key bindings, so a key that went down this frame has pressed already.
+void UiSystem::pressWithHeldInput(Button& button) {
+    for (KeyBinding* binding : button.gameObject().getComponents<KeyBinding>()) {
+        binding->pressIfHeld();
+        keysHolding_ = keysHolding_ || binding->holding();
+    }
+    for (const Touch& touch : input().touches())
+        if (lasting(touch) && !held_.contains(touch.id) && buttonAt(touch.position) == &button)
+            held_.emplace(touch.id, Hold{&button, button.press()});
 }
 
 }  // namespace kv::ui

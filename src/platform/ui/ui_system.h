@@ -6,7 +6,9 @@
 // touch presses it and holds it until it ends. Covers, labels and disabled buttons
 // beneath or above are resolved by drawing order alone. Key bindings are updated
 // after the touches; while the game is held (time().held) only those under the
-// topmost canvas are.
+// topmost canvas are. Then a hold control (Button::takesHeldInput) that takes presses
+// again is pressed by its keys already down and the fingers resting on it that hold
+// no other button.
 #pragma once
 
 #include <map>
@@ -31,6 +33,9 @@ class UiSystem : public EngineSystem {
     Button* buttonAt(Vec2 point) const;
 
   private:
+    bool aTouchHoldsNothing() const;
+    void pressWithHeldInput(Button& button);
+
     struct Hold {
         Ref<Button> button;
         int ticket = 0;

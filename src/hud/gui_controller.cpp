@@ -205,7 +205,7 @@ void GUIController::toggleSound() {
 
 void GUIController::showSound(bool on) {
     Sound = on;
-    kv::audio().setMasterVolume(on ? 1.0f : 0.0f);
+    kv::audio().setMuted(!on);
     SoundImage->picture = on ? SoundOn : SoundOff;
 }
 

@@ -206,7 +206,7 @@ void MainMenu::toggleSound() {
 
 void MainMenu::showSound(bool on) {
     Sound = on;
-    kv::audio().setMasterVolume(on ? 1.0f : 0.0f);
+    kv::audio().setMuted(!on);
     SoundImage->picture = on ? SoundOn : SoundOff;
 }
 

@@ -188,14 +188,25 @@ TEST_F(GuiTest, RewardLeavesTheLevelAsItIs) {
 TEST_F(GuiTest, SoundTogglesVolumePictureAndKey) {
     press("Sound");
     EXPECT_FALSE(game.gui().Sound);
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 0);
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 0);
     EXPECT_EQ(game.gui().SoundImage->picture.path, "textures/ui_sound_off.png");
     EXPECT_EQ(game.store().getText("Sound"), "Off");
     press("Sound");
     EXPECT_TRUE(game.gui().Sound);
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 1);
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 1);
     EXPECT_EQ(game.gui().SoundImage->picture.path, "textures/ui_sound_on.png");
     EXPECT_EQ(game.store().getText("Sound"), "On");
+}
+
+// The switch silences the game and gives back the volume the player set, not full volume.
+TEST_F(GuiTest, SoundOnAgainKeepsTheVolumeFromTheSettings) {
+    kv::audio().setMasterVolume(0.4f);
+    press("Sound");
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 0);
+    press("Sound");
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 0.4f);
+    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 0.4f);
+    kv::audio().setMasterVolume(1);
 }
 
 TEST(GuiSoundTest, SoundOffSurvivesARestartOfTheApp) {
@@ -208,16 +219,16 @@ TEST(GuiSoundTest, SoundOffSurvivesARestartOfTheApp) {
         game.frames(1);
         game.gui().OnButtonPress("Sound");
     }
-    kv::audio().setMasterVolume(1);  // a new run of the app starts at full volume
+    kv::audio().setMuted(false);  // a new run of the app starts with sound
     auto store = kv::SqliteStore::open(file);
     gameplay::Game game(store.get());
     game.loadScene("Main");
     game.frames(1);
     EXPECT_FALSE(game.gui().Sound);
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 0);
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 0);
     EXPECT_EQ(game.gui().SoundImage->picture.path, "textures/ui_sound_off.png");
     EXPECT_EQ(store->getText("Sound"), "Off");
-    kv::audio().setMasterVolume(1);
+    kv::audio().setMuted(false);
 }
 
 TEST_F(GuiTest, TheStartOfLevelPushDrivesTheRearWheelThenEnds) {

@@ -130,15 +130,15 @@ TEST(MainMenuTest, SoundSwitchedTwiceIsAsItWas) {
     run.game->store().setText("Sound", "Off");
     run.startMenu();
     EXPECT_FALSE(run.menu().Sound);
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 0);
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 0);
     EXPECT_EQ(run.menu().SoundImage->picture, run.menu().SoundOff);
     run.press("Sound");
     EXPECT_EQ(run.game->store().getText("Sound"), "On");
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 1);
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 1);
     EXPECT_EQ(run.menu().SoundImage->picture, run.menu().SoundOn);
     run.press("Sound");
     EXPECT_EQ(run.game->store().getText("Sound"), "Off");
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 0);
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 0);
 }
 
 TEST(MainMenuTest, HomeCoversTheMenuWithTheLoadingPanelAndOneInterstitial) {

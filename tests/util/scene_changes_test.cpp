@@ -168,25 +168,25 @@ TEST(SceneChanges, OnlyTheHolderAndTheAdManagerOutliveAScene) {
 TEST(SceneChanges, TheSoundSwitchHoldsInTheScenesThatFollow) {
     SceneTour tour;
     tour.startMenu();
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 1);
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 1);
     tour.press("Settings");
     tour.press("Sound");
     tour.press("BackFromSettings");
-    ASSERT_FLOAT_EQ(kv::audio().masterVolume(), 0);
+    ASSERT_FLOAT_EQ(kv::audio().gain(), 0);
 
     ASSERT_NO_FATAL_FAILURE(tour.playLevelOne());
     EXPECT_FALSE(tour.game->gui().Sound);
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 0) << "the level starts silent";
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 0) << "the level starts silent";
     ASSERT_NO_FATAL_FAILURE(tour.home());
     EXPECT_FALSE(tour.menu().Sound);
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 0) << "and the menu after it";
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 0) << "and the menu after it";
 
     ASSERT_NO_FATAL_FAILURE(tour.playLevelOne());
     tour.game->gui().OnButtonPress("Sound");  // back on from the level's settings
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 1);
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 1);
     ASSERT_NO_FATAL_FAILURE(tour.home());
     EXPECT_TRUE(tour.menu().Sound);
-    EXPECT_FLOAT_EQ(kv::audio().masterVolume(), 1);
+    EXPECT_FLOAT_EQ(kv::audio().gain(), 1);
     EXPECT_EQ(tour.game->store().getText("Sound"), "On");
 }
 

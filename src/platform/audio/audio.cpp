@@ -87,7 +87,12 @@ std::unique_ptr<SoundClip> decodeWav(const std::string& file) {
 
 void Audio::setMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    applyMasterVolume(masterVolume_);
+    applyGain(gain());
+}
+
+void Audio::setMuted(bool muted) {
+    muted_ = muted;
+    applyGain(gain());
 }
 
 void Audio::setListener(Vec3 position, Quat rotation) {

@@ -63,9 +63,14 @@ class Audio {
     // Voices must be destroyed before the Audio that made them.
     virtual std::unique_ptr<Voice> createVoice() = 0;
 
-    // The listener's gain, 0..1 (values outside are clamped).
+    // The player's volume from the settings, 0..1 (values outside are clamped).
     void setMasterVolume(float volume);
     float masterVolume() const { return masterVolume_; }
+    // The game's sound switch: muting silences everything and keeps the volume for unmuting.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
+    // What the listener hears at: the volume, or 0 while muted.
+    float gain() const { return muted_ ? 0.0f : masterVolume_; }
     void setListener(Vec3 position, Quat rotation);
     Vec3 listenerPosition() const { return listenerPosition_; }
 
@@ -76,12 +81,13 @@ class Audio {
     virtual void update(float realDelta) { (void)realDelta; }
 
   protected:
-    virtual void applyMasterVolume(float volume) = 0;
+    virtual void applyGain(float volume) = 0;
     virtual void applyListener(Vec3 position, Quat rotation) = 0;
 
   private:
     std::map<std::string, std::unique_ptr<SoundClip>> clips_;  // null: failed to load
     float masterVolume_ = 1;
+    bool muted_ = false;
     Vec3 listenerPosition_{0, 0, 0};
 };
 

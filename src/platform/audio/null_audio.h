@@ -15,7 +15,7 @@ class NullAudio : public Audio {
     double clock() const { return clock_; }
 
   protected:
-    void applyMasterVolume(float) override {}
+    void applyGain(float) override {}
     void applyListener(Vec3, Quat) override {}
 
   private:

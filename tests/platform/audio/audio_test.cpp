@@ -147,6 +147,13 @@ TEST(AudioMaster, VolumeIsKeptAndClamped) {
         audio.setMasterVolume(set);
         EXPECT_FLOAT_EQ(audio.masterVolume(), read) << set;
     }
+    audio.setMasterVolume(0.6f);
+    audio.setMuted(true);
+    EXPECT_FLOAT_EQ(audio.gain(), 0);
+    audio.setMasterVolume(0.7f);
+    EXPECT_FLOAT_EQ(audio.gain(), 0) << "a volume set while muted stays silent";
+    audio.setMuted(false);
+    EXPECT_FLOAT_EQ(audio.gain(), 0.7f) << "unmuting gives back the volume";
     setAudio(&audio);
     kv::audio().setMasterVolume(0);
     EXPECT_FLOAT_EQ(audio.masterVolume(), 0) << "through the accessor";

@@ -90,7 +90,7 @@ unsigned OpenAlAudio::bufferFor(const SoundClip& clip) {
     return buffer;
 }
 
-void OpenAlAudio::applyMasterVolume(float volume) {
+void OpenAlAudio::applyGain(float volume) {
     alListenerf(AL_GAIN, volume);
 }
 

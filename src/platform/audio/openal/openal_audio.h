@@ -21,7 +21,7 @@ class OpenAlAudio : public Audio {
     unsigned bufferFor(const SoundClip& clip);
 
   protected:
-    void applyMasterVolume(float volume) override;
+    void applyGain(float volume) override;
     void applyListener(Vec3 position, Quat rotation) override;
 
   private:

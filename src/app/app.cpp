@@ -128,9 +128,7 @@ int run(const Options& options) {
         std::optional<fs::path> rideFile;
         if (options.record) rideFile = *options.record;
         recorder.emplace(rideFile, platform->pointers(),
-                         [&bestRides](const Ride& won, const std::optional<PoseTrack>& poses) {
-                             bestRides.offerWin(won, poses);
-                         });
+                         [&bestRides](const LevelWin& won) { bestRides.offerWin(won); });
     }
     std::optional<RidePlayer> player;
     if (ride) player.emplace(std::move(*ride), platform->pointers());

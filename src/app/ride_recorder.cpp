@@ -42,14 +42,21 @@ bool RideRecorder::admit(const InputEvent& event) {
 
 void RideRecorder::frameStart() {
     // The engine has decided before the systems' turns whether an advert holds this frame.
+    if (attempt_) attempt_->seconds += time().unscaledDelta;
     if (ride_) ride_->frames.push_back({time().unscaledDelta, std::move(pending_), time().held});
     pending_.clear();
 }
 
 void RideRecorder::render() {
-    if (!ride_ || ride_->frames.empty()) return;
     // A held frame ran no behaviour, so the flags may still be the last ride's.
     const RideOutcome outcome = time().held ? RideOutcome::riding : rideOutcome();
+    if (!ride_ && attempt_ && outcome == RideOutcome::finished) {
+        // The ride ended at a crash; the rider, put back at a checkpoint, has finished.
+        const LevelWin win{attempt_->level, attempt_->seconds, std::nullopt, std::nullopt};
+        attempt_.reset();
+        handOn(win);
+    }
+    if (!ride_ || ride_->frames.empty()) return;
     // Without a ride file only a ride that ends here is kept, so only its last state is hashed.
     if (file_ || outcome != RideOutcome::riding) ride_->endStateHash = worldStateHash(world());
     if (!time().held) poses_.sample(time().time, outcome != RideOutcome::riding);
@@ -58,6 +65,7 @@ void RideRecorder::render() {
 
 void RideRecorder::sceneLoaded() {
     if (ride_) endRide(false);  // a restart, or another scene
+    attempt_.reset();
     if (world().activeSceneName() == "Main") startRide();
 }
 
@@ -91,6 +99,7 @@ void RideRecorder::startRide() {
     if (input().acceleration() != Vec3(0))
         held.push_back(InputEvent::ofTilt(input().acceleration()));
     pending_.insert(pending_.begin(), held.begin(), held.end());
+    attempt_ = Attempt{ride.level, 0};
     ride_ = std::move(ride);
     poses_.start(world(), time().time);
 }
@@ -98,12 +107,20 @@ void RideRecorder::startRide() {
 void RideRecorder::endRide(bool finished) {
     Ride ride = std::move(*ride_);
     ride_.reset();
-    const std::optional<PoseTrack> poses = poses_.finish(ride.endStateHash);
+    std::optional<PoseTrack> poses = poses_.finish(ride.endStateHash);
     if (ride.frames.empty()) return;  // loaded and left before a frame ran
     if (file_) writeFile(ride);
-    if (!finished || !onWin_) return;
+    if (!finished) return;
+    // Won without a respawn, the attempt's time is the ride's own.
+    const double seconds = attempt_->seconds;
+    attempt_.reset();
+    handOn(LevelWin{ride.level, seconds, std::move(ride), std::move(poses)});
+}
+
+void RideRecorder::handOn(const LevelWin& win) {
+    if (!onWin_) return;
     try {
-        onWin_(ride, poses);
+        onWin_(win);
     } catch (const std::exception& e) {
         log(LogLevel::error, "{}", e.what());
     }

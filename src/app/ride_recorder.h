@@ -4,6 +4,10 @@
 // for its ghost; with a ride file (app/ride_file.h, --record) every ride is also written
 // there, over the one before, so the file holds the last.
 //
+// The attempt outlasts its ride: put back at a checkpoint after a crash, the rider rides on in
+// the same scene, and a finish then is handed on with the attempt's time from the scene's load
+// and no ride (app/level_win.h).
+//
 // As an input tap it sees everything fed to kv::input(); as an engine system, added
 // right after the platform (whose event pump feeds input at the frame's start) and
 // before pointer routing, it closes each frame's list of input with that frame's
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/level_win.h"
 #include "app/pose_sampler.h"
 #include "app/ride_file.h"
 #include "platform/core/engine_system.h"
@@ -29,9 +34,8 @@ class UiSystem;
 
 class RideRecorder final : public EngineSystem, private InputTap {
   public:
-    // Called with each ride that reached the finish and its poses (none when the scene had no
-    // bike); what it throws is logged.
-    using WinHandler = std::function<void(const Ride&, const std::optional<PoseTrack>&)>;
+    // Called at each finish of the level; what it throws is logged.
+    using WinHandler = std::function<void(const LevelWin&)>;
 
     // `pointers` gives the window size touches are measured in. Taps kv::input() while it lives.
     RideRecorder(std::optional<std::filesystem::path> file, const ui::UiSystem& pointers,
@@ -52,11 +56,19 @@ class RideRecorder final : public EngineSystem, private InputTap {
     bool admit(const InputEvent& event) override;
     void startRide();
     void endRide(bool finished);
+    void handOn(const LevelWin& win);
     void writeFile(const Ride& ride);
+
+    // The level scene's attempt at its level, from the scene's load to the finish.
+    struct Attempt {
+        int level;
+        double seconds;  // the frames' durations, summed as a ride's are (rideSeconds)
+    };
 
     std::optional<std::filesystem::path> file_;
     const ui::UiSystem& pointers_;
     WinHandler onWin_;
+    std::optional<Attempt> attempt_;
     std::optional<Ride> ride_;
     PoseSampler poses_;
     std::vector<InputEvent> pending_;  // fed since the last frame started

@@ -1,6 +1,7 @@
 // The times of won rides, as the game shows them: this win's and each level's best. The rides
-// themselves are kept by the app (a ride file per level in the data folder); the game only reads
-// their times through the one set here, so it never reaches into the app.
+// themselves are kept by the app (a ride file per level in the data folder, or the time alone of
+// a win through a respawn); the game only reads their times through the one set here, so it never
+// reaches into the app.
 #pragma once
 
 #include <optional>
@@ -11,9 +12,10 @@ namespace kv {
 class RideTimes {
   public:
     virtual ~RideTimes() = default;
-    // The time of the last ride that reached the finish in this run, none before the first.
+    // The time of the last win in this run, from the level's start to the finish across any
+    // respawns at its checkpoints; none before the first.
     virtual std::optional<double> lastWinSeconds() const = 0;
-    // The fastest ride kept for `level` (1..30), none while the level has not been won.
+    // The fastest win kept for `level` (1..30), none while the level has not been won.
     virtual std::optional<double> bestSeconds(int level) const = 0;
 };
 

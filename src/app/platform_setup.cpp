@@ -139,7 +139,9 @@ class HeadlessSetup : public PlatformSetup {
   public:
     HeadlessSetup(const Options& options, const Config& config, const fs::path& dataFolder)
         : frameSeconds_(options.frameSeconds),
-          services_(config, dataFolder, false, createAudio(false)) {}
+          services_(config, dataFolder, false, createAudio(false)) {
+        platform_.setUiSystem(&services_.ui());
+    }
     void attach(Engine& engine, EngineSystem* rideInput) override {
         services_.addSystems(engine, platform_, rideInput);
     }

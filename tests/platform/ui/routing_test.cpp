@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ui_fixture.h"
+#include "platform/window/headless/headless_platform.h"
 
 namespace kv::test {
 namespace {
@@ -234,6 +235,21 @@ TEST(UiRouting, ButtonsArePressedAtTheCentreOfTheirRectangles) {
     f.object("Canvas/Closed").setActive(true);
     f.tap(0, ui::screenRectOf(f.object("Canvas/Closed/Three"), f.ui.windowSize())->center());
     EXPECT_EQ(f.calls().back(), "level 3");
+}
+
+// A headless run switched to full screen (F5) lays its widgets out at the new size, as a
+// window does, so a press lands on what is there.
+TEST(UiRouting, AHeadlessScreenOfANewSizeTakesPressesWhereItsButtonsNowAre) {
+    UiFixture f;
+    HeadlessPlatform screen{{1920, 1080}};
+    screen.setUiSystem(&f.ui);
+    screen.setResolution(1920, 1080, true);
+    f.tap(0, rightButton * 1.5f);
+    EXPECT_EQ(f.calls(), (Calls{"press Right", "release Right", "click Right"}));
+    screen.setResolution(1280, 720, false);
+    f.calls().clear();
+    f.tap(0, rightButton);
+    EXPECT_EQ(f.calls(), (Calls{"press Right", "release Right", "click Right"}));
 }
 
 TEST(UiRouting, BindingsReadBackAsText) {

@@ -3,6 +3,7 @@
 #include "platform/core/game_time.h"
 #include "platform/core/log.h"
 #include "platform/render/render_scene.h"
+#include "platform/ui/ui_system.h"
 
 namespace kv {
 
@@ -12,6 +13,11 @@ HeadlessPlatform::HeadlessPlatform(Resolution display) : display_(display) {
 
 HeadlessPlatform::~HeadlessPlatform() {
     if (hasScreen() && &screen() == this) setScreen(nullptr);
+}
+
+void HeadlessPlatform::setUiSystem(ui::UiSystem* ui) {
+    ui_ = ui;
+    if (ui_) ui_->setWindowSize({float(size_.width), float(size_.height)});
 }
 
 void HeadlessPlatform::render() {
@@ -26,6 +32,7 @@ void HeadlessPlatform::setResolution(int width, int height, bool fullScreen) {
     }
     size_ = {width, height};
     fullScreen_ = fullScreen;
+    if (ui_) ui_->setWindowSize({float(width), float(height)});
 }
 
 std::optional<Image> HeadlessPlatform::capture(const PixelRect&) const {

@@ -1,14 +1,18 @@
 // The platform of headless runs (tests, benchmarks, replays, the autopilot): no
 // window and no drawing. Particle effects still age, so effects finish playing
 // as they would on screen. As the current kv::screen() it reports a 1280 x 720
-// window, remembers the resolution and full-screen state set on it, and says
-// clearly that nothing can be captured.
+// window, remembers the resolution and full-screen state set on it (the interface
+// lays itself out at that size, as in a window), and says clearly that nothing can
+// be captured.
 #pragma once
 
 #include "platform/core/engine_system.h"
 #include "platform/window/screen.h"
 
 namespace kv {
+namespace ui {
+class UiSystem;
+}
 
 class HeadlessPlatform final : public EngineSystem, public Screen {
   public:
@@ -16,6 +20,9 @@ class HeadlessPlatform final : public EngineSystem, public Screen {
     ~HeadlessPlatform() override;
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    // The interface whose pointer area follows the resolution set on this screen.
+    void setUiSystem(ui::UiSystem* ui);
 
     // EngineSystem
     void render() override;
@@ -31,6 +38,7 @@ class HeadlessPlatform final : public EngineSystem, public Screen {
     std::optional<Image> capture(const PixelRect& rect) const override;
 
   private:
+    ui::UiSystem* ui_ = nullptr;
     Resolution display_;
     Resolution size_{1280, 720};
     bool fullScreen_ = false;

@@ -1,0 +1,36 @@
+#include "app/own_toml_file.h"
+
+#include <string>
+#include <system_error>
+
+#include "platform/core/input_file.h"
+#include "platform/core/log.h"
+
+namespace kv {
+
+// The game writes a few dozen bytes.
+constexpr std::size_t maxOwnFileBytes = 64 * 1024;
+
+std::optional<toml::table> readOwnTomlFile(const std::filesystem::path& file, std::string_view what,
+                                           std::string_view otherwise) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return std::nullopt;
+    const InputFile input = readInputFile(file, maxOwnFileBytes);
+    if (input.problem != InputFile::Problem::none) {
+        log(LogLevel::warn, "{}: {}; {}", file.string(),
+            input.problem == InputFile::Problem::tooLarge
+                ? tooLargeText(maxOwnFileBytes, std::string(what))
+                : "cannot read " + std::string(what),
+            otherwise);
+        return std::nullopt;
+    }
+    try {
+        return toml::parse(input.bytes, file.string());
+    } catch (const toml::parse_error& e) {
+        log(LogLevel::warn, "{}:{}: {}; {}", file.string(), e.source().begin.line, e.description(),
+            otherwise);
+        return std::nullopt;
+    }
+}
+
+}  // namespace kv

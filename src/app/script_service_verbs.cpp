@@ -141,6 +141,14 @@ ScriptStep expectAdvert(const ScriptCommand& c, Engine&, ScriptContext& context)
         });
 }
 
+ScriptStep expectInterstitialReady(const ScriptCommand&, Engine&, ScriptContext& context) {
+    AdvertOverlay* adverts = context.services.adverts;
+    if (!needs(adverts, "adverts", context)) return ScriptStep::done;
+    return untilDone(
+        context, ScriptStep::done, [&] { return adverts->interstitialReady(); },
+        [] { return std::string("expected an interstitial loaded, none has loaded"); });
+}
+
 ScriptStep expectNoAdvert(const ScriptCommand&, Engine&, ScriptContext& context) {
     AdvertOverlay* adverts = context.services.adverts;
     if (needs(adverts, "adverts", context) && !adverts->onScreen().empty())

@@ -458,6 +458,7 @@ const std::vector<ScriptVerb>& verbs() {
         {"expect-event", {{"NAME", word}, {"KEY=VALUE ...", text}}, expectEvent, eventParameters},
         {"expect-event-count", {{"NAME", word}, {"COUNT", count}}, expectEventCount},
         {"expect-advert", {{"KIND", word}}, expectAdvert, advertKind},
+        {"expect-interstitial-ready", {}, expectInterstitialReady},
         {"expect-no-advert", {}, expectNoAdvert},
         {"close-advert", {}, closeAdvert},
         {"skip-video", {}, skipVideo},

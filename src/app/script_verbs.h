@@ -90,6 +90,7 @@ ScriptStep setOnline(const ScriptCommand& c, Engine& engine, ScriptContext& cont
 ScriptStep expectEvent(const ScriptCommand& c, Engine& engine, ScriptContext& context);
 ScriptStep expectEventCount(const ScriptCommand& c, Engine& engine, ScriptContext& context);
 ScriptStep expectAdvert(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+ScriptStep expectInterstitialReady(const ScriptCommand& c, Engine& engine, ScriptContext& context);
 ScriptStep expectNoAdvert(const ScriptCommand& c, Engine& engine, ScriptContext& context);
 ScriptStep closeAdvert(const ScriptCommand& c, Engine& engine, ScriptContext& context);
 ScriptStep skipVideo(const ScriptCommand& c, Engine& engine, ScriptContext& context);

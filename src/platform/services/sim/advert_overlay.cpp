@@ -211,6 +211,10 @@ std::vector<AdvertKind> AdvertOverlay::onScreen() const {
     return kinds;
 }
 
+bool AdvertOverlay::interstitialReady() const {
+    return network_.interstitialReady();
+}
+
 bool AdvertOverlay::closeAdvert() {
     if (!interstitialShown_ || !closeButton_ || !closeButton_->interactable) return false;
     network_.closeInterstitial(*interstitialShown_);

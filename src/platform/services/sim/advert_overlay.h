@@ -52,6 +52,9 @@ class AdvertOverlay final : public EngineSystem {
     // drawing order), and the player's taps on the close and skip buttons. Each
     // returns false, doing nothing, when its button is not there or not active yet.
     std::vector<AdvertKind> onScreen() const;
+    // An interstitial is loaded, so the game's next call to show one shows it. The adverts load
+    // on the network's own thread, in real time.
+    bool interstitialReady() const;
     bool closeAdvert();
     bool skipVideo();
     // A tap on an advert's body (the network's number for it).

@@ -1,5 +1,6 @@
 #include "platform/services/sim/sim_ad_network.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -225,6 +226,14 @@ const SimAdvertSettings& SimAdNetwork::settings() const {
 bool SimAdNetwork::isInitialized() const {
     std::lock_guard lock(state_->mutex);
     return state_->initialized;
+}
+
+bool SimAdNetwork::interstitialReady() const {
+    std::lock_guard lock(state_->mutex);
+    return std::any_of(state_->adverts.begin(), state_->adverts.end(), [](const auto& entry) {
+        const AdvertRecord& r = entry.second;
+        return r.isInterstitial && r.loaded && !r.shown && !r.destroyed;
+    });
 }
 
 AdvertsOnScreen SimAdNetwork::onScreen() const {

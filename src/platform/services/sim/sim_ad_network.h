@@ -48,6 +48,8 @@ class SimAdNetwork final : public AdNetwork {
     const SimAdvertSettings& settings() const;
     bool isInitialized() const;
     AdvertsOnScreen onScreen() const;
+    // An interstitial has loaded and waits to be shown.
+    bool interstitialReady() const;
 
     // The player's taps (the overlay's buttons). A tap on an advert not on screen does nothing.
     // Tapping an advert opens the store page and raises leftApplication; an

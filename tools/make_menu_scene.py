@@ -639,8 +639,11 @@ def canvas():
     controls = {"type": "ControlsPanel", "panel": "Canvas/Main Panel/Controls Panel",
                 "settingsPanel": "Canvas/Main Panel/Settings Panel",
                 "bindingTexts": [f"{CONTROLS_CARD}/{shown} Row/Bindings" for _, shown in ACTIONS]}
+    # The panels that cover the screens beneath them, in drawing order: keys reach only the topmost.
+    covered_keys = {"type": "CoveredKeys",
+                    "covers": ["Canvas/Loading Panel", "Canvas/Quit Panel", "Canvas/Rate Panel"]}
     return obj(CANVAS, [{"type": "Canvas", "referenceResolution": [1280, 720]},
-                        {"type": "MainMenu", **main_fields}, wallet, controls], [
+                        {"type": "MainMenu", **main_fields}, wallet, controls, covered_keys], [
         main_panel(),
         shop_panel("Hero Selection Panel", "HeroSelection", RIDERS, "CHOOSE YOUR RIDER", "BackFromHero",
                    "HeroPlay", "Amount", {"Hero": [f"HeroEnv/Turntable/Rider {i}" for i in range(len(RIDERS))]}),

@@ -367,8 +367,10 @@ def main_panel():
     tagline = obj("Tagline", [rect(anchor=(0, 0), pivot=(0, 0), offset=(70, 178), size=(620, 44)),
                               label("motorbike stunts", 32, PALE, alignment="middleLeft")])
     promo = promo_button()
+    # The controls card is larger than the settings card and is drawn last, over a cover, so the
+    # logo and the promotion tile it overlaps are dimmed beneath it rather than peeking out.
     return obj("Main Panel", [], [logo, tagline, coin_bar("Coins", "Amount"), buttons_panel, settings,
-                                  controls_panel(), promo])
+                                  promo, controls_panel()])
 
 
 GHOST_BUTTON = "Canvas/Main Panel/Settings Panel/Card/Ghost Button"
@@ -424,6 +426,7 @@ def controls_panel():
                         size=(160, 50), anchor=(1, 0.5), pivot=(1, 0.5), offset=(-10, 0), font_size=24),
         ]))
     return obj("Controls Panel", [], [
+        cover(),
         card((920, 600), [
             title("CONTROLS"),
             *rows,

@@ -469,7 +469,11 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
             *([obj("Tag", [rect(anchor=(0, 1), pivot=(0, 1), offset=(30, -22), size=(360, 40)),
                            label("FREE RIDE", 24, GREEN, alignment="middleLeft")])] if price == "Free" else []),
         ], active=i == 0))
-    info = card((420, 250), cards, anchor=(0, 0.5), pivot=(0, 0.5), offset=(40, 10), name="Info Card")
+    # Where the free item's card says "FREE RIDE", shown while a bought item is on show.
+    owned = obj("Owned Tag", [rect(anchor=(0, 1), pivot=(0, 1), offset=(30, -22), size=(360, 40)),
+                              label("OWNED", 24, GREEN, alignment="middleLeft")], active=False)
+    info = card((420, 250), [*cards, owned], anchor=(0, 0.5), pivot=(0, 0.5), offset=(40, 10),
+                name="Info Card")
     header = [
         round_button("Back Button", menu(back_id), "textures/menu_arrow_left.png", GREY, diameter=84,
                      anchor=(0, 0), offset=(70, 110)),
@@ -513,7 +517,7 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
                        pivot=(0.5, 1), offset=(0, -74), font_size=26)
     fields = {**models, "HeroInfo": [f"{path}/Info Card/Info {i}" for i in range(len(items))],
               "PricePanel": f"{path}/Price Panel", "SelectButton": f"{path}/Select Button",
-              "BuyPanel": f"{path}/Buy Panel", "LockImage": f"{path}/Lock",
+              "BuyPanel": f"{path}/Buy Panel", "LockImage": f"{path}/Lock", "OwnedTag": f"{path}/Info Card/Owned Tag",
               "priceText": f"{path}/Price Panel/Price", "BackButton": f"{path}/Back Button",
               "NotSavedNotice": f"{path}/Not Saved Notice"}
     return obj(name, [{"type": behaviour, **fields}],

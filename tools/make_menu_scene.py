@@ -575,9 +575,11 @@ def loading_panel():
         cover(colour=[0.05, 0.07, 0.14, 1]),
         obj("Logo", [rect(offset=(0, -120), size=(800, 120)), label("KORVANE", 100, GOLD)]),
         obj("Loading", [rect(offset=(0, 60), size=(600, 60)), label("LOADING...", 36, PALE)]),
-        obj("Bar Backing", [rect(offset=(0, 130), size=(620, 40)), image([0, 0, 0, 0.5], "textures/ui_card.png")]),
+        # No picture: the renderer rounds a flat panel's corners at any size, where the card picture
+        # stretched this thin smeared its corners into tapering blurs.
+        obj("Bar Backing", [rect(offset=(0, 130), size=(620, 40)), image([0.02, 0.03, 0.06, 1])]),
         obj("Bar", [rect(offset=(0, 130), size=(608, 28)),
-                    image(ORANGE, "textures/ui_card.png", fillMethod="horizontal", fillAmount=0.1)]),
+                    image(ORANGE, fillMethod="horizontal", fillAmount=0.1)]),
         obj("Tip", [rect(offset=(0, 210), size=(900, 50)),
                     label("Tip: lean back in the air to land a back flip for bonus coins", 24, PALE, font=REGULAR)]),
     ], active=False)

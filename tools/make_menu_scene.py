@@ -367,8 +367,10 @@ def main_panel():
     tagline = obj("Tagline", [rect(anchor=(0, 0), pivot=(0, 0), offset=(70, 178), size=(620, 44)),
                               label("motorbike stunts", 32, PALE, alignment="middleLeft")])
     promo = promo_button()
+    # The controls card is larger than the settings card and is drawn last, over a cover, so the
+    # logo and the promotion tile it overlaps are dimmed beneath it rather than peeking out.
     return obj("Main Panel", [], [logo, tagline, coin_bar("Coins", "Amount"), buttons_panel, settings,
-                                  controls_panel(), promo])
+                                  promo, controls_panel()])
 
 
 GHOST_BUTTON = "Canvas/Main Panel/Settings Panel/Card/Ghost Button"
@@ -424,6 +426,7 @@ def controls_panel():
                         size=(160, 50), anchor=(1, 0.5), pivot=(1, 0.5), offset=(-10, 0), font_size=24),
         ]))
     return obj("Controls Panel", [], [
+        cover(),
         card((920, 600), [
             title("CONTROLS"),
             *rows,
@@ -466,7 +469,11 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
             *([obj("Tag", [rect(anchor=(0, 1), pivot=(0, 1), offset=(30, -22), size=(360, 40)),
                            label("FREE RIDE", 24, GREEN, alignment="middleLeft")])] if price == "Free" else []),
         ], active=i == 0))
-    info = card((420, 250), cards, anchor=(0, 0.5), pivot=(0, 0.5), offset=(40, 10), name="Info Card")
+    # Where the free item's card says "FREE RIDE", shown while a bought item is on show.
+    owned = obj("Owned Tag", [rect(anchor=(0, 1), pivot=(0, 1), offset=(30, -22), size=(360, 40)),
+                              label("OWNED", 24, GREEN, alignment="middleLeft")], active=False)
+    info = card((420, 250), [*cards, owned], anchor=(0, 0.5), pivot=(0, 0.5), offset=(40, 10),
+                name="Info Card")
     header = [
         round_button("Back Button", menu(back_id), "textures/menu_arrow_left.png", GREY, diameter=84,
                      anchor=(0, 0), offset=(70, 110)),
@@ -510,7 +517,7 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
                        pivot=(0.5, 1), offset=(0, -74), font_size=26)
     fields = {**models, "HeroInfo": [f"{path}/Info Card/Info {i}" for i in range(len(items))],
               "PricePanel": f"{path}/Price Panel", "SelectButton": f"{path}/Select Button",
-              "BuyPanel": f"{path}/Buy Panel", "LockImage": f"{path}/Lock",
+              "BuyPanel": f"{path}/Buy Panel", "LockImage": f"{path}/Lock", "OwnedTag": f"{path}/Info Card/Owned Tag",
               "priceText": f"{path}/Price Panel/Price", "BackButton": f"{path}/Back Button",
               "NotSavedNotice": f"{path}/Not Saved Notice"}
     return obj(name, [{"type": behaviour, **fields}],
@@ -568,9 +575,11 @@ def loading_panel():
         cover(colour=[0.05, 0.07, 0.14, 1]),
         obj("Logo", [rect(offset=(0, -120), size=(800, 120)), label("KORVANE", 100, GOLD)]),
         obj("Loading", [rect(offset=(0, 60), size=(600, 60)), label("LOADING...", 36, PALE)]),
-        obj("Bar Backing", [rect(offset=(0, 130), size=(620, 40)), image([0, 0, 0, 0.5], "textures/ui_card.png")]),
+        # No picture: the renderer rounds a flat panel's corners at any size, where the card picture
+        # stretched this thin smeared its corners into tapering blurs.
+        obj("Bar Backing", [rect(offset=(0, 130), size=(620, 40)), image([0.02, 0.03, 0.06, 1])]),
         obj("Bar", [rect(offset=(0, 130), size=(608, 28)),
-                    image(ORANGE, "textures/ui_card.png", fillMethod="horizontal", fillAmount=0.1)]),
+                    image(ORANGE, fillMethod="horizontal", fillAmount=0.1)]),
         obj("Tip", [rect(offset=(0, 210), size=(900, 50)),
                     label("Tip: lean back in the air to land a back flip for bonus coins", 24, PALE, font=REGULAR)]),
     ], active=False)
@@ -639,8 +648,11 @@ def canvas():
     controls = {"type": "ControlsPanel", "panel": "Canvas/Main Panel/Controls Panel",
                 "settingsPanel": "Canvas/Main Panel/Settings Panel",
                 "bindingTexts": [f"{CONTROLS_CARD}/{shown} Row/Bindings" for _, shown in ACTIONS]}
+    # The panels that cover the screens beneath them, in drawing order: keys reach only the topmost.
+    covered_keys = {"type": "CoveredKeys",
+                    "covers": ["Canvas/Loading Panel", "Canvas/Quit Panel", "Canvas/Rate Panel"]}
     return obj(CANVAS, [{"type": "Canvas", "referenceResolution": [1280, 720]},
-                        {"type": "MainMenu", **main_fields}, wallet, controls], [
+                        {"type": "MainMenu", **main_fields}, wallet, controls, covered_keys], [
         main_panel(),
         shop_panel("Hero Selection Panel", "HeroSelection", RIDERS, "CHOOSE YOUR RIDER", "BackFromHero",
                    "HeroPlay", "Amount", {"Hero": [f"HeroEnv/Turntable/Rider {i}" for i in range(len(RIDERS))]}),

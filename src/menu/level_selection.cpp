@@ -37,11 +37,13 @@ void LevelSelection::setUp() {
     showPage();
 }
 
-// A scene with fewer labels than levels shows the times it has room for.
+// A scene with fewer labels than levels shows the times it has room for. A locked level shows
+// none, so no time is written over its lock (a time kept while the saved progress was lost).
 void LevelSelection::showBestTimes() {
     const int labels = std::min(static_cast<int>(bestTimes.size()), MainMenu::totalLevels);
     for (int k = 0; k < labels; ++k) {
-        const std::optional<double> best = kv::rideTimes().bestSeconds(k + 1);
+        const std::optional<double> best =
+            k <= playedLevels ? kv::rideTimes().bestSeconds(k + 1) : std::nullopt;
         bestTimes[static_cast<size_t>(k)]->getComponent<kv::ui::TextLabel>()->text =
             best ? kv::rideTimeText(*best) : "";
     }

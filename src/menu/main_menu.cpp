@@ -118,8 +118,9 @@ void MainMenu::tick() {
             adBool = false;
         }
     }
+    // Not over the rate prompt either: the confirmation would open beneath its card.
     if (kv::input().backPressed() && MainPanel->activeInHierarchy() &&
-        !LoadingPanel->activeInHierarchy())
+        !LoadingPanel->activeInHierarchy() && !ratePanel->activeInHierarchy())
         quitpanel->setActive(true);
 }
 

@@ -17,6 +17,7 @@ void Shop::setUp() {
     BuyPanel->setActive(false);
     PricePanel->setActive(false);
     NotSavedNotice->setActive(false);
+    OwnedTag->setActive(false);
     showCard(0);
     showStage();
 }
@@ -67,6 +68,7 @@ void Shop::choose(int item) {
 
 void Shop::showOwned() {
     LockImage->setActive(false);
+    OwnedTag->setActive(index != 0);  // the free item's card has its own line
     SelectButton->setActive(true);
     BuyPanel->setActive(false);
     PricePanel->setActive(false);
@@ -88,6 +90,7 @@ void Shop::showInfo() {
     }
     // Not owned: the choice still names the last owned item shown.
     SelectButton->setActive(false);
+    OwnedTag->setActive(false);
     PricePanel->setActive(true);
     priceText->text = std::to_string(costs().at(static_cast<size_t>(index - 1)));
     BuyPanel->setActive(true);

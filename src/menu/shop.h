@@ -25,6 +25,7 @@ class Shop : public kv::Behaviour {
     kv::Ref<kv::GameObject> SelectButton;  // continues with the item on show
     kv::Ref<kv::GameObject> BuyPanel;
     kv::Ref<kv::GameObject> LockImage;  // over an item not owned
+    kv::Ref<kv::GameObject> OwnedTag;   // the card's "OWNED" line, for an item bought
     kv::Ref<kv::ui::TextLabel> priceText;
     kv::Ref<kv::GameObject> CarScrollButton, BackButton;
     kv::Ref<kv::GameObject> NotSavedNotice;  // "the purchase did not go through"
@@ -77,6 +78,7 @@ void reflectShop(kv::TypeBuilder<T>& t) {
     t.field("SelectButton", own(&Shop::SelectButton));
     t.field("BuyPanel", own(&Shop::BuyPanel));
     t.field("LockImage", own(&Shop::LockImage));
+    t.field("OwnedTag", own(&Shop::OwnedTag));
     t.field("priceText", own(&Shop::priceText));
     t.field("CarScrollButton", own(&Shop::CarScrollButton));
     t.field("BackButton", own(&Shop::BackButton));

@@ -48,5 +48,24 @@ TEST(LevelBestTimesTest, EachWonLevelsButtonShowsItsBestTime) {
     }
 }
 
+// Times kept for levels the saved progress no longer opens (the saved keys lost, the rides kept)
+// would be written over the lock picture; a locked level shows none.
+TEST(LevelBestTimesTest, ALockedLevelShowsNoTimeOverItsLock) {
+    const KeptTimes times({{1, 19.35}, {2, 25.5}, {9, 70.0}});
+    MenuRun run;
+    run.game->store().setInt("PlayedLevel", 1);
+    run.startMenu();
+    run.press("MainPlay");
+    run.press("HeroPlay");
+    run.press("BikePlay");
+    const auto& labels = run.levels().bestTimes;
+    const auto shown = [&](int level) {
+        return labels[size_t(level - 1)]->getComponent<kv::ui::TextLabel>()->text;
+    };
+    EXPECT_EQ(shown(1), "19.35 s");
+    EXPECT_EQ(shown(2), "25.50 s") << "open: the next level to play";
+    EXPECT_EQ(shown(9), "") << "locked";
+}
+
 }  // namespace
 }  // namespace menu_test

@@ -200,6 +200,10 @@ TEST(MainMenuTest, TheBackKeyAsksToQuitOnlyOnTheMainScreen) {
     back();
     EXPECT_FALSE(run.shown(run.menu().quitpanel)) << "while the loading panel is shown";
     run.menu().LoadingPanel->setActive(false);
+    run.press("RateUs");
+    back();
+    EXPECT_FALSE(run.shown(run.menu().quitpanel)) << "while the rate prompt is open";
+    run.menu().closeRateBtnClicked();
     back();
     EXPECT_TRUE(run.shown(run.menu().quitpanel));
     run.menu().no();

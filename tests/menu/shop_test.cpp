@@ -178,21 +178,29 @@ bool showsText(const kv::Ref<kv::GameObject>& panel, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-TEST_F(ShopTest, TheCardSaysForSaleOnlyWhileTheItemIsNotOwned) {
+// The card's last line: "FREE RIDE" for the free item, "FOR SALE" while an item is not owned,
+// "OWNED" once it is bought.
+TEST_F(ShopTest, TheCardSaysWhetherTheItemIsFreeForSaleOrOwned) {
     openRiders(600);
     const auto& panel = run.menu().HeroSelectionPanel;
-    EXPECT_TRUE(showsText(panel, "FREE RIDE"));
-    EXPECT_FALSE(showsText(panel, "FOR SALE"));
+    const auto line = [&] {
+        std::string shown;
+        for (const char* text : {"FREE RIDE", "FOR SALE", "OWNED"})
+            if (showsText(panel, text)) shown += (shown.empty() ? "" : " + ") + std::string(text);
+        return shown;
+    };
+    EXPECT_EQ(line(), "FREE RIDE");
     run.riders().OnBusSelect("Next");
-    EXPECT_TRUE(showsText(panel, "FOR SALE"));
-    EXPECT_FALSE(showsText(panel, "FREE RIDE"));
+    EXPECT_EQ(line(), "FOR SALE");
     run.riders().OnBusSelect("Buy");
     ASSERT_EQ(stored("1purchasedHero"), 1);
-    EXPECT_FALSE(showsText(panel, "FOR SALE")) << "bought";
+    EXPECT_EQ(line(), "OWNED") << "bought";
     run.riders().OnBusSelect("Next");
-    EXPECT_TRUE(showsText(panel, "FOR SALE"));
+    EXPECT_EQ(line(), "FOR SALE");
     run.riders().OnBusSelect("Previous");
-    EXPECT_FALSE(showsText(panel, "FOR SALE")) << "owned, browsed back to";
+    EXPECT_EQ(line(), "OWNED") << "owned, browsed back to";
+    run.riders().OnBusSelect("Previous");
+    EXPECT_EQ(line(), "FREE RIDE");
 }
 
 // A sale the saved keys on disk cannot take: their file locked by another program for the whole

@@ -73,7 +73,7 @@ void ControlsPanel::showBindings() {
         auto* text = bindingTexts[i]->getComponent<kv::ui::TextLabel>();
         if (!text) continue;
         if (controls.rebinding() == actions[i].action) {
-            text->text = "press a key or gamepad button...";
+            text->text = "press a key or gamepad button (Esc cancels)";
             continue;
         }
         std::string line;

@@ -58,7 +58,7 @@ TEST(ControlsPanelTest, ChangeTakesTheNextKeyAndDefaultsUndoIt) {
     run.panel().Open();
     run.panel().Rebind("brake");
     run.game->frames(1);
-    EXPECT_EQ(run.bindingsOf(kv::Action::brake), "press a key or gamepad button...");
+    EXPECT_EQ(run.bindingsOf(kv::Action::brake), "press a key or gamepad button (Esc cancels)");
 
     run.controls.keyDown("J", kv::input());
     run.controls.keyUp("J", kv::input());

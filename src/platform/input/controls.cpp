@@ -103,6 +103,11 @@ void Controls::press(const Source& source, std::string_view binding, bool isKey,
     if (rebinding_) {
         const Action action = *rebinding_;
         rebinding_.reset();
+        // Escape backs out of the wait, as it backs out of a panel, and binds nothing.
+        if (isKey && binding == kCancelRebindKey) {
+            held_[source] = {};
+            return;
+        }
         releaseAll(input);
         rebind(action, binding, isKey);
         held_[source] = {};  // the press that rebound reaches nothing

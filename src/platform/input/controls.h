@@ -9,7 +9,8 @@
 //
 // Rebinding: after beginRebind(action) the next key or gamepad input pressed becomes the
 // action's binding of its kind (a key replaces the action's keys, a gamepad input its gamepad
-// inputs) and is taken from any other action; that press reaches nothing else. Every change of
+// inputs) and is taken from any other action; that press reaches nothing else. Escape instead
+// ends the wait and changes nothing. Every change of
 // the bindings lets go of whatever is held and tells the change listener (which saves them).
 #pragma once
 
@@ -33,6 +34,7 @@ enum class PadAxis { leftX, leftY, rightX, rightY, leftTrigger, rightTrigger };
 
 class Controls {
   public:
+    static constexpr std::string_view kCancelRebindKey = "Escape";
     // A stick direction or trigger is pressed from this far and let go below the lower mark,
     // so a resting or trembling stick does not flicker.
     static constexpr float kPressedFrom = 0.5f;

@@ -153,6 +153,24 @@ TEST(Controls, ARebindTakesTheNextPressForTheActionAndFromEveryOtherAction) {
     EXPECT_EQ(changes, 3);
 }
 
+TEST(Controls, EscapeEndsARebindAndBindsNothing) {
+    Input input;
+    SeenEvents seen;
+    input.setTap(&seen);
+    Controls controls;
+    int changes = 0;
+    controls.setChangeListener([&](const Controls&) { ++changes; });
+    controls.beginRebind(Action::brake);
+    controls.keyDown("Escape", input);
+    controls.keyUp("Escape", input);
+    EXPECT_EQ(controls.rebinding(), std::nullopt);
+    EXPECT_TRUE(seen.events.empty()) << "nor does it pause the game";
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(controls.bindings(), defaultControls());
+    controls.keyDown("Escape", input);
+    EXPECT_TRUE(input.key("Escape")) << "after the wait Escape pauses again";
+}
+
 TEST(Controls, ARebindLetsGoOfWhatWasHeld) {
     Input input;
     Controls controls;

@@ -197,9 +197,8 @@ class Course:
             "components": [{"type": "BoxCollider", "size": [length, 0.8, 5]}],
             "children": [
                 mesh("Beam", "box", [0, 0, 0], [length, 0.8, 5], [0.62, 0.12, 0.1, 1]),
+                # held from behind the track only: a post in front would stand between the camera and the rider
                 mesh("Post Back", "box", [0, -(bottom + 0.4 - base) / 2, -2.8], [0.4, bottom + 0.4 - base, 0.4],
-                     [0.35, 0.35, 0.38, 1]),
-                mesh("Post Front", "box", [0, -(bottom + 0.4 - base) / 2, 2.8], [0.4, bottom + 0.4 - base, 0.4],
                      [0.35, 0.35, 0.38, 1]),
             ],
         })
@@ -261,26 +260,29 @@ def sky_and_sun(theme):
     }
 
 
-def props_meadow(rng, x0, x1):
+# The scenery of each theme between x0 and x1: what stands beside the course on `land(x)`, the
+# backdrop far behind it on `base`, the top of the ground there.
+def props_meadow(rng, x0, x1, land, base):
     hills, trees, bushes, clouds = [], [], [], []
     x = x0 - 40
     while x < x1 + 40:
         w = rng.uniform(45, 90)
         g = rng.uniform(0.52, 0.6)
-        hills.append(mesh(f"Hill {len(hills) + 1}", "sphere", [x, -w * 0.14, rng.uniform(-68, -48)],
+        hills.append(mesh(f"Hill {len(hills) + 1}", "sphere", [x, base - w * 0.14, rng.uniform(-68, -48)],
                           [w, w * 0.375, w * 0.625], [rng.uniform(0.3, 0.38), g, 0.3, 1], shadows=False))
         x += rng.uniform(25, 40)
     x = x0
     while x < x1:
         h = rng.uniform(1.1, 1.8)
-        trees.append({"name": f"Tree {len(trees) + 1}", "position": [r4(x), 0, r4(rng.uniform(-9, -5.8))], "children": [
+        at = [r4(x), r4(land(x)), r4(rng.uniform(-9, -5.8))]
+        trees.append({"name": f"Tree {len(trees) + 1}", "position": at, "children": [
             mesh("Trunk", "cylinder", [0, h, 0], [0.3, h, 0.3], [0.4, 0.27, 0.15, 1]),
             mesh("Crown", "sphere", [0, 2 * h + 0.6, 0], [2.0, 2.4, 2.0], [0.22, rng.uniform(0.45, 0.55), 0.2, 1])]})
         x += rng.uniform(9, 20)
     x = x0 + 5
     while x < x1:
         s = rng.uniform(0.6, 1.2)
-        bushes.append(mesh(f"Bush {len(bushes) + 1}", "sphere", [x, s * 0.3, rng.uniform(-5, -3.6)],
+        bushes.append(mesh(f"Bush {len(bushes) + 1}", "sphere", [x, land(x) + s * 0.3, rng.uniform(-5, -3.6)],
                            [s * 1.6, s, s * 1.3], [0.25, rng.uniform(0.5, 0.6), 0.22, 1]))
         x += rng.uniform(12, 26)
     x = x0 - 20
@@ -295,25 +297,26 @@ def props_meadow(rng, x0, x1):
             {"name": "Bushes", "children": bushes}, {"name": "Clouds", "children": clouds}]
 
 
-def props_canyon(rng, x0, x1):
+def props_canyon(rng, x0, x1, land, base):
     mesas, rocks, cacti = [], [], []
     x = x0 - 40
     while x < x1 + 40:
         w, h = rng.uniform(20, 45), rng.uniform(14, 32)
-        mesas.append(mesh(f"Mesa {len(mesas) + 1}", "box", [x, h / 2 - 1, rng.uniform(-80, -45)],
+        mesas.append(mesh(f"Mesa {len(mesas) + 1}", "box", [x, base + h / 2 - 1, rng.uniform(-80, -45)],
                           [w, h, rng.uniform(14, 24)], material="materials/Sandstone.json", shadows=False))
         x += rng.uniform(28, 50)
     x = x0
     while x < x1:
         s = rng.uniform(0.8, 2.4)
-        rocks.append(mesh(f"Rock {len(rocks) + 1}", "sphere", [x, s * 0.25, rng.uniform(-10, -4.5)],
+        rocks.append(mesh(f"Rock {len(rocks) + 1}", "sphere", [x, land(x) + s * 0.25, rng.uniform(-10, -4.5)],
                           [s * 1.5, s, s * 1.2], [0.62, rng.uniform(0.4, 0.46), 0.32, 1]))
         x += rng.uniform(8, 18)
     x = x0 + 6
     green = [0.3, 0.5, 0.28, 1]
     while x < x1:
         h = rng.uniform(1.2, 2.2)
-        cacti.append({"name": f"Cactus {len(cacti) + 1}", "position": [r4(x), 0, r4(rng.uniform(-8, -5))], "children": [
+        at = [r4(x), r4(land(x)), r4(rng.uniform(-8, -5))]
+        cacti.append({"name": f"Cactus {len(cacti) + 1}", "position": at, "children": [
             mesh("Stem", "cylinder", [0, h, 0], [0.4, h, 0.4], green),
             mesh("Arm Left", "cylinder", [-0.45, h * 1.1, 0], [0.25, h * 0.35, 0.25], green),
             mesh("Arm Right", "cylinder", [0.45, h * 1.3, 0], [0.25, h * 0.3, 0.25], green)]})
@@ -322,17 +325,19 @@ def props_canyon(rng, x0, x1):
             {"name": "Cacti", "children": cacti}]
 
 
-def props_city(rng, x0, x1):
+def props_city(rng, x0, x1, land, base):
     buildings, lamps, neon = [], [], []
+    fronts = []  # each building's front face: left, right, top, z
     x = x0 - 30
     while x < x1 + 40:
         w, h = rng.uniform(10, 20), rng.uniform(14, 48)
-        buildings.append(mesh(f"Building {len(buildings) + 1}", "box", [x, h / 2, rng.uniform(-55, -32)],
+        buildings.append(mesh(f"Building {len(buildings) + 1}", "box", [x, base + h / 2, rng.uniform(-55, -32)],
                               [w, h, rng.uniform(10, 16)], material="materials/Facade.json", shadows=False))
+        fronts.append((x - w / 2, x + w / 2, base + h, buildings[-1]["position"][2] + buildings[-1]["scale"][2] / 2))
         x += w + rng.uniform(2, 8)
     x = x0
     while x < x1:
-        lamps.append({"name": f"Lamp {len(lamps) + 1}", "position": [r4(x), 0, -4.2], "children": [
+        lamps.append({"name": f"Lamp {len(lamps) + 1}", "position": [r4(x), r4(land(x)), -4.2], "children": [
             mesh("Post", "cylinder", [0, 2.2, 0], [0.14, 2.2, 0.14], [0.2, 0.2, 0.24, 1]),
             mesh("Arm", "box", [0, 4.35, 0.5], [0.1, 0.1, 1.0], [0.2, 0.2, 0.24, 1]),
             mesh("Light", "sphere", [0, 4.2, 1.0], [0.45, 0.3, 0.45], [1, 0.85, 0.5, 1], shadows=False)]})
@@ -340,11 +345,37 @@ def props_city(rng, x0, x1):
     x = x0 + 10
     colours = [[1, 0.2, 0.7, 1], [0.2, 0.9, 1, 1], [0.7, 1, 0.2, 1], [1, 0.55, 0.1, 1]]
     while x < x1:
-        neon.append(mesh(f"Neon {len(neon) + 1}", "box", [x, rng.uniform(5, 12), -31.5],
-                         [rng.uniform(3, 7), rng.uniform(0.6, 1.4), 0.2], rng.choice(colours), shadows=False))
+        y, w, h, colour = base + rng.uniform(5, 12), rng.uniform(3, 7), rng.uniform(0.6, 1.4), rng.choice(colours)
+        # a sign hangs on the face of a building it fits on; where none is, it is left out
+        face = next((z for left, right, top, z in fronts if left <= x - w / 2 and x + w / 2 <= right
+                     and y + h / 2 <= top), None)
+        if face is not None:
+            neon.append(mesh(f"Neon {len(neon) + 1}", "box", [x, y, face + 0.12], [w, h, 0.2], colour, shadows=False))
         x += rng.uniform(15, 30)
     return [{"name": "Buildings", "children": buildings}, {"name": "Lamps", "children": lamps},
             {"name": "Neon", "children": neon}]
+
+
+def track_height(pieces, x):
+    """The ride line's height at x, level past either end of the course; None over a gap."""
+    first, last = pieces[0][0], pieces[-1][-1]
+    if x <= first[0]:
+        return first[1]
+    if x >= last[0]:
+        return last[1]
+    for piece in pieces:
+        for (xa, ya), (xb, yb) in zip(piece, piece[1:]):
+            if xa <= x <= xb and xb > xa:
+                return ya + (yb - ya) * (x - xa) / (xb - xa)
+    return None
+
+
+def land_under(pieces, base, x, reach=4):
+    """Where scenery beside the course stands: the lowest the ride line gets within `reach` of x, so
+    a prop behind a kicker or a crest sinks out of sight behind the track instead of hanging in the
+    air beside it; near a gap, the ground behind the course that shows through it."""
+    heights = [track_height(pieces, x + reach * (k / 8 - 1)) for k in range(17)]
+    return base if None in heights else min(heights)
 
 
 PROPS = {"meadow": props_meadow, "canyon": props_canyon, "city": props_city}
@@ -468,10 +499,11 @@ def level(n, level1):
     width = berm + 40
     children.append(mesh("Verge", "box", [width / 2 - 20, floor - 0.05, -3.0], [width + 40, 0.1, 2], t["verge"]))
     # The ground behind the course reaches far down, so no sky shows below the track's edge.
-    children.append(mesh("Ground", "box", [width / 2 - 20, floor - 30.1, -30], [width + 240, 60, 50],
+    ground_top = floor - 0.1
+    children.append(mesh("Ground", "box", [width / 2 - 20, ground_top - 30, -30], [width + 240, 60, 50],
                          material=t["ground"], shadows=False))
     children.append(sky_and_sun(theme))
-    children += PROPS[theme](rng, -20, berm + 20)
+    children += PROPS[theme](rng, -20, berm + 20, lambda x: land_under(c.pieces, ground_top, x), ground_top)
     if c.loose:
         children.append({"name": "Obstacles", "children": c.loose})
     if c.beams:

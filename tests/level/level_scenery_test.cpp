@@ -143,7 +143,7 @@ TEST_P(LevelScenery, WhatStandsBesideTheCourseStandsWhereTheRideLineIs) {
 
 TEST_P(LevelScenery, TheBackdropReachesDownToTheGroundBehindTheCourse) {
     const kv::GameObject* ground = level().findChild("Ground");
-    if (!ground) GTEST_SKIP() << "the hand-drawn level has no separate ground";
+    ASSERT_TRUE(ground) << "the level has no ground behind its course";
     const float groundTop = Extent::of(*ground).top;
     for (const char* name : {"Hills", "Mesas", "Buildings"})
         for (const kv::GameObject* prop : group(name))

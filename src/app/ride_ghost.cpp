@@ -147,7 +147,7 @@ void RideGhost::frameStart() {
     track_->posesAt(seconds, poses_);
     for (size_t p = 0; p < parts_.size(); ++p)
         if (GameObject* part = parts_[p].get()) {
-            part->setPosition(poses_[p].position);
+            part->setPosition(poses_[p].position + lane);
             part->setRotation(poses_[p].rotation);
         }
 }

@@ -27,6 +27,9 @@ class RideGhost final : public EngineSystem {
   public:
     // The ghost's look: a pale, see-through blue.
     static constexpr Color look{0.72f, 0.86f, 1.0f, 0.38f};
+    // The ghost rides a lane behind the bike, away from the camera, so a player on the ghost's
+    // line sees their own bike in front of it and not washed out under it.
+    static constexpr Vec3 lane{0, 0, -0.8f};
     // A frame this close to the track's last sample has reached it.
     static constexpr double endTolerance = 1e-6;
 

@@ -140,7 +140,8 @@ TEST_F(GhostTest, TheGhostRidesBesideThePlayerToTheEndAndLeavesThePlayersRideAsI
     const auto without = replayBest(&data, off);
     EXPECT_FALSE(anyBody) << "each of the ghost's meshes carries its renderer and nothing else";
     EXPECT_EQ(size_t(framesWithGhost), best.frames.size()) << "shown to the finish";
-    EXPECT_EQ(ghostAtEnd, bikeAtEnd) << "the same ride, so the same place at the finish";
+    EXPECT_EQ(ghostAtEnd, bikeAtEnd + RideGhost::lane)
+        << "the same ride, so the same place at the finish, in its lane behind the bike";
     for (const Replayed& run : {withGhost, without}) {
         EXPECT_EQ(run.outcome, RideOutcome::finished);
         EXPECT_EQ(run.endStateHash, best.endStateHash);

@@ -511,7 +511,9 @@ def level(n, level1):
     children += finish_pieces(level1, finish_x, y)
     children.append({"name": "Checkpoints", "children": [
         checkpoint(f"{name}/Checkpoints", k + 1, x, cy) for k, (x, cy) in enumerate(c.checkpoints)]})
-    torches = [(3, -2.7), (8, -2.7), (13, -2.7), (3, 2.9), (13, 2.9)]
+    # The back three stand beyond the track, the front two on its front edge, clear of the
+    # rider's line.
+    torches = [(3, -2.7), (8, -2.7), (13, -2.7), (3, 1.6), (13, 1.6)]
     children.append({"name": "End Torches", "children": [
         end_torch(k + 1, finish_x + dx, y, z) for k, (dx, z) in enumerate(torches)]})
     children.append(trophy(finish_x, y + 5.3))

@@ -115,14 +115,19 @@ TEST(Controls, KeysOfNoActionPassThroughAndTheGamesOwnKeysFollowTheirAction) {
     EXPECT_TRUE(input.key("Up"));
 }
 
-TEST(Controls, ARebindTakesTheNextPressForTheActionAndFromEveryOtherAction) {
+// Controls whose changes are counted, feeding an Input whose events are kept.
+struct RebindTest : ::testing::Test {
+    RebindTest() {
+        input.setTap(&seen);
+        controls.setChangeListener([&](const Controls&) { ++changes; });
+    }
     Input input;
     SeenEvents seen;
-    input.setTap(&seen);
     Controls controls;
     int changes = 0;
-    controls.setChangeListener([&](const Controls&) { ++changes; });
+};
 
+TEST_F(RebindTest, TheNextPressIsTakenForTheActionAndFromEveryOtherAction) {
     controls.beginRebind(Action::brake);
     EXPECT_EQ(controls.rebinding(), Action::brake);
     controls.keyDown("W", input);
@@ -153,13 +158,7 @@ TEST(Controls, ARebindTakesTheNextPressForTheActionAndFromEveryOtherAction) {
     EXPECT_EQ(changes, 3);
 }
 
-TEST(Controls, EscapeEndsARebindAndBindsNothing) {
-    Input input;
-    SeenEvents seen;
-    input.setTap(&seen);
-    Controls controls;
-    int changes = 0;
-    controls.setChangeListener([&](const Controls&) { ++changes; });
+TEST_F(RebindTest, EscapeEndsTheWaitAndBindsNothing) {
     controls.beginRebind(Action::brake);
     controls.keyDown("Escape", input);
     controls.keyUp("Escape", input);

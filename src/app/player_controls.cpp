@@ -7,6 +7,7 @@
 
 #include "app/atomic_file.h"
 #include "app/config.h"
+#include "platform/core/log.h"
 #include "platform/input/controls.h"
 
 namespace kv {
@@ -20,7 +21,14 @@ fs::path playerControlsFile(const fs::path& dataFolder) {
 ControlMap loadPlayerControls(const fs::path& file, const ControlMap& defaults) {
     std::error_code error;
     if (!fs::exists(file, error)) return defaults;
-    return loadControls(file, defaults);
+    try {
+        return loadControls(file, defaults);
+    } catch (const ConfigError& e) {
+        // The file is left as it is, for the player to mend; it is only written again when a
+        // control is rebound.
+        log(LogLevel::warn, "{}; the default controls are used", e.what());
+        return defaults;
+    }
 }
 
 void savePlayerControls(const fs::path& file, const Controls& controls) {

@@ -13,7 +13,8 @@ namespace kv {
 class Controls;
 
 std::filesystem::path playerControlsFile(const std::filesystem::path& dataFolder);
-// `defaults` when the file does not exist; a bad file throws ConfigError (file, key, value, why).
+// `defaults` when the file does not exist, and when it is bad: then the file, key, value and why
+// are logged as a warning and the file is kept as it is.
 ControlMap loadPlayerControls(const std::filesystem::path& file, const ControlMap& defaults);
 // The actions whose bindings differ from the defaults; the file is removed when none do.
 // Throws std::runtime_error when the file cannot be written.

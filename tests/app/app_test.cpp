@@ -111,13 +111,15 @@ TEST_F(GameProcess, TheSavedKeysOutliveTheProcess) {
     EXPECT_EQ(second.status, 0) << second.output;
 }
 
-TEST_F(GameProcess, APlayersBadControlsFileStopsTheStartWithItsName) {
-    write("controls.toml", "[controls]\nsteer = [\"Q\"]\n");
+TEST_F(GameProcess, APlayersBadControlsFileIsNamedAndTheGameStartsWithTheDefaults) {
+    const std::string bad = "[controls]\nsteer = [\"Q\"]\n";
+    const std::string file = write("controls.toml", bad);
     const ProcessResult r = run("--scene Plain --frames 1");
-    EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_NE(r.output.find((data_ / "controls.toml").string() + ":2: controls.steer: unknown key"),
-              std::string::npos)
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(file + ":2: controls.steer: unknown key"), std::string::npos)
         << r.output;
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bad);
 }
 
 TEST_F(GameProcess, BadInputIsReportedWithWhereAndWhat) {

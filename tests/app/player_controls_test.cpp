@@ -6,6 +6,7 @@
 
 #include "app/config.h"
 #include "app/temp_folder.h"
+#include "platform/core/log.h"
 #include "platform/input/controls.h"
 #include "platform/input/input.h"
 
@@ -13,6 +14,7 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::temp::readBytes;
 using test::temp::TempFolder;
 using test::temp::writeBytes;
 using ::testing::HasSubstr;
@@ -58,19 +60,47 @@ TEST(PlayerControls, KeyNamesThatNeedEscapingSurviveTheFile) {
               (std::vector<std::string>{"\\", "pad:start"}));
 }
 
-TEST(PlayerControls, ABadFileIsRefusedWithItsNameKeyAndValue) {
-    TempFolder folder;
-    const fs::path file = playerControlsFile(folder.path());
-    writeBytes(file, "[controls]\nbrake = [\"pad:brake\"]\n");
-    try {
-        loadPlayerControls(file, defaultControls());
-        FAIL() << "accepted";
-    } catch (const ConfigError& e) {
-        EXPECT_THAT(e.what(), HasSubstr(file.string() + ":2: controls.brake[0]: \"pad:brake\""));
+TEST(PlayerControls, ABadFileIsReportedAndKeptWhileTheDefaultsRule) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"UnknownKeyName", "[controls]\nbrake = [\"pad:brake\"]\n",
+         ":2: controls.brake[0]: \"pad:brake\""},
+        {"OtherSection", "[window]\nwidth = 5\n", "window"},
+        {"NotText", std::string("\0\xff\xfe", 3), ":1:1:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path file = playerControlsFile(folder.path());
+        writeBytes(file, c.bytes);
+        ControlMap defaults = defaultControls();
+        defaults.of(Action::resume) = {"Space"};
+
+        setLogLevel(LogLevel::warn);
+        ::testing::internal::CaptureStderr();
+        const ControlMap loaded = loadPlayerControls(file, defaults);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(loaded, defaults);
+        EXPECT_THAT(log, HasSubstr("[warning] " + file.string()));
+        EXPECT_THAT(log, HasSubstr(c.mentions));
+        EXPECT_THAT(log, HasSubstr("the default controls are used"));
+        EXPECT_EQ(readBytes(file), c.bytes) << "the player's file is kept for them to mend";
+
+        // Rebinding is the player's choice to start their controls afresh.
+        Input input;
+        Controls controls(loaded);
+        controls.setChangeListener(
+            [&](const Controls& changed) { savePlayerControls(file, changed); });
+        controls.beginRebind(Action::throttle);
+        controls.keyDown("I", input);
+        EXPECT_EQ(loadPlayerControls(file, defaults).of(Action::throttle),
+                  (std::vector<std::string>{"I", "pad:right-trigger"}));
     }
-    writeBytes(file, "[window]\nwidth = 5\n");
-    EXPECT_THROW(loadPlayerControls(file, defaultControls()), ConfigError)
-        << "the controls file holds the controls alone";
 }
 
 }  // namespace

@@ -2,7 +2,27 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <limits>
+#include <string>
+
 namespace kv {
+namespace {
+
+// CLI11's own number checks name the whole range of a double as the limit, and let a count past
+// the range of a long through.
+const CLI::Validator kFrameCount(
+    [](std::string& text) {
+        long count = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, count);
+        if (error == std::errc() && stop == end && count >= 1) return std::string();
+        return "\"" + text + "\" is not a number of frames: expected a whole number from 1 to " +
+               std::to_string(std::numeric_limits<long>::max());
+    },
+    "FRAMES");
+
+}  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
@@ -14,7 +34,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         ->excludes("--windowed")
         ->excludes("--headless");
     cli.add_option("--scene", o.scene, "Start in this scene (a name from the scene list)");
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(kFrameCount);
     cli.add_option("--frame-seconds", o.frameSeconds,
                    "Headless: each frame lasts this many seconds (default 1/60)")
         ->check(CLI::Range(0.001f, 1.0f));

@@ -40,8 +40,11 @@ TEST(CommandLine, BadInputIsAClearErrorAndHelpIsNot) {
     };
     const Case cases[] = {
         {{"--speed", "3"}, "--speed"},
-        {{"--frames", "many"}, "--frames"},
-        {{"--frames", "-5"}, "--frames"},
+        {{"--frames", "many"}, "--frames: \"many\" is not a number of frames: expected a whole"},
+        {{"--frames", "-5"}, "--frames: \"-5\" is not a number of frames"},
+        {{"--frames", "0"}, "--frames: \"0\" is not a number of frames"},
+        {{"--frames", "1.5"}, "--frames: \"1.5\" is not a number of frames"},
+        {{"--frames", "99999999999999999999"}, "--frames: \"99999999999999999999\" is not"},
         {{"--script", "/no/such/script.txt"}, "/no/such/script.txt"},
         {{"--headless", "--fullscreen"}, "--fullscreen"},
         {{"--frame-seconds", "0"}, "--frame-seconds"},

@@ -1,5 +1,7 @@
 #include "platform/store/damaged_file.h"
 
+#include "platform/store/companion_files.h"
+
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -22,17 +24,10 @@ std::string utcStamp() {
     return text.data();
 }
 
-// SQLite's companion files belong with the database they were written for.
-constexpr std::array<std::string_view, 2> kCompanionSuffixes{"-wal", "-shm"};
-
-fs::path withSuffix(const fs::path& file, std::string_view suffix) {
-    return fs::path(file.string() + std::string(suffix));
-}
-
 bool nameTaken(const fs::path& candidate) {
     if (fs::exists(fs::symlink_status(candidate))) return true;
     for (const auto suffix : kCompanionSuffixes) {
-        if (fs::exists(fs::symlink_status(withSuffix(candidate, suffix)))) return true;
+        if (fs::exists(fs::symlink_status(companionFile(candidate, suffix)))) return true;
     }
     return false;
 }
@@ -52,9 +47,9 @@ fs::path moveDamagedFileAside(const fs::path& file) {
                                  aside.string() + ": " + error.message());
     }
     for (const auto suffix : kCompanionSuffixes) {
-        const fs::path companion = withSuffix(file, suffix);
+        const fs::path companion = companionFile(file, suffix);
         if (!fs::exists(fs::symlink_status(companion))) continue;
-        fs::rename(companion, withSuffix(aside, suffix), error);
+        fs::rename(companion, companionFile(aside, suffix), error);
         if (error) {
             throw std::runtime_error(file.string() + ": cannot move " + companion.string() +
                                      " aside: " + error.message());

@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
+#include "platform/store/player_child.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/sqlite_file.h"
 
@@ -29,6 +30,7 @@ using test::temp::readBytes;
 using test::temp::TempFolder;
 using test::temp::writeBytes;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Collects what the log writes to stderr while it is alive.
 class LogCapture {
@@ -211,6 +213,37 @@ TEST_F(StoreSqlite, OpenFailsWithTheFileNameWhereNoFileCanBe) {
     } catch (const std::runtime_error& error) {
         EXPECT_THAT(error.what(), HasSubstr(impossible.string()));
     }
+}
+
+// A player's read-only file: the coins in it are read, the game says at once that nothing it saves
+// lasts, the file is left as it was, and once the player makes it writable again the game saves
+// to it, though SQLite left read-only companion files beside it in the read-only run.
+TEST_F(StoreSqlite, AReadOnlyFileIsReadAndSavedToAgainOnceItIsWritable) {
+    SqliteStore::open(file_)->setInt("TotalAmount", 1234);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = readBytes(file_);
+
+    const auto readOnly = test::runAsAPlayer(folder_.path(), [&] {
+        auto store = SqliteStore::open(file_);
+        if (store->getInt("TotalAmount") != 1234) return 1;
+        store->setInt("TotalAmount", 99);
+        return store->savesPending() ? 0 : 2;
+    });
+    EXPECT_EQ(readOnly.status, 0) << readOnly.log;
+    EXPECT_THAT(readOnly.log, HasSubstr("[warning] saved keys " + file_.string() +
+                                        ": the file cannot be written (Permission denied), so "
+                                        "the game runs but nothing it saves lasts"));
+    EXPECT_EQ(readBytes(file_), before);
+
+    fs::permissions(file_, fs::perms::owner_write, fs::perm_options::add);
+    const auto writable = test::runAsAPlayer(folder_.path(), [&] {
+        auto store = SqliteStore::open(file_);
+        store->setInt("TotalAmount", 99);
+        return store->savesPending() ? 3 : 0;
+    });
+    EXPECT_EQ(writable.status, 0) << writable.log;
+    EXPECT_THAT(writable.log, Not(HasSubstr("[warning]")));
+    EXPECT_EQ(SqliteStore::open(file_)->getInt("TotalAmount"), 99);
 }
 
 // A write that SQLite refuses: a trigger added behind the store's back aborts it.

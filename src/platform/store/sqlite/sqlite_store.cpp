@@ -1,13 +1,18 @@
 #include "platform/store/sqlite/sqlite_store.h"
 
 #include "platform/core/log.h"
+#include "platform/store/companion_files.h"
 #include "platform/store/damaged_file.h"
 #include "platform/store/sqlite/sqlite_handles.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -158,6 +163,35 @@ bool needsSchema(sqlite3* db, const DatabaseFile& file) {
                              ": the database has no saved_keys table of the expected shape");
     }
     return false;
+}
+
+// `what` is "the file" or the companion file that cannot be written.
+void warnNothingLasts(const DatabaseFile& file, const std::string& what, int error) {
+    kv::log(LogLevel::warn,
+            "{}: {} cannot be written ({}), so the game runs but nothing it saves lasts until it "
+            "can be",
+            file.name(), what, std::strerror(error));
+}
+
+// SQLite makes the companion files with the permissions the database has then, so a game run
+// while the player's file was read-only leaves read-only companions behind, and they would refuse
+// every write after the player made the file writable again. They are given the database's
+// permissions back; what stays unwritable is said at once rather than at the first lost write.
+void readyForWrites(const DatabaseFile& file) {
+    if (::access(file.path.c_str(), W_OK) != 0) {
+        // Any other failure (a link to nowhere) is the open's to report.
+        if (errno == EACCES || errno == EROFS) warnNothingLasts(file, "the file", errno);
+        return;
+    }
+    struct stat database {};
+    if (::stat(file.path.c_str(), &database) != 0) return;
+    for (const auto suffix : kCompanionSuffixes) {
+        const fs::path companion = companionFile(file.path, suffix);
+        if (::access(companion.c_str(), F_OK) != 0 || ::access(companion.c_str(), W_OK) == 0)
+            continue;
+        if (::chmod(companion.c_str(), database.st_mode & 07777) != 0)
+            warnNothingLasts(file, "its companion " + companion.string(), errno);
+    }
 }
 
 }  // namespace
@@ -315,6 +349,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs:
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file) {
     if (fs::exists(fs::symlink_status(file))) {
+        readyForWrites({"saved keys", file});
         try {
             return std::unique_ptr<SqliteStore>(new SqliteStore(Connection::open(file)));
         } catch (const NotOurDatabase& damaged) {

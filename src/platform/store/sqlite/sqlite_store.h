@@ -16,8 +16,10 @@ class SqliteStore : public KeyStore {
   public:
     // Opens the store in `file`, creating it when absent. A file that is not a readable store of
     // ours (garbage, truncated, another schema) is moved aside to "<file>.corrupt-<UTC time>",
-    // with a warning in the log, and an empty store is started in its place. Throws
-    // std::runtime_error naming the file when no store can be opened or created there at all.
+    // with a warning in the log, and an empty store is started in its place. A file that cannot
+    // be written is read, with a warning at once that nothing saved lasts, and left as it is.
+    // Throws std::runtime_error naming the file when no store can be opened or created there at
+    // all.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
 
     ~SqliteStore() override;

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/config.h"
+#include "app/dialog_text.h"
 #include "app/player_controls.h"
 #include "app/save_watch.h"
 #include "platform/audio/audio.h"
@@ -162,6 +163,9 @@ class HeadlessSetup : public PlatformSetup {
 };
 
 class WindowedSetup : public PlatformSetup {
+    // Narrow enough for the message box to fit a small screen.
+    static constexpr std::size_t kDialogColumns = 80;
+
   public:
     WindowedSetup(const Options& options, const Config& config, const fs::path& dataFolder)
         : audioOpening_(std::async(std::launch::async,
@@ -187,7 +191,7 @@ class WindowedSetup : public PlatformSetup {
     float nextFrameDuration(const GameTime&) override { return platform_.takeFrameSeconds(); }
     void showFatalError(const std::string& message) override {
         std::fprintf(stderr, "%s\n", message.c_str());
-        platform_.showErrorDialog("Korvane", message);
+        platform_.showErrorDialog("Korvane", wrapForDialog(message, kDialogColumns));
     }
 
   private:

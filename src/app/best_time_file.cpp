@@ -22,10 +22,7 @@ std::optional<double> readBestTimeFile(const fs::path& file) {
     if (seconds && std::isfinite(*seconds) && *seconds > 0) return seconds;
     log(LogLevel::warn,
         "{}: best.seconds is {}, expected a number of seconds above 0; the time counts as none",
-        file.string(),
-        !value    ? std::string("missing")
-        : seconds ? fmt::format("{}", *seconds)
-                  : std::string("not a number"));
+        file.string(), value ? tomlText(*value) : "missing");
     return std::nullopt;
 }
 

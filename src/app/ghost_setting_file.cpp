@@ -21,7 +21,7 @@ GhostSettingFile::GhostSettingFile(const fs::path& dataFolder) : file_(dataFolde
         return;
     }
     log(LogLevel::warn, "{}: ghost.shown is {}, expected true or false; the ghost is shown",
-        file_.string(), value ? "not a boolean" : "missing");
+        file_.string(), value ? tomlText(*value) : "missing");
 }
 
 void GhostSettingFile::setShown(bool shown) {

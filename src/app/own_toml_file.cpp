@@ -1,5 +1,6 @@
 #include "app/own_toml_file.h"
 
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -31,6 +32,12 @@ std::optional<toml::table> readOwnTomlFile(const std::filesystem::path& file, st
             otherwise);
         return std::nullopt;
     }
+}
+
+std::string tomlText(const toml::node& value) {
+    std::ostringstream text;
+    value.visit([&text](const auto& node) { text << node; });
+    return text.str();
 }
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kv {
@@ -16,5 +17,7 @@ namespace kv {
 // without it ("the ghost is shown").
 std::optional<toml::table> readOwnTomlFile(const std::filesystem::path& file, std::string_view what,
                                            std::string_view otherwise);
+// A value read from one of these files as TOML writes it ('yes', -3.5), for a warning.
+std::string tomlText(const toml::node& value);
 
 }  // namespace kv

@@ -343,25 +343,34 @@ constexpr std::array<SectionReader, 7> kSections{{
     {"controls", readControls},
 }};
 
-std::string readFile(const fs::path& file) {
+// How messages name the file read: the config file, or the player's controls file.
+struct FileKind {
+    std::string_view the;
+    std::string_view a;
+};
+constexpr FileKind kConfigFile{"the config file", "a config file"};
+constexpr FileKind kControlsFile{"the controls file", "a controls file"};
+
+std::string readFile(const fs::path& file, const FileKind& kind) {
     std::error_code error;
     const auto status = fs::status(file, error);
     if (!fs::exists(status)) {
-        throw ConfigError(file.string() + ": the config file does not exist");
+        throw ConfigError(file.string() + ": " + std::string(kind.the) + " does not exist");
     }
     if (fs::is_directory(status)) {
-        throw ConfigError(file.string() + ": the config file is a folder");
+        throw ConfigError(file.string() + ": " + std::string(kind.the) + " is a folder");
     }
     InputFile input = readInputFile(file, kMaxConfigBytes);
     if (input.problem == InputFile::Problem::cannotOpen)
-        throw ConfigError(file.string() + ": cannot read the config file");
+        throw ConfigError(file.string() + ": cannot read " + std::string(kind.the));
     if (input.problem == InputFile::Problem::tooLarge)
-        throw ConfigError(file.string() + ": " + tooLargeText(kMaxConfigBytes, "a config file"));
+        throw ConfigError(file.string() + ": " +
+                          tooLargeText(kMaxConfigBytes, std::string(kind.a)));
     return std::move(input.bytes);
 }
 
-toml::table parseFile(const fs::path& file) {
-    const std::string content = readFile(file);
+toml::table parseFile(const fs::path& file, const FileKind& kind) {
+    const std::string content = readFile(file, kind);
     try {
         return toml::parse(content, file.string());
     } catch (const toml::parse_error& error) {
@@ -400,7 +409,7 @@ void readSections(const fs::path& file, const toml::table& root,
 
 Config loadConfig(const fs::path& file) {
     Config config;
-    readSections(file, parseFile(file), kSections, config);
+    readSections(file, parseFile(file, kConfigFile), kSections, config);
     return config;
 }
 
@@ -408,7 +417,7 @@ ControlMap loadControls(const fs::path& file, const ControlMap& base) {
     Config config;
     config.controls = base;
     constexpr std::array<SectionReader, 1> kControlsOnly{{{"controls", readControls}}};
-    readSections(file, parseFile(file), kControlsOnly, config);
+    readSections(file, parseFile(file, kControlsFile), kControlsOnly, config);
     return config.controls;
 }
 

@@ -71,6 +71,8 @@ TEST(PlayerControls, ABadFileIsReportedAndKeptWhileTheDefaultsRule) {
          ":2: controls.brake[0]: \"pad:brake\""},
         {"OtherSection", "[window]\nwidth = 5\n", "window"},
         {"NotText", std::string("\0\xff\xfe", 3), ":1:1:"},
+        {"TooLarge", std::string(2 * 1024 * 1024, '#'),
+         ": larger than 1048576 bytes (the limit for a controls file)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

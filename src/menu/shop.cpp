@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/core/current.h"
-#include "platform/core/game_time.h"
 #include "platform/store/store.h"
 #include "state/saved_keys.h"
 #include "state/total_coins.h"
@@ -22,10 +21,15 @@ void Shop::setUp() {
     showStage();
 }
 
-void Shop::tick() {
-    if (!NotSavedNotice->activeSelf()) return;
-    noticeLeft_ -= kv::time().delta;
-    if (noticeLeft_ <= 0) NotSavedNotice->setActive(false);
+void Shop::showNotSaved() {
+    noticeHiding_.stop();
+    NotSavedNotice->setActive(true);
+    noticeHiding_ = startRoutine(hideNoticeLater());
+}
+
+kv::Routine Shop::hideNoticeLater() {
+    co_await kv::waitSeconds(noticeSeconds);
+    NotSavedNotice->setActive(false);
 }
 
 void Shop::OnBusSelect(std::string button) {
@@ -110,10 +114,6 @@ void Shop::Purchase() {
     const std::array<kv::IntWrite, 3> item = {kv::IntWrite{ownedKey, 1},
                                               kv::IntWrite{stock().choiceKey, index},
                                               kv::IntWrite{stock().echoKey, index}};
-    if (!totalCoins::instance->Spend(cost, item)) {
-        NotSavedNotice->setActive(true);
-        noticeLeft_ = noticeSeconds;
-        return;
-    }
+    if (!totalCoins::instance->Spend(cost, item)) return showNotSaved();
     showOwned();
 }

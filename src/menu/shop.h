@@ -15,6 +15,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 #include "platform/scene/reflection.h"
+#include "platform/scene/routine.h"
 #include "platform/ui/text_label.h"
 
 class Shop : public kv::Behaviour {
@@ -35,7 +36,6 @@ class Shop : public kv::Behaviour {
     int totalAmount = 0;  // the balance read at the start of the last purchase attempt
 
     void setUp() override;
-    void tick() override;
     // "Next", "Previous" or "Buy"; other texts do nothing.
     void OnBusSelect(std::string button);
 
@@ -65,8 +65,11 @@ class Shop : public kv::Behaviour {
     void showCard(int card);
     void choose(int item);
     void showOwned();
+    // Shows the notice for noticeSeconds; a new failure shows it for the whole time again.
+    void showNotSaved();
+    kv::Routine hideNoticeLater();
 
-    float noticeLeft_ = 0;
+    kv::RoutineHandle noticeHiding_;
 };
 
 // The fields and the dispatcher every shop registers, on the shop's own type.

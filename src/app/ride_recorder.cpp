@@ -92,7 +92,7 @@ void RideRecorder::startRide() {
     for (const std::string& key : input().heldKeys())
         held.push_back(InputEvent::ofKey(InputEvent::Kind::keyHeld, key));
     for (const Touch& t : input().touches())
-        if (t.phase != TouchPhase::ended && t.phase != TouchPhase::cancelled)
+        if (t.lasting())
             held.push_back(
                 InputEvent::ofTouch(InputEvent::Kind::touchHeld, t.id,
                                     toReferencePixels(t.position, pointers_.windowSize())));

@@ -170,9 +170,7 @@ void Motorcycle_Controller::readTiltAndTouches() {
         if (left || right) leftORright = true;
     }
     for (const kv::Touch& touch : in.touches()) {
-        const bool lasting =
-            touch.phase != kv::TouchPhase::ended && touch.phase != kv::TouchPhase::cancelled;
-        if (lasting && (left || right)) leftORright = true;
+        if (touch.lasting() && (left || right)) leftORright = true;
     }
 }
 

@@ -24,9 +24,8 @@ void TouchControl::setUp() {
 // on the state it sets repeats it harmlessly.
 void TouchControl::tick() {
     const auto& touches = kv::input().touches();
-    const auto resting = std::count_if(touches.begin(), touches.end(), [](const kv::Touch& t) {
-        return t.phase != kv::TouchPhase::ended && t.phase != kv::TouchPhase::cancelled;
-    });
+    const auto resting = std::count_if(touches.begin(), touches.end(),
+                                       [](const kv::Touch& t) { return t.lasting(); });
     if (resting != fingers) {
         isShow = false;
         return;

@@ -15,10 +15,6 @@ std::string lowerCase(std::string_view name) {
     return out;
 }
 
-bool isEnded(TouchPhase phase) {
-    return phase == TouchPhase::ended || phase == TouchPhase::cancelled;
-}
-
 }  // namespace
 
 Touch* Input::findTouch(int id) {
@@ -36,8 +32,8 @@ const Touch* Input::touch(int id) const {
 void Input::touchDown(int id, Vec2 position) {
     if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchDown, id, position))) return;
     if (findTouch(id)) return;  // still down, or ending this frame
-    if (!multiTouch_ && std::any_of(touches_.begin(), touches_.end(),
-                                    [](const Touch& t) { return !isEnded(t.phase); }))
+    if (!multiTouch_ &&
+        std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.lasting(); }))
         return;
     touches_.push_back({id, position, {0, 0}, TouchPhase::began});
 }
@@ -45,7 +41,7 @@ void Input::touchDown(int id, Vec2 position) {
 void Input::touchMove(int id, Vec2 position) {
     if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchMove, id, position))) return;
     Touch* t = findTouch(id);
-    if (!t || isEnded(t->phase) || pendingEnds_.count(id)) return;
+    if (!t || !t->lasting() || pendingEnds_.count(id)) return;
     t->delta += position - t->position;
     t->position = position;
     if (t->phase == TouchPhase::stationary) t->phase = TouchPhase::moved;
@@ -54,7 +50,7 @@ void Input::touchMove(int id, Vec2 position) {
 void Input::touchUp(int id, Vec2 position) {
     if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchUp, id, position))) return;
     Touch* t = findTouch(id);
-    if (!t || isEnded(t->phase) || pendingEnds_.count(id)) return;
+    if (!t || !t->lasting() || pendingEnds_.count(id)) return;
     if (t->phase == TouchPhase::began) {
         pendingEnds_[id] = {TouchPhase::ended, position};
         return;
@@ -67,7 +63,7 @@ void Input::touchUp(int id, Vec2 position) {
 void Input::touchCancel(int id) {
     if (!admitted(InputEvent::ofTouch(InputEvent::Kind::touchCancel, id))) return;
     Touch* t = findTouch(id);
-    if (!t || isEnded(t->phase) || pendingEnds_.count(id)) return;
+    if (!t || !t->lasting() || pendingEnds_.count(id)) return;
     if (t->phase == TouchPhase::began)
         pendingEnds_[id] = {TouchPhase::cancelled, t->position};
     else
@@ -141,7 +137,7 @@ void Input::feed(const InputEvent& event) {
 }
 
 void Input::endFrame() {
-    std::erase_if(touches_, [](const Touch& t) { return isEnded(t.phase); });
+    std::erase_if(touches_, [](const Touch& t) { return !t.lasting(); });
     for (Touch& t : touches_) {
         t.delta = {0, 0};
         const auto pending = pendingEnds_.find(t.id);

@@ -38,6 +38,8 @@ struct Touch {
     Vec2 position{0, 0};  // window pixels, origin top-left, y down
     Vec2 delta{0, 0};     // movement since the last frame
     TouchPhase phase = TouchPhase::began;
+    // The finger is still down this frame (it has neither ended nor been cancelled).
+    bool lasting() const { return phase != TouchPhase::ended && phase != TouchPhase::cancelled; }
 };
 
 enum class ScreenOrientation { portrait, portraitUpsideDown, landscapeLeft, landscapeRight };

@@ -11,10 +11,6 @@
 namespace kv::ui {
 namespace {
 
-bool lasting(const Touch& touch) {
-    return touch.phase != TouchPhase::ended && touch.phase != TouchPhase::cancelled;
-}
-
 Button* enabledButton(const GameObject& object) {
     Button* button = object.getComponent<Button>();
     return button && button->enabled() ? button : nullptr;
@@ -101,7 +97,7 @@ void UiSystem::frameStart() {
 
 bool UiSystem::aTouchHoldsNothing() const {
     return std::any_of(input().touches().begin(), input().touches().end(),
-                       [&](const Touch& t) { return lasting(t) && !held_.contains(t.id); });
+                       [&](const Touch& t) { return t.lasting() && !held_.contains(t.id); });
 }
 
 // After the key bindings, so a key that went down this frame has pressed already.
@@ -111,7 +107,7 @@ void UiSystem::pressWithHeldInput(Button& button) {
         keysHolding_ = keysHolding_ || binding->holding();
     }
     for (const Touch& touch : input().touches())
-        if (lasting(touch) && !held_.contains(touch.id) && buttonAt(touch.position) == &button)
+        if (touch.lasting() && !held_.contains(touch.id) && buttonAt(touch.position) == &button)
             held_.emplace(touch.id, Hold{&button, button.press()});
 }
 

@@ -33,6 +33,8 @@ struct AdvertRecord {
     std::map<AdSubscription, Handler> handlers;
 
     bool onScreen() const { return isInterstitial ? showing : loaded && !hidden && !destroyed; }
+    // Interstitials: loaded and not yet shown, so a show() brings it up.
+    bool ready() const { return loaded && !shown; }
 };
 
 }  // namespace
@@ -164,11 +166,11 @@ class SimInterstitial final : public SimAdvert<Interstitial> {
   public:
     using SimAdvert::SimAdvert;
     bool isLoaded() const override {
-        return withRecord([](const AdvertRecord& r) { return r.loaded && !r.shown; });
+        return withRecord([](const AdvertRecord& r) { return r.ready(); });
     }
     void show() override {
         withRecord([](AdvertRecord& r) {
-            if (!r.loaded || r.shown) return;
+            if (!r.ready()) return;
             r.shown = r.showing = true;
         });
     }
@@ -231,8 +233,7 @@ bool SimAdNetwork::isInitialized() const {
 bool SimAdNetwork::interstitialReady() const {
     std::lock_guard lock(state_->mutex);
     return std::any_of(state_->adverts.begin(), state_->adverts.end(), [](const auto& entry) {
-        const AdvertRecord& r = entry.second;
-        return r.isInterstitial && r.loaded && !r.shown && !r.destroyed;
+        return entry.second.isInterstitial && entry.second.ready();
     });
 }
 

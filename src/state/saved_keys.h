@@ -33,4 +33,11 @@ inline std::string purchasedBike(int index) {
     return std::to_string(index) + "purchasedBike";
 }
 
+// Every key above, and the makers of the patterned ones: a new key goes in here too, so that the
+// fixed-names test sees any key renamed.
+inline constexpr std::string_view all[] = {
+    totalAmount, selectedHero, selectedBike, hero,  bike,   levelNumber,   prize,      playedLevel,
+    crashed,     respawn,      sound,        rate1, level0, renderQuality, panelNumber};
+inline constexpr std::string (*allPatterned[])(int) = {purchasedHero, purchasedBike};
+
 }  // namespace kv::keys

@@ -1,8 +1,8 @@
-// The names the game's files spell keep their spelling: the registered types, their fields and
-// operations, the buttons' calls in the scene files, the saved keys, the analytics events and the
-// scene list. Each kind is listed from the running game and compared with the kept list in
-// tests/fixtures/names/fixed_names.txt ("kind name", one a line, sorted), so a rename shows up as
-// one name gone and one added.
+// The names the game's files spell keep their spelling: the registered types, their fields,
+// class-wide fields, operations and enumeration texts, the buttons' calls in the scene files, the
+// saved keys, the analytics events and the scene list. Each kind is listed from the running game
+// and compared with the kept list in tests/fixtures/names/fixed_names.txt ("kind name", one a line,
+// sorted), so a rename shows up as one name gone and one added.
 #include <cxxabi.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -209,7 +209,7 @@ std::string listed(std::string_view heading, const Names& names) {
 TEST(FixedNames, KeepTheirSpelling) {
     const std::vector<std::string> lines = keptLines();
     const Names kept(lines.begin(), lines.end());
-    ASSERT_TRUE(std::vector<std::string>(kept.begin(), kept.end()) == lines)
+    ASSERT_TRUE(std::vector<std::string>(kept.begin(), kept.end()) == lines && !kept.contains(""))
         << keptList << ": expected one name a line, sorted (LC_ALL=C sort -u), no blank lines";
 
     const Listing listing = listFixedNames();

@@ -1,6 +1,6 @@
-// A fingerprint of the physics state: every rigid body in the scene (active), its position, rotation,
-// velocity and angular velocity, bit for bit, in creation order. Two runs that
-// stepped alike give the same value; the smallest difference anywhere gives another.
+// A fingerprint of the physics state: every rigid body in the scene (active), its position,
+// rotation, velocity and angular velocity, bit for bit, in creation order. Two runs that stepped
+// alike give the same value; the smallest difference anywhere gives another.
 #pragma once
 
 #include <cstdint>

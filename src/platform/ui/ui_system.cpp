@@ -37,40 +37,53 @@ Button* UiSystem::buttonAt(Vec2 point) const {
 }
 
 void UiSystem::frameStart() {
-    // Presses on buttons that went away or stopped taking presses have ended.
+    dropPressesOfLostButtons();
+    for (const Touch& touch : input().touches()) routeTouch(touch);
+    updateKeysAndHoldControls();
+}
+
+// Presses on buttons that went away or stopped taking presses have ended.
+void UiSystem::dropPressesOfLostButtons() {
     std::erase_if(held_, [](const auto& entry) {
         Button* button = entry.second.button.get();
         if (button && !button->acceptsPresses()) button->releaseAll();
         return !button || !button->acceptsPresses();
     });
+}
 
-    for (const Touch& touch : input().touches()) {
-        const auto held = held_.find(touch.id);
-        switch (touch.phase) {
-            case TouchPhase::began:
-                if (held != held_.end()) break;
-                if (Button* button = buttonAt(touch.position))
-                    held_.emplace(touch.id, Hold{button, button->press()});
-                break;
-            case TouchPhase::ended:
-            case TouchPhase::cancelled:
-                if (held == held_.end()) break;
-                {
-                    const Hold hold = held->second;
-                    held_.erase(held);
-                    if (Button* button = hold.button.get()) {
-                        const bool over =
-                            touch.phase == TouchPhase::ended && buttonAt(touch.position) == button;
-                        button->release(hold.ticket, over);
-                    }
-                }
-                break;
-            case TouchPhase::moved:
-            case TouchPhase::stationary:
-                break;
-        }
+void UiSystem::routeTouch(const Touch& touch) {
+    switch (touch.phase) {
+        case TouchPhase::began:
+            pressUnder(touch);
+            break;
+        case TouchPhase::ended:
+        case TouchPhase::cancelled:
+            releaseHeldBy(touch);
+            break;
+        case TouchPhase::moved:
+        case TouchPhase::stationary:
+            break;
     }
+}
 
+void UiSystem::pressUnder(const Touch& touch) {
+    if (held_.contains(touch.id)) return;
+    if (Button* button = buttonAt(touch.position))
+        held_.emplace(touch.id, Hold{button, button->press()});
+}
+
+void UiSystem::releaseHeldBy(const Touch& touch) {
+    const auto held = held_.find(touch.id);
+    if (held == held_.end()) return;
+    const Hold hold = held->second;
+    held_.erase(held);
+    if (Button* button = hold.button.get()) {
+        const bool over = touch.phase == TouchPhase::ended && buttonAt(touch.position) == button;
+        button->release(hold.ticket, over);
+    }
+}
+
+void UiSystem::updateKeysAndHoldControls() {
     // Key bindings only have work when a key changed or one of them holds its button; hold
     // controls only when a key is down or a finger rests on no button, which they may take.
     const bool keyWork = input().keysChanged() || keysHolding_;

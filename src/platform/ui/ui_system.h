@@ -17,6 +17,10 @@
 #include "platform/scene/object.h"
 #include "platform/ui/layout.h"
 
+namespace kv {
+struct Touch;
+}
+
 namespace kv::ui {
 
 class Button;
@@ -33,6 +37,13 @@ class UiSystem : public EngineSystem {
     Button* buttonAt(Vec2 point) const;
 
   private:
+    void dropPressesOfLostButtons();
+    void routeTouch(const Touch& touch);
+    // A touch that begins presses the button it reaches, and holds it until it ends.
+    void pressUnder(const Touch& touch);
+    void releaseHeldBy(const Touch& touch);
+    // Key bindings, then hold controls, element by element in drawing order.
+    void updateKeysAndHoldControls();
     bool aTouchHoldsNothing() const;
     void pressWithHeldInput(Button& button);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/render/directional_light.h"
 #include "platform/render/gl/shader_sources.h"
@@ -51,6 +52,12 @@ void setVec3(ShaderProgram& p, const char* name, const Vec3& v) {
 void setMat4(ShaderProgram& p, const char* name, const Mat4& m) {
     glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
+
+// Near to far, batches and their instances alike: hidden fragments then fail the
+// depth test before they are shaded.
+constexpr auto nearer = [](const auto* a, const auto* b) {
+    return a->viewDistance < b->viewDistance;
+};
 
 // Items that may share one instanced draw: same mesh and the same material look.
 auto lookKey(const void* mesh, const Material& m, const Texture& t, bool receiveShadows) {
@@ -302,6 +309,27 @@ void WorldRenderer::drawLit(const std::vector<Batch>& batches) {
 void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Resolution target) {
     const float aspect = float(target.width) / float(std::max(target.height, 1));
     const Environment& environment = scene.environment();
+    clearFor(camera, environment);
+    const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    VisibleItems visible = visibleItems(Frustum(viewProjection), camera.eyePosition());
+
+    const DirectionalLight* light = scene.light();
+    // The sky goes first, with no depth test, and the world over it: on a software
+    // rasteriser testing the sky's pixels against the world's depth costs more than
+    // the world drawing over the sky (measured: about a tenth of a frame on two cores).
+    if (camera.clear == CameraClear::sky)
+        drawSky(camera, aspect, environment, light ? -light->direction() : Vec3(0, 1, 0),
+                light ? light->color : Color{0, 0, 0, 1});
+    shadowStrength_ = light && shadowsDrawn_ ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    drawOpaque(scene, camera, viewProjection, visible.opaque);
+    if (!visible.transparent.empty())
+        drawTransparent(scene, camera, viewProjection, std::move(visible.transparent));
+
+    particles_.draw(scene, camera, viewProjection, quality_.particleStride);
+    counts_.drawCalls += particles_.drawCalls();
+}
+
+void WorldRenderer::clearFor(const Camera& camera, const Environment& environment) {
     switch (camera.clear) {
         case CameraClear::sky:
             glClearColor(environment.skyHorizon.r, environment.skyHorizon.g,
@@ -319,10 +347,10 @@ void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, R
         case CameraClear::nothing:
             break;
     }
-    const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
-    const Frustum frustum(viewProjection);
-    const Vec3 eye = camera.eyePosition();
-    std::vector<const DrawItem*> opaque, transparent;
+}
+
+WorldRenderer::VisibleItems WorldRenderer::visibleItems(const Frustum& frustum, const Vec3& eye) {
+    VisibleItems visible;
     for (DrawItem& item : items_) {
         if (!frustum.intersects(item.bounds)) continue;
         item.viewDistance =
@@ -330,23 +358,15 @@ void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, R
         if (item.viewDistance > quality_.drawDistance) continue;
         // The full mesh on screen (coarse ones for small objects measured no faster).
         item.drawn = item.mesh;
-        (item.transparent ? transparent : opaque).push_back(&item);
+        (item.transparent ? visible.transparent : visible.opaque).push_back(&item);
     }
-    // Near to far, batches and their instances alike: hidden fragments then fail the
-    // depth test before they are shaded.
-    const auto nearer = [](const DrawItem* a, const DrawItem* b) {
-        return a->viewDistance < b->viewDistance;
-    };
-    std::sort(opaque.begin(), opaque.end(), nearer);
+    std::sort(visible.opaque.begin(), visible.opaque.end(), nearer);
+    return visible;
+}
 
-    const DirectionalLight* light = scene.light();
-    // The sky goes first, with no depth test, and the world over it: on a software
-    // rasteriser testing the sky's pixels against the world's depth costs more than
-    // the world drawing over the sky (measured: about a tenth of a frame on two cores).
-    if (camera.clear == CameraClear::sky)
-        drawSky(camera, aspect, environment, light ? -light->direction() : Vec3(0, 1, 0),
-                light ? light->color : Color{0, 0, 0, 1});
-    shadowStrength_ = light && shadowsDrawn_ ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f;
+void WorldRenderer::drawOpaque(const RenderScene& scene, const Camera& camera,
+                               const Mat4& viewProjection,
+                               const std::vector<const DrawItem*>& opaque) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -355,31 +375,29 @@ void WorldRenderer::drawCamera(const RenderScene& scene, const Camera& camera, R
     glDisable(GL_BLEND);
     std::vector<Batch> batches = batchesFor(opaque, true);
     std::stable_sort(batches.begin(), batches.end(),
-                     [&](const Batch& a, const Batch& b) { return nearer(a.look, b.look); });
+                     [](const Batch& a, const Batch& b) { return nearer(a.look, b.look); });
     setLightUniforms(scene, camera, viewProjection);
     drawLit(batches);
+}
 
-    if (!transparent.empty()) {
-        std::sort(transparent.begin(), transparent.end(),
-                  [&](const DrawItem* a, const DrawItem* b) {
-                      return glm::distance(a->bounds.centre(), eye) >
-                             glm::distance(b->bounds.centre(), eye);
-                  });
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        // One draw each, far to near, so overlapping glass blends in the right order.
-        for (const DrawItem* item : transparent) {
-            const std::vector<Batch> single = batchesFor({item}, true);
-            setLightUniforms(scene, camera, viewProjection);
-            drawLit(single);
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+void WorldRenderer::drawTransparent(const RenderScene& scene, const Camera& camera,
+                                    const Mat4& viewProjection,
+                                    std::vector<const DrawItem*> transparent) {
+    const Vec3 eye = camera.eyePosition();
+    std::sort(transparent.begin(), transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
+        return glm::distance(a->bounds.centre(), eye) > glm::distance(b->bounds.centre(), eye);
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // One draw each, far to near, so overlapping glass blends in the right order.
+    for (const DrawItem* item : transparent) {
+        const std::vector<Batch> single = batchesFor({item}, true);
+        setLightUniforms(scene, camera, viewProjection);
+        drawLit(single);
     }
-
-    particles_.draw(scene, camera, viewProjection, quality_.particleStride);
-    counts_.drawCalls += particles_.drawCalls();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void WorldRenderer::drawSky(const Camera& camera, float aspect, const Environment& environment,

@@ -66,12 +66,25 @@ class WorldRenderer {
         const DrawItem* look;  // the mesh and material look shared by the batch
     };
 
+    struct VisibleItems {
+        std::vector<const DrawItem*> opaque;  // near to far
+        std::vector<const DrawItem*> transparent;
+    };
+
     void makeSkyGrid();
     void gather(const RenderScene& scene);
     void drawShadows(const RenderScene& scene, const Camera& camera, float aspect);
     // Culls and sorts items into batches, filling the instance buffer.
     std::vector<Batch> batchesFor(const std::vector<const DrawItem*>& items, bool byLook);
     void drawLit(const std::vector<Batch>& batches);
+    void clearFor(const Camera& camera, const Environment& environment);
+    // The items in `frustum` within the draw distance of `eye`, measured from it.
+    VisibleItems visibleItems(const Frustum& frustum, const Vec3& eye);
+    void drawOpaque(const RenderScene& scene, const Camera& camera, const Mat4& viewProjection,
+                    const std::vector<const DrawItem*>& opaque);
+    // One at a time, far to near, blended over what is drawn.
+    void drawTransparent(const RenderScene& scene, const Camera& camera, const Mat4& viewProjection,
+                         std::vector<const DrawItem*> transparent);
     void drawSky(const Camera& camera, float aspect, const Environment& environment,
                  const Vec3& towardsSun, const Color& sunColour);
     void setLightUniforms(const RenderScene& scene, const Camera& camera,

@@ -15,13 +15,13 @@
 #include "app/bike_parts.h"
 #include "app/ghost_setting_file.h"
 #include "app/ride_player.h"
-#include "app/temp_folder.h"
-#include "bike/game_harness.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_system.h"
 #include "state/ghost_setting.h"
+#include "support/game_harness.h"
+#include "support/temp_folder.h"
 
 namespace kv::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "app/best_rides.h"
 #include "app/pose_track.h"
 #include "app/ride_file.h"
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

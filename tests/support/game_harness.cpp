@@ -1,4 +1,4 @@
-#include "bike/game_harness.h"
+#include "support/game_harness.h"
 
 #include <cmath>
 #include <stdexcept>

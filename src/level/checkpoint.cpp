@@ -14,6 +14,8 @@ int Checkpoint::scoreAtLastPoint = 0;
 
 KV_TYPE(Checkpoint) {
     t.staticField("lastPoint", &Checkpoint::lastPoint);
+    t.staticField("moto", &Checkpoint::moto);
+    t.staticField("scoreAtLastPoint", &Checkpoint::scoreAtLastPoint);
 
     t.field("motorcycleTemplate", &Checkpoint::motorcycleTemplate);
     t.field("tagToCheck", &Checkpoint::tagToCheck);

@@ -19,6 +19,8 @@ class Checkpoint : public kv::Behaviour {
     // ---- class-wide state ----
     // The last checkpoint passed in this level scene; absent once its scene goes.
     static kv::Ref<kv::GameObject> lastPoint;
+    static kv::TemplateAsset moto;  // the bike a crashed rider is put back on
+    static int scoreAtLastPoint;    // the stunt score when the last checkpoint was passed
 
     // ---- scene values ----
     kv::TemplateAsset motorcycleTemplate;  // the whole bike-and-rider object
@@ -40,8 +42,5 @@ class Checkpoint : public kv::Behaviour {
     static void reloadLevel();
 
   private:
-    static kv::TemplateAsset moto;
-    static int scoreAtLastPoint;
-
     kv::Ref<kv::SoundSource> audioSource;
 };

@@ -4,9 +4,11 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 
-KV_TYPE(AudioManager) {}
-
 kv::Ref<AudioManager> AudioManager::_instance;
+
+KV_TYPE(AudioManager) {
+    t.staticField("_instance", &AudioManager::_instance);
+}
 
 AudioManager* AudioManager::instance() {
     if (!_instance) {

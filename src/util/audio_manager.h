@@ -10,9 +10,7 @@ class AudioManager : public kv::Behaviour {
   public:
     // The surviving holder; looked up among the live objects when none registered yet.
     static AudioManager* instance();
+    static kv::Ref<AudioManager> _instance;  // the holder once found or created
 
     void onCreate() override;
-
-  private:
-    static kv::Ref<AudioManager> _instance;
 };

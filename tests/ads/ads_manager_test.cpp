@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/advert_run.h"
 #include "level/body_trigger.h"
 #include "platform/scene/world.h"
+#include "support/advert_run.h"
 
 namespace {
 

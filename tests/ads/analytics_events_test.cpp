@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "ads/advert_run.h"
 #include "menu/main_menu.h"
+#include "support/advert_run.h"
 
 namespace {
 

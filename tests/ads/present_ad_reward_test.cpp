@@ -2,10 +2,10 @@
 // no-video notice and stops time; online it leaves the offer to the video.
 #include <gtest/gtest.h>
 
-#include "ads/advert_run.h"
 #include "ads/present_ad_reward.h"
 #include "platform/core/game_time.h"
 #include "platform/ui/button.h"
+#include "support/advert_run.h"
 
 namespace {
 

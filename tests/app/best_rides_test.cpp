@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/killed_child.h"
-#include "app/temp_folder.h"
+#include "support/killed_child.h"
+#include "support/temp_folder.h"
 
 namespace kv::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/data_folder.h"
 
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {

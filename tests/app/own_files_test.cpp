@@ -9,8 +9,8 @@
 
 #include "app/best_time_file.h"
 #include "app/ghost_setting_file.h"
-#include "app/temp_folder.h"
 #include "platform/core/log.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {

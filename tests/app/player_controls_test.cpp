@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/config.h"
-#include "app/temp_folder.h"
 #include "platform/core/log.h"
 #include "platform/input/controls.h"
 #include "platform/input/input.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/bike_parts.h"
-#include "level/level_run.h"
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
+#include "support/level_run.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kv::test {
 namespace {

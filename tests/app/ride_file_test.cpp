@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kv::test {
 namespace {

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -15,32 +12,27 @@
 #include "app/bike_parts.h"
 #include "app/ghost_setting_file.h"
 #include "app/ride_player.h"
-#include "app/temp_folder.h"
-#include "bike/game_harness.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_system.h"
 #include "state/ghost_setting.h"
+#include "support/game_harness.h"
+#include "support/kept_win.h"
+#include "support/temp_folder.h"
 
 namespace kv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A data folder where the game itself won level 1 (tests/scripts/level_win.txt): its best ride
-// and the poses sampled along it. Made once for the suite.
+// A data folder where the game itself won level 1 (support/kept_win.h): its best ride and the
+// poses sampled along it. Copied once for the suite.
 class GhostTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         won_ = new temp::TempFolder;
-        const fs::path errors = won_->path() / "stderr.txt";
-        const std::string command = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") +
-                                    KORVANE_BINARY + " --headless --data-dir " +
-                                    won_->path().string() + " --script " + KORVANE_SOURCE_DIR +
-                                    "/tests/scripts/level_win.txt 2>" + errors.string();
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << temp::readBytes(errors);
+        fs::copy(keptWinOfLevel1(), won_->path(), fs::copy_options::recursive);
     }
     static void TearDownTestSuite() {
         delete won_;

@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 
 #include "app/ride_file.h"
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kv::test {
 namespace {

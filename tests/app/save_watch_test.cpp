@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/save_watch.h"
-#include "app/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/world.h"
 #include "platform/services/sim/notice.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/ui/text_label.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {

@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "app/script.h"
-#include "app/temp_folder.h"
 #include "platform/input/input.h"
-#include "platform/scene/test_behaviours.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/store.h"
 #include "platform/window/screen.h"
+#include "support/temp_folder.h"
+#include "support/test_behaviours.h"
 
 namespace kv {
 namespace {

@@ -3,10 +3,10 @@
 // `crashed` latches.
 #include <gtest/gtest.h>
 
-#include "bike/game_harness.h"
 #include "camera/camera_follow_2d.h"
 #include "camera/smooth_follow.h"
 #include "platform/physics/physics.h"
+#include "support/game_harness.h"
 
 namespace {
 

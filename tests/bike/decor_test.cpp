@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "bike/game_harness.h"
 #include "bike/rigidfreeze.h"
 #include "bike/touch_control.h"
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
+#include "support/game_harness.h"
 
 namespace {
 

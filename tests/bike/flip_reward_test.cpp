@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bike/game_harness.h"
+#include "support/game_harness.h"
 
 namespace {
 

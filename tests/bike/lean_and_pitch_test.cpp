@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "bike/game_harness.h"
 #include "level/body_trigger.h"
 #include "platform/input/input.h"
+#include "support/game_harness.h"
 
 namespace {
 

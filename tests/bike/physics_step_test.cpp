@@ -3,7 +3,7 @@
 // touches. With no contacts, every change of momentum comes from the step's forces.
 #include <gtest/gtest.h>
 
-#include "bike/game_harness.h"
+#include "support/game_harness.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bike/game_harness.h"
+#include "support/game_harness.h"
 
 namespace {
 

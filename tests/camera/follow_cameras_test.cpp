@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "bike/game_harness.h"
 #include "camera/camera_follow.h"
 #include "camera/camera_follow_2d.h"
 #include "camera/smooth_follow.h"
+#include "support/game_harness.h"
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "app/temp_folder.h"
-#include "bike/game_harness.h"
 #include "level/body_trigger.h"
 #include "level/checkpoint.h"
 #include "menu/main_menu.h"
@@ -21,6 +19,8 @@
 #include "platform/physics/collider.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "platform/ui/widgets.h"
+#include "support/game_harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "bike/game_harness.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
+#include "support/game_harness.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "ads/advert_run.h"
 #include "hud/level_title.h"
 #include "platform/render/environment.h"
-#include "platform/render/render_fixture.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/sdl/sdl_platform.h"
+#include "support/advert_run.h"
+#include "support/render_fixture.h"
 
 namespace {
 

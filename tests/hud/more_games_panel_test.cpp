@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "level/body_trigger.h"
-#include "menu/menu_run.h"
+#include "support/menu_run.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_run.h"
 #include "menu/rate_stars.h"
+#include "support/menu_run.h"
 
 namespace {
 

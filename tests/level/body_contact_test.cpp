@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "level/level_run.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "support/level_run.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "level/level_run.h"
+#include "support/level_run.h"
 
 namespace {
 

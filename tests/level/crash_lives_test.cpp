@@ -7,7 +7,7 @@
 #include <climits>
 #include <string>
 
-#include "level/level_run.h"
+#include "support/level_run.h"
 
 namespace {
 

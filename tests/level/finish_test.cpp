@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "level/level_run.h"
 #include "menu/main_menu.h"
+#include "support/level_run.h"
 
 namespace {
 

@@ -19,7 +19,8 @@
 #include "app/best_rides.h"
 #include "app/pose_track.h"
 #include "app/ride_file.h"
-#include "app/temp_folder.h"
+#include "support/kept_win.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -88,18 +89,14 @@ TEST_P(LevelRide, FinishesTheLevelWithoutACrashInTheRecordedState) {
 }
 
 // The ghost is drawn only, so the ride ends in the same state beside it: the kept ride as the
-// level's best, with the poses the game sampled along its own win of level 1.
+// level's best, with the poses the game sampled along its own win of level 1 (support/kept_win.h).
 TEST_P(LevelRide, FinishesInTheRecordedStateWithAGhostBesideIt) {
     const std::optional<kv::Ride> ride = keptRide();
     if (!ride) GTEST_SKIP() << "no level " << GetParam() << " in this build";
     kv::test::temp::TempFolder folder;
-    const fs::path won = folder.path() / "won", data = folder.path() / "data";
-    const ProgramRun win =
-        runProgram(KORVANE_BINARY,
-                   "--headless --data-dir " + won.string() + " --script " +
-                       (fs::path(KORVANE_SOURCE_DIR) / "tests/scripts/level_win.txt").string());
-    ASSERT_EQ(win.status, 0) << win.out;
-    kv::PoseTrack poses = kv::readPoseTrackFile(kv::BestRides(won).posesFileOf(1));
+    const fs::path data = folder.path() / "data";
+    kv::PoseTrack poses =
+        kv::readPoseTrackFile(kv::BestRides(kv::test::keptWinOfLevel1()).posesFileOf(1));
     poses.rideEndStateHash = ride->endStateHash;
     const kv::BestRides best(data);
     fs::create_directories(best.fileOf(GetParam()).parent_path());

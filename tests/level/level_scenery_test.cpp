@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "bike/game_harness.h"
 #include "platform/physics/track_profile.h"
 #include "platform/render/mesh_renderer.h"
+#include "support/game_harness.h"
 
 namespace {
 

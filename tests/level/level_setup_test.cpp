@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "bike/game_harness.h"
-#include "level/level_run.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "support/game_harness.h"
+#include "support/level_run.h"
 
 namespace {
 

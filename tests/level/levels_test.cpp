@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "bike/game_harness.h"
 #include "level/body_trigger.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/track_profile.h"
+#include "support/game_harness.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "level/level_run.h"
 #include "level/triggers.h"
 #include "platform/render/mesh_renderer.h"
+#include "support/level_run.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "bike/game_harness.h"
 #include "platform/input/input.h"
+#include "support/game_harness.h"
 
 namespace {
 

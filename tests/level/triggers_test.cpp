@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "level/level_run.h"
 #include "level/triggers.h"
+#include "support/level_run.h"
 
 namespace {
 

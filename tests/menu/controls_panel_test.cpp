@@ -6,10 +6,10 @@
 #include <string>
 
 #include "menu/controls_panel.h"
-#include "menu/menu_run.h"
 #include "platform/input/controls.h"
 #include "platform/input/input.h"
 #include "platform/ui/text_label.h"
+#include "support/menu_run.h"
 
 namespace menu_test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "menu/menu_run.h"
 #include "state/ride_times.h"
+#include "support/menu_run.h"
 
 namespace menu_test {
 namespace {

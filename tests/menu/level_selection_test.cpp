@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/loader.h"
-#include "menu/menu_run.h"
+#include "support/menu_run.h"
 
 namespace menu_test {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_run.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
+#include "support/menu_run.h"
 
 namespace menu_test {
 namespace {

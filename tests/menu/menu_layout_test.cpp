@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "menu/controls_panel.h"
-#include "menu/menu_run.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/sim/advert_overlay.h"
 #include "platform/ui/layout.h"
+#include "support/menu_run.h"
 
 namespace menu_test {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <utility>
 
-#include "menu/menu_run.h"
 #include "platform/render/render_scene.h"
 #include "platform/ui/binding_call.h"
 #include "platform/ui/button.h"
 #include "state/saved_keys.h"
+#include "support/menu_run.h"
 
 namespace menu_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "menu/gamelink_btn.h"
-#include "menu/menu_run.h"
 #include "menu/rate_stars.h"
+#include "support/menu_run.h"
 
 namespace menu_test {
 namespace {

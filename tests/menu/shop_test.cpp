@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_folder.h"
 #include "menu/display_paint.h"
-#include "menu/menu_run.h"
 #include "platform/store/sqlite/sqlite_store.h"
-#include "platform/store/sqlite_file.h"
+#include "support/menu_run.h"
+#include "support/sqlite_file.h"
+#include "support/temp_folder.h"
 
 namespace menu_test {
 namespace {

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "app/temp_folder.h"
 #include "platform/core/log.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_scene.h"
@@ -14,6 +13,7 @@
 #include "platform/store/sqlite/sqlite_store.h"
 #include "state/quality_choice.h"
 #include "state/saved_keys.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {

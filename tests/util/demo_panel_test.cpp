@@ -8,7 +8,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
-#include "platform/render/render_fixture.h"
+#include "support/render_fixture.h"
 #include "util/demo_panel.h"
 
 namespace kv::test {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_run.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_source.h"
@@ -17,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/window/headless/headless_platform.h"
+#include "support/menu_run.h"
 #include "util/audio_manager.h"
 
 namespace menu_test {

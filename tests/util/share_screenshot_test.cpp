@@ -11,11 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_folder.h"
-#include "bike/game_harness.h"
 #include "platform/core/current.h"
 #include "platform/engine/engine.h"
-#include "platform/render/render_fixture.h"
 #include "platform/scene/world.h"
 #include "platform/services/sim/desktop_device.h"
 #include "platform/services/sim/desktop_share.h"
@@ -23,6 +20,9 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/headless/headless_platform.h"
 #include "platform/window/sdl/sdl_platform.h"
+#include "support/game_harness.h"
+#include "support/render_fixture.h"
+#include "support/temp_folder.h"
 #include "util/share_screenshot.h"
 
 namespace {

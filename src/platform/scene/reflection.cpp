@@ -51,6 +51,11 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
     return out;
 }
 
+void TypeRegistry::resetClassFields() const {
+    for (const auto& type : types_)
+        for (const FieldInfo& field : type->statics) field.reset();
+}
+
 namespace {
 
 std::string number(float v) {

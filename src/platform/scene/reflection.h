@@ -1,5 +1,6 @@
 // The reflection registry: component and behaviour types by name, their
-// scene-configurable fields (name, kind, default) and their operations callable
+// scene-configurable fields (name, kind, default), their class-wide fields (name,
+// kind, and the value each had at program start) and their operations callable
 // by name with no argument, a text or an integer.
 //
 // Scene files set fields through it, delayed calls and UI buttons name
@@ -83,6 +84,8 @@ struct FieldInfo {
     std::function<Component*(GameObject&, int)> pick;
     // Bindings: the member itself, which the loader fills (get() gives its text form).
     std::function<OperationBinding*(Component*)> binding;
+    // Class-wide fields: puts the field back to the value it had at program start.
+    std::function<void()> reset;
 };
 
 using OpArg = std::variant<std::monostate, std::string, int>;
@@ -135,6 +138,9 @@ class TypeRegistry {
     const TypeInfo* find(std::type_index type) const;
     TypeInfo& add(TypeInfo info);
     std::vector<const TypeInfo*> all() const;
+    // Every class-wide field of every type back to its value at program start, so what runs
+    // next finds them as a fresh run does.
+    void resetClassFields() const;
 
   private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
@@ -283,7 +289,9 @@ class TypeBuilder {
         return *this;
     }
 
-    // A class-wide field (a static member), readable and writable by scripts.
+    // A class-wide field (a static member), readable and writable by scripts. Registered at
+    // program start, so its value now is the one TypeRegistry::resetClassFields() puts back:
+    // define the member above the type's registration in its file.
     template <class F>
     TypeBuilder& staticField(std::string name, F* variable) {
         using Codec = FieldCodec<F>;
@@ -293,6 +301,7 @@ class TypeBuilder {
         f.isStatic = true;
         f.set = [variable](Component*, const Value& v) { Codec::set(*variable, v); };
         f.get = [variable](const Component*) { return Codec::get(*variable); };
+        f.reset = [variable, start = *variable] { *variable = start; };
         describeKind<F>(f);
         info_.statics.push_back(std::move(f));
         return *this;

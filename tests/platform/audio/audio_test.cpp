@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "app/platform_setup.h"
-#include "app/temp_folder.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio.h"
 #include "platform/audio/openal/openal_audio.h"
 #include "platform/audio/sound_source.h"
 #include "platform/engine/engine.h"
+#include "support/temp_folder.h"
 
 namespace kv::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/physics/physics_fixture.h"
-#include "platform/scene/test_behaviours.h"
+#include "support/test_behaviours.h"
 
 namespace kv::test {
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
-#include "platform/render/render_fixture.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_scene.h"
+#include "support/render_fixture.h"
 
 namespace kv::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/render/render_fixture.h"
 #include "platform/window/headless/headless_platform.h"
+#include "support/render_fixture.h"
 
 namespace kv::test {
 namespace {

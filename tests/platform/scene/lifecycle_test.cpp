@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
-#include "platform/scene/test_behaviours.h"
+#include "support/test_behaviours.h"
 
 namespace kv::test {
 namespace {

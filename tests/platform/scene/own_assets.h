@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/temp_folder.h"
-#include "platform/scene/test_behaviours.h"
+#include "support/temp_folder.h"
+#include "support/test_behaviours.h"
 
 namespace kv::test {
 

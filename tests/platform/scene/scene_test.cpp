@@ -7,7 +7,7 @@
 #include "platform/scene/own_assets.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_loader.h"
-#include "platform/scene/test_behaviours.h"
+#include "support/test_behaviours.h"
 
 namespace kv::test {
 namespace {

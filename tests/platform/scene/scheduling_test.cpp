@@ -1,7 +1,7 @@
 // Delayed calls and timed routines against scaled game time.
 #include <gtest/gtest.h>
 
-#include "platform/scene/test_behaviours.h"
+#include "support/test_behaviours.h"
 
 namespace kv::test {
 namespace {

@@ -7,11 +7,11 @@
 #include <iostream>
 #include <set>
 
-#include "platform/render/render_fixture.h"
 #include "platform/services/services_fixture.h"
 #include "platform/services/sim/advert_overlay.h"
 #include "platform/services/sim/sim_ad_network.h"
 #include "platform/services/sim/sim_video_ads.h"
+#include "support/render_fixture.h"
 
 namespace kv::test {
 namespace {

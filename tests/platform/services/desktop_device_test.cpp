@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "app/temp_folder.h"
 #include "platform/core/log.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/temp_folder.h"
 #include "platform/core/game_time.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/services/sim/desktop_device.h"
 #include "platform/ui/text_label.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {

@@ -10,9 +10,9 @@
 #include <regex>
 #include <set>
 
-#include "app/killed_child.h"
-#include "app/temp_folder.h"
 #include "platform/core/log.h"
+#include "support/killed_child.h"
+#include "support/temp_folder.h"
 
 namespace kv {
 namespace {

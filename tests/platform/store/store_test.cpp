@@ -2,10 +2,10 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/player_child.h"
 #include "platform/store/sqlite/sqlite_store.h"
-#include "platform/store/sqlite_file.h"
+#include "support/sqlite_file.h"
 
-#include "app/killed_child.h"
-#include "app/temp_folder.h"
+#include "support/killed_child.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

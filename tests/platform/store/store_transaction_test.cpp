@@ -8,12 +8,12 @@
 #include <string>
 #include <thread>
 
-#include "app/killed_child.h"
-#include "app/temp_folder.h"
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite/sqlite_store.h"
-#include "platform/store/sqlite_file.h"
+#include "support/killed_child.h"
+#include "support/sqlite_file.h"
+#include "support/temp_folder.h"
 
 #include <sqlite3.h>
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ads/advert_run.h"
 #include "level/body_trigger.h"
 #include "level/checkpoint.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/world.h"
+#include "support/advert_run.h"
 
 namespace level_test {
 

@@ -10,13 +10,13 @@
 #include <thread>
 
 #include "ads/ads_manager.h"
-#include "app/temp_folder.h"
-#include "bike/game_harness.h"
 #include "platform/core/current.h"
 #include "platform/services/sim/desktop_device.h"
 #include "platform/services/sim/sim_ad_network.h"
 #include "platform/services/sim/sim_analytics.h"
 #include "platform/services/sim/sim_video_ads.h"
+#include "support/game_harness.h"
+#include "support/temp_folder.h"
 
 namespace adverts {
 

@@ -1,4 +1,4 @@
-#include "platform/render/render_fixture.h"
+#include "support/render_fixture.h"
 
 #include <cstdlib>
 #include <stdexcept>

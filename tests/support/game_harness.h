@@ -17,12 +17,11 @@ namespace gameplay {
 // A scene file under tests/fixtures/ ("bike/flip_rig.json").
 std::string fixture(const std::string& name);
 
-// The class-wide flags as they are at program start, so each test starts as a fresh run.
-void resetSharedFlags();
-
 class Game {
   public:
-    // Uses `store` when given, else a store of its own that lives as long as the game.
+    // Uses `store` when given, else a store of its own that lives as long as the game. The
+    // behaviours' class-wide fields go back to their values at program start, so each game
+    // starts as a fresh run.
     explicit Game(kv::KeyStore* store = nullptr);
     ~Game();
     Game(const Game&) = delete;

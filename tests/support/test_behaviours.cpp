@@ -1,4 +1,4 @@
-#include "platform/scene/test_behaviours.h"
+#include "support/test_behaviours.h"
 
 namespace kv::test {
 

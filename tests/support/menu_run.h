@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "ads/advert_run.h"
 #include "hud/gui_controller.h"
 #include "menu/bike_selection.h"
 #include "menu/hero_selection.h"
@@ -14,6 +13,7 @@
 #include "menu/menu_links.h"
 #include "platform/scene/world.h"
 #include "state/total_coins.h"
+#include "support/advert_run.h"
 
 namespace menu_test {
 

@@ -1,16 +1,13 @@
-#include "bike/game_harness.h"
+#include "support/game_harness.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "bike/touch_control.h"
-#include "level/body_trigger.h"
-#include "level/triggers.h"
-#include "menu/main_menu.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/bullet/bullet_physics.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/reflection.h"
 
 namespace gameplay {
 
@@ -18,26 +15,9 @@ std::string fixture(const std::string& name) {
     return std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures/" + name;
 }
 
-void resetSharedFlags() {
-    Motorcycle_Controller::crash = false;
-    Motorcycle_Controller::crashed = false;
-    Motorcycle_Controller::isControllable = true;
-    Motorcycle_Controller::score = 0;
-    GUIController::levelSelect = false;
-    GUIController::homebtn = false;
-    GUIController::lifess = 0;
-    GUIController::flipAmount = 0;
-    MainMenu::menuClicked = false;
-    MainMenu::isGameStart = false;
-    MainMenu::totalLevels = 30;
-    BodyTrigger::finish = false;
-    Triggers::finish = false;
-    TouchControl::isShow = false;
-}
-
 Game::Game(kv::KeyStore* store) : store_(store ? store : &ownStore_) {
     kv::setLogLevel(kv::LogLevel::warn);
-    resetSharedFlags();
+    kv::TypeRegistry::instance().resetClassFields();
     kv::input().releaseAll();
     kv::input().endFrame();
     kv::setStore(store_);

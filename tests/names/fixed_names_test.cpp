@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "ads/advert_run.h"
+#include "support/advert_run.h"
 #include "hud/gui_controller.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/script_verbs.h"
+#include "app/script/script_verbs.h"
 #include "platform/physics/physics.h"
 #include "platform/services/sim/sim_settings.h"
 

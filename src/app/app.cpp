@@ -25,7 +25,6 @@
 #include "platform/render/render_scene.h"
 #include "platform/scene/scene_error.h"
 #include "platform/services/device.h"
-#include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/store.h"
 #include "state/ghost_setting.h"
 #include "state/quality_choice.h"
@@ -105,7 +104,7 @@ int run(const Options& options) {
     auto script = loadScript(options, dataFolder);
     markStartup("data folder and log");
 
-    auto savedKeys = SqliteStore::open(dataFolder / "saved-keys.db");
+    auto savedKeys = openKeyStore(dataFolder / "saved-keys.db");
     setStore(savedKeys.get());
     markStartup("saved keys open");
     if (ride) writeRideKeys(*ride);

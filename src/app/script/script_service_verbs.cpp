@@ -7,9 +7,7 @@
 
 #include "app/script/script.h"
 #include "app/script/script_verbs.h"
-#include "platform/services/sim/advert_overlay.h"
-#include "platform/services/sim/desktop_device.h"
-#include "platform/services/sim/sim_analytics.h"
+#include "platform/services/automation.h"
 
 namespace kv {
 namespace {
@@ -37,7 +35,7 @@ std::string describe(const std::string& name, const EventParameters& parameters)
     return text;
 }
 
-std::string onScreenText(const AdvertOverlay& adverts) {
+std::string onScreenText(const AutomatedAdverts& adverts) {
     std::string text;
     for (AdvertKind kind : adverts.onScreen())
         text += (text.empty() ? "" : ", ") + std::string(advertKindName(kind));
@@ -126,7 +124,7 @@ ScriptStep expectEventCount(const ScriptCommand& c, Engine&, ScriptContext& cont
 }
 
 ScriptStep expectAdvert(const ScriptCommand& c, Engine&, ScriptContext& context) {
-    AdvertOverlay* adverts = context.services.adverts;
+    AutomatedAdverts* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     const AdvertKind kind = *advertKindNamed(c.args[0].text);
     return untilDone(
@@ -142,7 +140,7 @@ ScriptStep expectAdvert(const ScriptCommand& c, Engine&, ScriptContext& context)
 }
 
 ScriptStep expectInterstitialReady(const ScriptCommand&, Engine&, ScriptContext& context) {
-    AdvertOverlay* adverts = context.services.adverts;
+    AutomatedAdverts* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     return untilDone(
         context, ScriptStep::done, [&] { return adverts->interstitialReady(); },
@@ -150,14 +148,14 @@ ScriptStep expectInterstitialReady(const ScriptCommand&, Engine&, ScriptContext&
 }
 
 ScriptStep expectNoAdvert(const ScriptCommand&, Engine&, ScriptContext& context) {
-    AdvertOverlay* adverts = context.services.adverts;
+    AutomatedAdverts* adverts = context.services.adverts;
     if (needs(adverts, "adverts", context) && !adverts->onScreen().empty())
         context.fail("expected no advert on screen, on screen: " + onScreenText(*adverts));
     return ScriptStep::done;
 }
 
 ScriptStep closeAdvert(const ScriptCommand&, Engine&, ScriptContext& context) {
-    AdvertOverlay* adverts = context.services.adverts;
+    AutomatedAdverts* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     return untilDone(
         context, ScriptStep::doneAfterFrame, [&] { return adverts->closeAdvert(); },
@@ -165,7 +163,7 @@ ScriptStep closeAdvert(const ScriptCommand&, Engine&, ScriptContext& context) {
 }
 
 ScriptStep skipVideo(const ScriptCommand&, Engine&, ScriptContext& context) {
-    AdvertOverlay* adverts = context.services.adverts;
+    AutomatedAdverts* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     return untilDone(
         context, ScriptStep::doneAfterFrame, [&] { return adverts->skipVideo(); },

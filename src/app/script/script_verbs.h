@@ -13,18 +13,18 @@
 
 namespace kv {
 
-class AdvertOverlay;
-class DesktopDevice;
+class AutomatedAdverts;
+class AutomatedAnalytics;
+class AutomatedDevice;
 class Engine;
-class SimAnalytics;
 struct ScriptCommand;
 
 // The simulated services a script checks and drives; absent ones make their
 // commands fail with a message saying so.
 struct ScriptServices {
-    AdvertOverlay* adverts = nullptr;
-    DesktopDevice* device = nullptr;
-    SimAnalytics* analytics = nullptr;
+    AutomatedAdverts* adverts = nullptr;
+    AutomatedDevice* device = nullptr;
+    AutomatedAnalytics* analytics = nullptr;
 };
 
 // One argument a verb takes. The script reader checks and converts it once, so a verb

@@ -1,6 +1,7 @@
 # Who may include whom in src/, checked before anything is compiled:
 #
-#   app      src/app/                      anything
+#   app      src/app/ and its subfolders   anything but backends, which only
+#                                          app/platform_setup.cpp chooses
 #   game     src/<subsystem>/              the engine core and game headers
 #   engine   src/platform/engine/          the engine core
 #   core     src/platform/<part>/*         the engine core
@@ -38,9 +39,16 @@ function(layer_of path out)
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
 
-function(may_include from to out)
+# The one file of the app that chooses the backends and may name them.
+set(backend_chooser app/platform_setup.cpp)
+
+function(may_include file from to out)
   set(ok FALSE)
-  if(from STREQUAL "app" OR to STREQUAL "core")
+  if(from STREQUAL "app")
+    if(NOT to MATCHES "^backend " OR "${file}" STREQUAL "${backend_chooser}")
+      set(ok TRUE)
+    endif()
+  elseif(to STREQUAL "core")
     set(ok TRUE)
   elseif(from STREQUAL to AND NOT from STREQUAL "core")
     set(ok TRUE)
@@ -54,7 +62,7 @@ function(may_include from to out)
   set(${out} ${ok} PARENT_SCOPE)
 endfunction()
 
-set(allowed_app "anything")
+set(allowed_app "backends from ${backend_chooser}")
 set(allowed_game "the engine core (platform/<part>/<file>) and game headers")
 set(allowed_engine "the engine core (platform/<part>/<file>)")
 set(allowed_core "the engine core (platform/<part>/<file>)")
@@ -74,7 +82,7 @@ foreach(file ${files})
       continue()
     endif()
     layer_of(${included} to)
-    may_include("${from}" "${to}" ok)
+    may_include(${file} "${from}" "${to}" ok)
     if(NOT ok)
       string(REGEX REPLACE " .*" "" from_kind "${from}")
       string(APPEND faults "src/${file}: includes \"${included}\" (${to}); ${from} code may include ${allowed_${from_kind}} only\n")

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "../common/bench_game.h"
-#include "app/ride_file.h"
-#include "app/ride_player.h"
+#include "app/ride/ride_file.h"
+#include "app/ride/ride_player.h"
 #include "bike/motorcycle_controller.h"
 #include "hud/gui_controller.h"
 #include "platform/core/log.h"

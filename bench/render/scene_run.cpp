@@ -14,8 +14,8 @@
 
 #include "../common/bench_game.h"
 #include "../common/timing.h"
-#include "app/ride_file.h"
-#include "app/ride_player.h"
+#include "app/ride/ride_file.h"
+#include "app/ride/ride_player.h"
 #include "course_scene.h"
 #include "platform/core/current.h"
 #include "platform/input/input.h"

@@ -3,18 +3,18 @@
 #include <cstdio>
 
 #include "ads/ads_manager.h"
-#include "app/best_rides.h"
 #include "app/command_line.h"
 #include "app/config.h"
 #include "app/data_folder.h"
 #include "app/game_files.h"
-#include "app/ghost_setting_file.h"
 #include "app/platform_setup.h"
-#include "app/ride_file.h"
-#include "app/ride_ghost.h"
-#include "app/ride_player.h"
-#include "app/ride_recorder.h"
-#include "app/script.h"
+#include "app/ride/best_rides.h"
+#include "app/ride/ghost_setting_file.h"
+#include "app/ride/ride_file.h"
+#include "app/ride/ride_ghost.h"
+#include "app/ride/ride_player.h"
+#include "app/ride/ride_recorder.h"
+#include "app/script/script.h"
 #include "app/startup_report.h"
 #include "menu/menu_links.h"
 #include "platform/core/current.h"
@@ -25,7 +25,6 @@
 #include "platform/render/render_scene.h"
 #include "platform/scene/scene_error.h"
 #include "platform/services/device.h"
-#include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/store.h"
 #include "state/ghost_setting.h"
 #include "state/quality_choice.h"
@@ -105,7 +104,7 @@ int run(const Options& options) {
     auto script = loadScript(options, dataFolder);
     markStartup("data folder and log");
 
-    auto savedKeys = SqliteStore::open(dataFolder / "saved-keys.db");
+    auto savedKeys = openKeyStore(dataFolder / "saved-keys.db");
     setStore(savedKeys.get());
     markStartup("saved keys open");
     if (ride) writeRideKeys(*ride);

@@ -25,7 +25,9 @@
 #include "platform/services/sim/notice.h"
 #include "platform/services/sim/sim_ad_network.h"
 #include "platform/services/sim/sim_analytics.h"
+#include "platform/services/sim/sim_settings.h"
 #include "platform/services/sim/sim_video_ads.h"
+#include "platform/store/sqlite/sqlite_store.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/headless/headless_platform.h"
@@ -35,6 +37,30 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How the desktop's simulated services behave, from the config. Only a windowed run starts the
+// desktop's opener; a headless one records what it would have opened.
+struct SimServiceSettings {
+    SimAdvertSettings adverts;
+    SimDeviceSettings device;
+};
+
+SimServiceSettings simServiceSettings(const Config& config, const fs::path& dataFolder,
+                                      bool windowed) {
+    const AdvertsConfig& adverts = config.adverts;
+    SimServiceSettings settings;
+    settings.adverts.enabled = adverts.mode == AdvertMode::simulated;
+    settings.adverts.loadSeconds = adverts.loadSeconds;
+    settings.adverts.fill = adverts.fill;
+    settings.adverts.closeDelaySeconds = adverts.interstitialCloseSeconds;
+    settings.adverts.videoSeconds = adverts.videoSeconds;
+    settings.adverts.videoResult = adverts.videoResult;
+    settings.adverts.storePage = config.links.storePage;
+    settings.device.online = config.device.online;
+    settings.device.startOpener = windowed;
+    settings.device.dataFolder = dataFolder;
+    return settings;
+}
 
 // The desktop's simulated services, current from construction to destruction:
 // the advert network, the video adverts and their overlay, the device, analytics
@@ -216,23 +242,6 @@ std::unique_ptr<PlatformSetup> PlatformSetup::create(const Options& options, con
     return std::make_unique<WindowedSetup>(options, config, dataFolder);
 }
 
-SimServiceSettings simServiceSettings(const Config& config, const fs::path& dataFolder,
-                                      bool windowed) {
-    const AdvertsConfig& adverts = config.adverts;
-    SimServiceSettings settings;
-    settings.adverts.enabled = adverts.mode == AdvertMode::simulated;
-    settings.adverts.loadSeconds = adverts.loadSeconds;
-    settings.adverts.fill = adverts.fill;
-    settings.adverts.closeDelaySeconds = adverts.interstitialCloseSeconds;
-    settings.adverts.videoSeconds = adverts.videoSeconds;
-    settings.adverts.videoResult = adverts.videoResult;
-    settings.adverts.storePage = config.links.storePage;
-    settings.device.online = config.device.online;
-    settings.device.startOpener = windowed;
-    settings.device.dataFolder = dataFolder;
-    return settings;
-}
-
 std::unique_ptr<Audio> createAudio(bool withDevice) {
     if (!withDevice) {
         log(LogLevel::info, "audio: no sound device wanted, running silent");
@@ -241,6 +250,10 @@ std::unique_ptr<Audio> createAudio(bool withDevice) {
     if (auto openAl = OpenAlAudio::open()) return openAl;
     log(LogLevel::warn, "audio: no sound device could be opened, running silent");
     return std::make_unique<NullAudio>();
+}
+
+std::unique_ptr<KeyStore> openKeyStore(const fs::path& file) {
+    return SqliteStore::open(file);
 }
 
 PhysicsFactory physicsFactory() {

@@ -1,15 +1,15 @@
 // Composes the platform around the engine: a window with GL, sound and input, or
 // the headless set (no window, no GL, no audio device) for tests and benchmarks,
-// and the desktop's device services (the device, analytics, sharing) for both.
+// and the desktop's device services (the device, analytics, sharing) for both. The one
+// file of the app that names the backends is its .cpp.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/script_verbs.h"
+#include "app/script/script_verbs.h"
 #include "platform/physics/physics.h"
-#include "platform/services/sim/sim_settings.h"
 
 namespace kv {
 
@@ -18,6 +18,7 @@ class UiSystem;
 }
 class Audio;
 class EngineSystem;
+class KeyStore;
 struct Options;
 struct Config;
 struct GameTime;
@@ -52,14 +53,9 @@ class PlatformSetup {
     virtual void showFatalError(const std::string& message) = 0;
 };
 
-// How the desktop's simulated services behave, from the config. Only a windowed run starts the
-// desktop's opener; a headless one records what it would have opened.
-struct SimServiceSettings {
-    SimAdvertSettings adverts;
-    SimDeviceSettings device;
-};
-SimServiceSettings simServiceSettings(const Config& config, const std::filesystem::path& dataFolder,
-                                      bool windowed);
+// The saved keys on disk in `file`: created when absent, a damaged file moved aside and started
+// again. Throws std::runtime_error naming the file when no store can be opened there at all.
+std::unique_ptr<KeyStore> openKeyStore(const std::filesystem::path& file);
 
 // The physics backend every engine of the game uses.
 PhysicsFactory physicsFactory();

@@ -1,6 +1,6 @@
 #include "app/save_watch.h"
 
-#include "platform/services/sim/notice.h"
+#include "platform/services/player_notice.h"
 #include "platform/store/store.h"
 
 namespace kv {

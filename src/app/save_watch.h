@@ -8,20 +8,20 @@
 namespace kv {
 
 class KeyStore;
-class Notice;
+class PlayerNotice;
 
 class SaveWatch final : public EngineSystem {
   public:
     static constexpr const char* kCannotSave = "Progress cannot be saved right now; still trying";
     static constexpr const char* kSaved = "Progress saved";
 
-    SaveWatch(KeyStore& store, Notice& notice) : store_(store), notice_(notice) {}
+    SaveWatch(KeyStore& store, PlayerNotice& notice) : store_(store), notice_(notice) {}
 
     void frameStart() override;
 
   private:
     KeyStore& store_;
-    Notice& notice_;
+    PlayerNotice& notice_;
     bool behind_ = false;  // what the player was last told
 };
 

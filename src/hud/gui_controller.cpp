@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bike/motorcycle_controller.h"
-#include "level/lives_display.h"
+#include "hud/lives_display.h"
 #include "menu/main_menu.h"
 #include "platform/audio/audio.h"
 #include "platform/core/current.h"

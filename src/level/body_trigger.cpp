@@ -5,9 +5,9 @@
 
 #include "bike/motorcycle_controller.h"
 #include "hud/gui_controller.h"
+#include "hud/lives_display.h"
 #include "level/checkpoint.h"
 #include "level/crash_sounds.h"
-#include "level/lives_display.h"
 #include "level/rear_wheel_lock.h"
 #include "menu/main_menu.h"
 #include "platform/core/current.h"

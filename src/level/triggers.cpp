@@ -4,10 +4,10 @@
 
 #include "bike/motorcycle_controller.h"
 #include "hud/gui_controller.h"
+#include "hud/lives_display.h"
 #include "level/body_trigger.h"
 #include "level/checkpoint.h"
 #include "level/crash_sounds.h"
-#include "level/lives_display.h"
 #include "level/rear_wheel_lock.h"
 #include "platform/core/current.h"
 #include "platform/physics/collider.h"

@@ -16,9 +16,9 @@
 
 #include <fmt/format.h>
 
-#include "app/best_rides.h"
-#include "app/pose_track.h"
-#include "app/ride_file.h"
+#include "app/ride/best_rides.h"
+#include "app/ride/pose_track.h"
+#include "app/ride/ride_file.h"
 #include "support/kept_win.h"
 #include "support/temp_folder.h"
 

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "../../bench/common/bench_game.h"
-#include "app/ride_file.h"
-#include "app/ride_player.h"
+#include "app/ride/ride_file.h"
+#include "app/ride/ride_player.h"
 #include "platform/input/input.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/store.h"

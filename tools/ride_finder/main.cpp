@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/data_folder.h"
-#include "app/ride_file.h"
+#include "app/ride/ride_file.h"
 #include "search.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // One thing fed to kv::Input: a touch's step, a key going down or up, or the tilt.
-// A ride file is a list of these per frame (app/ride_file.h), and an InputTap sees
+// A ride file is a list of these per frame (app/ride/ride_file.h), and an InputTap sees
 // each one before Input takes it.
 #pragma once
 

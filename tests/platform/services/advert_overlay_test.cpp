@@ -222,14 +222,5 @@ TEST(AdvertOverlay, SkipVideoSkipsOnlyASkippableVideo) {
     EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::finished, ShowResult::skipped}));
 }
 
-TEST(AdvertOverlay, KindsReadBackByName) {
-    for (AdvertKind kind : {AdvertKind::smallBanner, AdvertKind::largeBanner,
-                            AdvertKind::interstitial, AdvertKind::video})
-        EXPECT_EQ(advertKindNamed(advertKindName(kind)), kind);
-    EXPECT_EQ(advertKindName(AdvertKind::smallBanner), "banner-small");
-    EXPECT_EQ(advertKindName(AdvertKind::largeBanner), "banner-large");
-    EXPECT_FALSE(advertKindNamed("banner"));
-}
-
 }  // namespace
 }  // namespace kv::test

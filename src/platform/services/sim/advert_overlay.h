@@ -15,11 +15,11 @@
 
 #include <map>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/engine_system.h"
 #include "platform/scene/object.h"
+#include "platform/services/automation.h"
 
 namespace kv {
 
@@ -33,13 +33,7 @@ class Image;
 class TextLabel;
 }  // namespace ui
 
-enum class AdvertKind { smallBanner, largeBanner, interstitial, video };
-
-// "banner-small" (a 320 x 50 banner), "banner-large" (300 x 250), "interstitial", "video".
-std::string_view advertKindName(AdvertKind kind);
-std::optional<AdvertKind> advertKindNamed(std::string_view name);
-
-class AdvertOverlay final : public EngineSystem {
+class AdvertOverlay final : public EngineSystem, public AutomatedAdverts {
   public:
     // Both services outlive the overlay.
     AdvertOverlay(SimAdNetwork& network, SimVideoAds& videos);
@@ -51,12 +45,12 @@ class AdvertOverlay final : public EngineSystem {
     // For automation and tests: what is drawn now (several at once possible, in
     // drawing order), and the player's taps on the close and skip buttons. Each
     // returns false, doing nothing, when its button is not there or not active yet.
-    std::vector<AdvertKind> onScreen() const;
+    std::vector<AdvertKind> onScreen() const override;
     // An interstitial is loaded, so the game's next call to show one shows it. The adverts load
     // on the network's own thread, in real time.
-    bool interstitialReady() const;
-    bool closeAdvert();
-    bool skipVideo();
+    bool interstitialReady() const override;
+    bool closeAdvert() override;
+    bool skipVideo() override;
     // A tap on an advert's body (the network's number for it).
     void clickAdvert(int advert);
 

@@ -7,18 +7,19 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/services/automation.h"
 #include "platform/services/device.h"
 #include "platform/services/sim/sim_settings.h"
 
 namespace kv {
 
-class DesktopDevice final : public Device {
+class DesktopDevice final : public Device, public AutomatedDevice {
   public:
     explicit DesktopDevice(const SimDeviceSettings& settings);
 
     bool isOnline() const override { return online_; }
     // Safe from any thread.
-    void setOnline(bool online) { online_ = online; }
+    void setOnline(bool online) override { online_ = online; }
 
     // Refuses (logged, false) anything webAddressProblem() finds wrong; otherwise
     // records it and, with startOpener, starts the opener on it without waiting.
@@ -30,7 +31,7 @@ class DesktopDevice final : public Device {
     std::filesystem::path dataFolder() const override { return settings_.dataFolder; }
 
     // Every address and folder accepted, in the order they were asked for.
-    std::vector<std::string> opened() const;
+    std::vector<std::string> opened() const override;
 
   private:
     void record(const std::string& target);

@@ -8,10 +8,11 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/scene/game_object.h"
+#include "platform/services/player_notice.h"
 
 namespace kv {
 
-class Notice final : public EngineSystem {
+class Notice final : public EngineSystem, public PlayerNotice {
   public:
     static constexpr double kDefaultSeconds = 3;
     // `name` is its root object's; `row` 0 sits on the bottom edge, each row above the last,
@@ -20,7 +21,7 @@ class Notice final : public EngineSystem {
         : name_(std::move(name)), row_(row), seconds_(seconds) {}
 
     // Frame thread. A new notice replaces the one on screen and starts its time again.
-    void show(std::string text);
+    void show(std::string text) override;
     bool showing() const { return !text_.empty(); }
     const std::string& text() const { return text_; }
 

@@ -18,16 +18,13 @@
 #include <vector>
 
 #include "platform/services/analytics.h"
+#include "platform/services/automation.h"
 
 namespace kv {
 
-class SimAnalytics final : public Analytics {
+class SimAnalytics final : public Analytics, public AutomatedAnalytics {
   public:
-    struct Event {
-        std::string name;
-        EventParameters parameters;
-        bool operator==(const Event&) const = default;
-    };
+    using Event = SentEvent;
 
     // Opens (or creates) the database in `file`; a file that is not an analytics
     // database of ours is moved aside to "<file>.corrupt-<UTC time>" and a new one
@@ -43,7 +40,7 @@ class SimAnalytics final : public Analytics {
     void levelFail(int level) override;
 
     // Every event sent since this service was made, in order.
-    std::vector<Event> eventsThisRun() const;
+    std::vector<Event> eventsThisRun() const override;
     // 16 hex digits, drawn at random for each run; every row of the run carries it.
     const std::string& sessionId() const { return sessionId_; }
     // Events sent but not yet on disk.

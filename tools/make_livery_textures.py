@@ -47,7 +47,7 @@ def livery(base, band, stripe, band_rows, stripe_cols):
 
 
 def main():
-    out = Path(sys.argv[1] if len(sys.argv) > 1 else "assets/textures")
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets" / "textures")
     for i, (base, band, stripe) in enumerate(RIDERS):
         write_png(out / f"rider_{i}.png", SIZE, SIZE, livery(base, band, stripe, (22, 30), (28, 36)))
     for i, (base, band, stripe) in enumerate(BIKES):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu scene, assets/scenes/LevelSelection.json, on a 1280 x 720 canvas.
 
-    python3 tools/make_menu_scene.py
+    python3 tools/make_menu_scene.py [assets/scenes]
 
 The scene is generated because its widgets repeat (round buttons with shadow,
 face, ring and icon; 30 level tiles; four riders and three bikes) in the look of
@@ -667,7 +667,7 @@ def canvas():
 
 def main():
     scene = {"format": 1, "objects": world_objects() + [canvas()]}
-    out = ASSETS / "scenes" / "LevelSelection.json"
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else ASSETS / "scenes") / "LevelSelection.json"
     out.write_text(dump(scene))
     print(out)
 

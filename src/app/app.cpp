@@ -33,7 +33,7 @@
 #include "state/saved_keys.h"
 #include "util/share_screenshot.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,19 +49,19 @@ constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
 std::optional<ScriptRunner> loadScript(const Options& options,
                                        const std::filesystem::path& dataFolder) {
     if (!options.script) return std::nullopt;
-    const InputFile text = readInputFile(*options.script, kMaxScriptBytes);
-    if (text.problem == InputFile::Problem::cannotOpen)
+    const kv::InputFile text = kv::readInputFile(*options.script, kMaxScriptBytes);
+    if (text.problem == kv::InputFile::Problem::cannotOpen)
         throw ScriptError("cannot read the script " + *options.script);
-    if (text.problem == InputFile::Problem::tooLarge)
-        throw ScriptError(*options.script + ": " + tooLargeText(kMaxScriptBytes, "a script"));
+    if (text.problem == kv::InputFile::Problem::tooLarge)
+        throw ScriptError(*options.script + ": " + kv::tooLargeText(kMaxScriptBytes, "a script"));
     return ScriptRunner(parseScript(text.bytes, *options.script), *options.script, dataFolder);
 }
 
 // The saved keys a ride was ridden with, so the level scene sets up the same level, rider and bike.
 void writeRideKeys(const Ride& ride) {
-    store().setInt(keys::levelNumber, ride.level);
-    store().setInt(keys::selectedHero, ride.hero);
-    store().setInt(keys::selectedBike, ride.bike);
+    kv::store().setInt(keys::levelNumber, ride.level);
+    kv::store().setInt(keys::selectedHero, ride.hero);
+    kv::store().setInt(keys::selectedBike, ride.bike);
 }
 
 // Makes `service` the game's current one while it lasts, and puts the stand-in back at its
@@ -94,30 +94,31 @@ int run(const Options& options) {
     // at the ride's pause would hold frames the ride was ridden in.
     if (options.replay) config.adverts.mode = AdvertMode::off;
     handDeploymentValuesToTheGame(config);
-    markStartup("command line and config");
+    kv::markStartup("command line and config");
     std::optional<Ride> ride;
     if (options.replay) ride = readRideFile(*options.replay);
     // A replay keeps its saved keys apart from the player's unless told where.
     std::optional<ScratchDataFolder> scratch;
     if (ride && !options.dataDir) scratch.emplace();
     const auto dataFolder = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
-    logToFolder(dataFolder.string());
+    kv::logToFolder(dataFolder.string());
     auto script = loadScript(options, dataFolder);
-    markStartup("data folder and log");
+    kv::markStartup("data folder and log");
 
-    auto savedKeys = SqliteStore::open(dataFolder / "saved-keys.db");
-    setStore(savedKeys.get());
-    markStartup("saved keys open");
+    auto savedKeys = kv::SqliteStore::open(dataFolder / "saved-keys.db");
+    kv::setStore(savedKeys.get());
+    kv::markStartup("saved keys open");
     if (ride) writeRideKeys(*ride);
 
     auto platform = PlatformSetup::create(options, config, dataFolder);
-    RenderScene::current().setQuality(startingQuality(store(), platform->glRenderer()));
-    log(LogLevel::info, "render quality: {}", qualityName(RenderScene::current().quality()));
-    markStartup("platform and services");
+    kv::RenderScene::current().setQuality(startingQuality(kv::store(), platform->glRenderer()));
+    kv::log(kv::LogLevel::info, "render quality: {}",
+            kv::qualityName(kv::RenderScene::current().quality()));
+    kv::markStartup("platform and services");
     const std::string assets = options.assets.value_or(gameFiles().assets().string());
-    log(LogLevel::info, "assets: {}", assets);
-    Engine engine(assets, physicsFactory());
-    markStartup("engine");
+    kv::log(kv::LogLevel::info, "assets: {}", assets);
+    kv::Engine engine(assets, physicsFactory());
+    kv::markStartup("engine");
     engine.time().targetFrameRate = config.window.targetFps;
     // Every win is recorded, so the fastest of each level is kept; a replay rides no win of its
     // own.
@@ -132,8 +133,8 @@ int run(const Options& options) {
     }
     std::optional<RidePlayer> player;
     if (ride) player.emplace(std::move(*ride), platform->pointers());
-    platform->attach(engine, recorder ? static_cast<EngineSystem*>(&*recorder)
-                             : player ? static_cast<EngineSystem*>(&*player)
+    platform->attach(engine, recorder ? static_cast<kv::EngineSystem*>(&*recorder)
+                             : player ? static_cast<kv::EngineSystem*>(&*player)
                                       : nullptr);
     // The best ride's ghost rides every level that has one, replays too (with --data-dir).
     GhostSettingFile ghostSwitch(dataFolder);
@@ -147,8 +148,8 @@ int run(const Options& options) {
         player ? "Main" : options.scene.value_or(engine.world().sceneList().front());
     try {
         engine.world().loadSceneNow(firstScene);
-        markStartup("first scene built");
-    } catch (const SceneError& e) {
+        kv::markStartup("first scene built");
+    } catch (const kv::SceneError& e) {
         platform->showFatalError(std::string("The scene could not be loaded.\n\n") + e.what());
         throw;
     }
@@ -156,7 +157,7 @@ int run(const Options& options) {
     long frames = 0;
     int status = 0;
     bool reported = false;  // the start-up report, once the first frame is on the screen
-    while (!platform->quitRequested() && !device().quitRequested()) {
+    while (!platform->quitRequested() && !kv::device().quitRequested()) {
         if (script) {
             const auto state = script->beforeFrame(engine);
             if (state == ScriptRunner::State::finished) break;
@@ -170,7 +171,7 @@ int run(const Options& options) {
         // A replay runs each frame for its recorded duration; the clock still paces a window.
         const float measured = platform->nextFrameDuration(engine.time());
         engine.runFrame(player ? player->nextFrameSeconds() : measured);
-        if (engine.time().frame == 1) markStartup("first frame run");
+        if (engine.time().frame == 1) kv::markStartup("first frame run");
         if (options.startupReport && !reported && platform->firstFrameShown()) {
             std::printf("%s", currentStartupReport().c_str());
             reported = true;
@@ -185,7 +186,7 @@ int run(const Options& options) {
         }
     }
     if (player) status = replayStatus(*player);
-    setStore(nullptr);
+    kv::setStore(nullptr);
     return status;
 }
 
@@ -202,7 +203,7 @@ void handDeploymentValuesToTheGame(const Config& config) {
 }
 
 int runApp(int argc, char** argv) {
-    markStartup(kStartupMain);
+    kv::markStartup(kStartupMain);
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (parsed.exitNow) {
         std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.message.c_str());
@@ -219,7 +220,7 @@ int runApp(int argc, char** argv) {
     } catch (const RideFileError& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         return 2;
-    } catch (const SceneError& e) {
+    } catch (const kv::SceneError& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         return 1;
     } catch (const std::exception& e) {
@@ -228,4 +229,4 @@ int runApp(int argc, char** argv) {
     }
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace kv {
+namespace korvane {
 namespace {
 
 // CLI11's own number checks name the whole range of a double as the limit, and let a count past
@@ -70,4 +70,4 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     return result;
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -13,7 +13,7 @@
 #include "platform/core/input_file.h"
 #include "platform/services/web_address.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -71,10 +71,10 @@ constexpr Choices<AdvertMode, 2> kAdvertModes{{
     {"simulated", AdvertMode::simulated},
     {"off", AdvertMode::off},
 }};
-constexpr Choices<ShowResult, 3> kShowResults{{
-    {"finished", ShowResult::finished},
-    {"skipped", ShowResult::skipped},
-    {"failed", ShowResult::failed},
+constexpr Choices<kv::ShowResult, 3> kShowResults{{
+    {"finished", kv::ShowResult::finished},
+    {"skipped", kv::ShowResult::skipped},
+    {"failed", kv::ShowResult::failed},
 }};
 
 // Reads the keys of one [section]; the keys it was asked for are the ones it accepts.
@@ -190,9 +190,9 @@ class Section {
 
     // The bindings of every action the section names, over those `controls` has; a binding
     // belongs to one action only.
-    void bindings(ControlMap& controls) {
-        std::array<const toml::node*, kActionCount> written{};
-        for (const ActionInfo& info : actionTable()) {
+    void bindings(kv::ControlMap& controls) {
+        std::array<const toml::node*, kv::kActionCount> written{};
+        for (const kv::ActionInfo& info : kv::actionTable()) {
             const toml::node* node = find(info.name);
             if (!node) continue;
             const std::string key = dotted(info.name);
@@ -209,22 +209,23 @@ class Section {
                          "expected a key name or gamepad input (a text), found " +
                              std::string(describeType(entry.type())));
                 }
-                if (const auto problem = bindingProblem(value->get()))
+                if (const auto problem = kv::bindingProblem(value->get()))
                     fail(file_, entry.source(), where, "\"" + value->get() + "\": " + *problem);
                 values.push_back(value->get());
             }
             controls.of(info.action) = std::move(values);
             written[std::size_t(info.action)] = node;
         }
-        for (const ActionInfo& info : actionTable()) {
+        for (const kv::ActionInfo& info : kv::actionTable()) {
             const toml::node* node = written[std::size_t(info.action)];
             if (!node) continue;
             for (const std::string& binding : controls.of(info.action)) {
-                for (const ActionInfo& other : actionTable()) {
+                for (const kv::ActionInfo& other : kv::actionTable()) {
                     if (other.action == info.action) continue;
                     const auto& theirs = controls.of(other.action);
-                    if (std::none_of(theirs.begin(), theirs.end(),
-                                     [&](const std::string& b) { return sameBinding(b, binding); }))
+                    if (std::none_of(theirs.begin(), theirs.end(), [&](const std::string& b) {
+                            return kv::sameBinding(b, binding);
+                        }))
                         continue;
                     const bool otherWritten = written[std::size_t(other.action)] != nullptr;
                     fail(file_, node->source(), dotted(info.name),
@@ -248,7 +249,7 @@ class Section {
   private:
     const std::string& checkedAddress(const toml::node& node, const std::string& where,
                                       const std::string& address) const {
-        if (const auto problem = webAddressProblem(address)) {
+        if (const auto problem = kv::webAddressProblem(address)) {
             fail(file_, node.source(), where,
                  "expected an https:// web address, found \"" + address + "\": " + *problem);
         }
@@ -360,12 +361,12 @@ std::string readFile(const fs::path& file, const FileKind& kind) {
     if (fs::is_directory(status)) {
         throw ConfigError(file.string() + ": " + std::string(kind.the) + " is a folder");
     }
-    InputFile input = readInputFile(file, kMaxConfigBytes);
-    if (input.problem == InputFile::Problem::cannotOpen)
+    kv::InputFile input = kv::readInputFile(file, kMaxConfigBytes);
+    if (input.problem == kv::InputFile::Problem::cannotOpen)
         throw ConfigError(file.string() + ": cannot read " + std::string(kind.the));
-    if (input.problem == InputFile::Problem::tooLarge)
+    if (input.problem == kv::InputFile::Problem::tooLarge)
         throw ConfigError(file.string() + ": " +
-                          tooLargeText(kMaxConfigBytes, std::string(kind.a)));
+                          kv::tooLargeText(kMaxConfigBytes, std::string(kind.a)));
     return std::move(input.bytes);
 }
 
@@ -413,7 +414,7 @@ Config loadConfig(const fs::path& file) {
     return config;
 }
 
-ControlMap loadControls(const fs::path& file, const ControlMap& base) {
+kv::ControlMap loadControls(const fs::path& file, const kv::ControlMap& base) {
     Config config;
     config.controls = base;
     constexpr std::array<SectionReader, 1> kControlsOnly{{{"controls", readControls}}};
@@ -421,4 +422,4 @@ ControlMap loadControls(const fs::path& file, const ControlMap& base) {
     return config.controls;
 }
 
-}  // namespace kv
+}  // namespace korvane

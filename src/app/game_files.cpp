@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-namespace kv {
+namespace korvane {
 
 namespace fs = std::filesystem;
 
@@ -25,4 +25,4 @@ fs::path runningExecutable() {
     return error ? fs::path() : self;
 }
 
-}  // namespace kv
+}  // namespace korvane

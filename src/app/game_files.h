@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace kv {
+namespace korvane {
 
 struct GameFiles {
     std::filesystem::path root;  // holds assets/ and config/
@@ -28,4 +28,4 @@ GameFiles findGameFiles(const std::filesystem::path& executable,
 // The running program, as the system knows it; empty when it will not say.
 std::filesystem::path runningExecutable();
 
-}  // namespace kv
+}  // namespace korvane

@@ -3,7 +3,7 @@
 #include "platform/services/sim/notice.h"
 #include "platform/store/store.h"
 
-namespace kv {
+namespace korvane {
 
 void SaveWatch::frameStart() {
     store_.retryPending();
@@ -13,4 +13,4 @@ void SaveWatch::frameStart() {
     notice_.show(behind ? kCannotSave : kSaved);
 }
 
-}  // namespace kv
+}  // namespace korvane

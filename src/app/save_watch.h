@@ -6,23 +6,25 @@
 #include "platform/core/engine_system.h"
 
 namespace kv {
-
 class KeyStore;
 class Notice;
+}  // namespace kv
 
-class SaveWatch final : public EngineSystem {
+namespace korvane {
+
+class SaveWatch final : public kv::EngineSystem {
   public:
     static constexpr const char* kCannotSave = "Progress cannot be saved right now; still trying";
     static constexpr const char* kSaved = "Progress saved";
 
-    SaveWatch(KeyStore& store, Notice& notice) : store_(store), notice_(notice) {}
+    SaveWatch(kv::KeyStore& store, kv::Notice& notice) : store_(store), notice_(notice) {}
 
     void frameStart() override;
 
   private:
-    KeyStore& store_;
-    Notice& notice_;
+    kv::KeyStore& store_;
+    kv::Notice& notice_;
     bool behind_ = false;  // what the player was last told
 };
 
-}  // namespace kv
+}  // namespace korvane

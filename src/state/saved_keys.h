@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kv::keys {
+namespace korvane::keys {
 
 inline constexpr std::string_view totalAmount = "TotalAmount";    // coin balance
 inline constexpr std::string_view selectedHero = "SelectedHero";  // rider for the next level, 0..3
@@ -33,4 +33,4 @@ inline std::string purchasedBike(int index) {
     return std::to_string(index) + "purchasedBike";
 }
 
-}  // namespace kv::keys
+}  // namespace korvane::keys

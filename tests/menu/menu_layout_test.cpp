@@ -145,7 +145,8 @@ TEST_P(TurntableClearTest, EveryModelStaysUnderTheHeadingThroughAWholeTurn) {
     run.startMenu();
     run.press("MainPlay");
     if (GetParam().bikeShop) run.press("HeroPlay");
-    Shop& shop = GetParam().bikeShop ? static_cast<Shop&>(run.bikes()) : run.riders();
+    korvane::Shop& shop =
+        GetParam().bikeShop ? static_cast<korvane::Shop&>(run.bikes()) : run.riders();
     const std::string panel = GetParam().bikeShop ? "Bike Selection Panel" : "Hero Selection Panel";
     const ScreenRect heading =
         *kv::ui::screenRectOf(run.game->object("Canvas/" + panel + "/Heading"), kWindow);

@@ -44,16 +44,16 @@ GameFiles gameFiles() {
 }
 
 // Far above any real script (the test scripts are a few KB together).
-constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+constexpr std::size_t maxScriptBytes = 1024 * 1024;
 
 std::optional<ScriptRunner> loadScript(const Options& options,
                                        const std::filesystem::path& dataFolder) {
     if (!options.script) return std::nullopt;
-    const kv::InputFile text = kv::readInputFile(*options.script, kMaxScriptBytes);
+    const kv::InputFile text = kv::readInputFile(*options.script, maxScriptBytes);
     if (text.problem == kv::InputFile::Problem::cannotOpen)
         throw ScriptError("cannot read the script " + *options.script);
     if (text.problem == kv::InputFile::Problem::tooLarge)
-        throw ScriptError(*options.script + ": " + kv::tooLargeText(kMaxScriptBytes, "a script"));
+        throw ScriptError(*options.script + ": " + kv::tooLargeText(maxScriptBytes, "a script"));
     return ScriptRunner(parseScript(text.bytes, *options.script), *options.script, dataFolder);
 }
 
@@ -203,7 +203,7 @@ void handDeploymentValuesToTheGame(const Config& config) {
 }
 
 int runApp(int argc, char** argv) {
-    kv::markStartup(kStartupMain);
+    kv::markStartup(startupMain);
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (parsed.exitNow) {
         std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.message.c_str());

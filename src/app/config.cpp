@@ -67,11 +67,11 @@ std::string joined(const std::vector<std::string_view>& names) {
 template <class T, std::size_t count>
 using Choices = std::array<std::pair<std::string_view, T>, count>;
 
-constexpr Choices<AdvertMode, 2> kAdvertModes{{
+constexpr Choices<AdvertMode, 2> advertModes{{
     {"simulated", AdvertMode::simulated},
     {"off", AdvertMode::off},
 }};
-constexpr Choices<kv::ShowResult, 3> kShowResults{{
+constexpr Choices<kv::ShowResult, 3> showResults{{
     {"finished", kv::ShowResult::finished},
     {"skipped", kv::ShowResult::skipped},
     {"failed", kv::ShowResult::failed},
@@ -191,7 +191,7 @@ class Section {
     // The bindings of every action the section names, over those `controls` has; a binding
     // belongs to one action only.
     void bindings(kv::ControlMap& controls) {
-        std::array<const toml::node*, kv::kActionCount> written{};
+        std::array<const toml::node*, kv::actionCount> written{};
         for (const kv::ActionInfo& info : kv::actionTable()) {
             const toml::node* node = find(info.name);
             if (!node) continue;
@@ -279,14 +279,14 @@ class Section {
 };
 
 // The largest side a GL texture (and so a captured frame) is sure to have on today's GPUs.
-constexpr int kMaxWindowSide = 16384;
+constexpr int maxWindowSide = 16384;
 // Far above any real config (the shipped one is under 2 KB).
-constexpr std::size_t kMaxConfigBytes = 1024 * 1024;
+constexpr std::size_t maxConfigBytes = 1024 * 1024;
 
 void readWindow(Section& section, Config& config) {
     auto& window = config.window;
-    section.integer("width", window.width, 1, kMaxWindowSide);
-    section.integer("height", window.height, 1, kMaxWindowSide);
+    section.integer("width", window.width, 1, maxWindowSide);
+    section.integer("height", window.height, 1, maxWindowSide);
     section.boolean("fullscreen", window.fullscreen);
     section.integer("target_fps", window.targetFps, 1);
 }
@@ -297,17 +297,17 @@ void readAudio(Section& section, Config& config) {
 
 void readAdverts(Section& section, Config& config) {
     auto& adverts = config.adverts;
-    section.choice("mode", adverts.mode, kAdvertModes);
+    section.choice("mode", adverts.mode, advertModes);
     section.text("network_app_id", adverts.networkAppId);
     section.text("banner_unit_id", adverts.bannerUnitId);
     section.text("interstitial_unit_id", adverts.interstitialUnitId);
     section.text("video_game_id", adverts.videoGameId);
-    constexpr double kForever = std::numeric_limits<double>::max();
-    section.number("load_seconds", adverts.loadSeconds, 0.0, kForever);
+    constexpr double forever = std::numeric_limits<double>::max();
+    section.number("load_seconds", adverts.loadSeconds, 0.0, forever);
     section.boolean("fill", adverts.fill);
-    section.number("interstitial_close_seconds", adverts.interstitialCloseSeconds, 0.0, kForever);
-    section.number("video_seconds", adverts.videoSeconds, 0.0, kForever);
-    section.choice("video_result", adverts.videoResult, kShowResults);
+    section.number("interstitial_close_seconds", adverts.interstitialCloseSeconds, 0.0, forever);
+    section.number("video_seconds", adverts.videoSeconds, 0.0, forever);
+    section.choice("video_result", adverts.videoResult, showResults);
 }
 
 void readDevice(Section& section, Config& config) {
@@ -334,7 +334,7 @@ struct SectionReader {
     std::string_view name;
     void (*read)(Section&, Config&);
 };
-constexpr std::array<SectionReader, 7> kSections{{
+constexpr std::array<SectionReader, 7> sections{{
     {"window", readWindow},
     {"audio", readAudio},
     {"adverts", readAdverts},
@@ -349,8 +349,8 @@ struct FileKind {
     std::string_view the;
     std::string_view a;
 };
-constexpr FileKind kConfigFile{"the config file", "a config file"};
-constexpr FileKind kControlsFile{"the controls file", "a controls file"};
+constexpr FileKind configFile{"the config file", "a config file"};
+constexpr FileKind controlsFile{"the controls file", "a controls file"};
 
 std::string readFile(const fs::path& file, const FileKind& kind) {
     std::error_code error;
@@ -361,12 +361,12 @@ std::string readFile(const fs::path& file, const FileKind& kind) {
     if (fs::is_directory(status)) {
         throw ConfigError(file.string() + ": " + std::string(kind.the) + " is a folder");
     }
-    kv::InputFile input = kv::readInputFile(file, kMaxConfigBytes);
+    kv::InputFile input = kv::readInputFile(file, maxConfigBytes);
     if (input.problem == kv::InputFile::Problem::cannotOpen)
         throw ConfigError(file.string() + ": cannot read " + std::string(kind.the));
     if (input.problem == kv::InputFile::Problem::tooLarge)
         throw ConfigError(file.string() + ": " +
-                          kv::tooLargeText(kMaxConfigBytes, std::string(kind.a)));
+                          kv::tooLargeText(maxConfigBytes, std::string(kind.a)));
     return std::move(input.bytes);
 }
 
@@ -410,15 +410,15 @@ void readSections(const fs::path& file, const toml::table& root,
 
 Config loadConfig(const fs::path& file) {
     Config config;
-    readSections(file, parseFile(file, kConfigFile), kSections, config);
+    readSections(file, parseFile(file, configFile), sections, config);
     return config;
 }
 
 kv::ControlMap loadControls(const fs::path& file, const kv::ControlMap& base) {
     Config config;
     config.controls = base;
-    constexpr std::array<SectionReader, 1> kControlsOnly{{{"controls", readControls}}};
-    readSections(file, parseFile(file, kControlsFile), kControlsOnly, config);
+    constexpr std::array<SectionReader, 1> controlsOnly{{{"controls", readControls}}};
+    readSections(file, parseFile(file, controlsFile), controlsOnly, config);
     return config.controls;
 }
 

@@ -18,7 +18,7 @@ struct GameFiles {
 };
 
 // The folder relative to the executable's folder that an install puts the game's files in.
-inline const std::filesystem::path kInstalledFiles =
+inline const std::filesystem::path installedFiles =
     std::filesystem::path("..") / "share" / "korvane";
 
 // `executable` is the running program; `sourceTree` the tree it was built from. Throws

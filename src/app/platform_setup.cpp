@@ -164,7 +164,7 @@ class HeadlessSetup : public PlatformSetup {
 
 class WindowedSetup : public PlatformSetup {
     // Narrow enough for the message box to fit a small screen.
-    static constexpr std::size_t kDialogColumns = 80;
+    static constexpr std::size_t dialogColumns = 80;
 
   public:
     WindowedSetup(const Options& options, const Config& config, const fs::path& dataFolder)
@@ -191,7 +191,7 @@ class WindowedSetup : public PlatformSetup {
     float nextFrameDuration(const kv::GameTime&) override { return platform_.takeFrameSeconds(); }
     void showFatalError(const std::string& message) override {
         std::fprintf(stderr, "%s\n", message.c_str());
-        platform_.showErrorDialog("Korvane", wrapForDialog(message, kDialogColumns));
+        platform_.showErrorDialog("Korvane", wrapForDialog(message, dialogColumns));
     }
 
   private:

@@ -10,7 +10,7 @@ void SaveWatch::frameStart() {
     const bool behind = store_.savesPending();
     if (behind == behind_) return;
     behind_ = behind;
-    notice_.show(behind ? kCannotSave : kSaved);
+    notice_.show(behind ? cannotSave : saved);
 }
 
 }  // namespace korvane

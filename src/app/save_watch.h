@@ -14,8 +14,8 @@ namespace korvane {
 
 class SaveWatch final : public kv::EngineSystem {
   public:
-    static constexpr const char* kCannotSave = "Progress cannot be saved right now; still trying";
-    static constexpr const char* kSaved = "Progress saved";
+    static constexpr const char* cannotSave = "Progress cannot be saved right now; still trying";
+    static constexpr const char* saved = "Progress saved";
 
     SaveWatch(kv::KeyStore& store, kv::Notice& notice) : store_(store), notice_(notice) {}
 

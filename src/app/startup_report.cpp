@@ -36,7 +36,7 @@ std::optional<double> processAgeAtMainMs(std::chrono::steady_clock::time_point m
 
 const kv::StartupMark* findMain(const std::vector<kv::StartupMark>& marks) {
     const auto main = std::find_if(marks.begin(), marks.end(),
-                                   [](const kv::StartupMark& m) { return m.step == kStartupMain; });
+                                   [](const kv::StartupMark& m) { return m.step == startupMain; });
     return main == marks.end() ? nullptr : &*main;
 }
 

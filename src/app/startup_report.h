@@ -13,7 +13,7 @@
 namespace korvane {
 
 // The step marked when the app begins; the report counts from it.
-inline constexpr const char* kStartupMain = "main";
+inline constexpr const char* startupMain = "main";
 
 // The table of the marks. `ageAtMainMs` comes first as the time before main; the last line
 // gives main's moment on the steady clock (seconds), for a launcher that timed its own exec.

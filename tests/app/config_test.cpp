@@ -171,7 +171,7 @@ TEST_P(ConfigRejects, MessageNamesFileKeyLineAndProblem) {
     }
 }
 
-const std::vector<BadConfig> kBadConfigs{
+const std::vector<BadConfig> badConfigs{
     {"MissingFile", std::nullopt, "", "", "does not exist"},
     {"SyntaxError", "[window]\nwidth = = 3\n", "", ":2:", ""},
     {"UnknownSection", "[window]\nwidth = 5\n\n[windows]\nheight = 5\n", "windows",
@@ -254,7 +254,7 @@ const std::vector<BadConfig> kBadConfigs{
      ":2:", "\"W\" drives throttle already (by default)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Config, ConfigRejects, ::testing::ValuesIn(kBadConfigs),
+INSTANTIATE_TEST_SUITE_P(Config, ConfigRejects, ::testing::ValuesIn(badConfigs),
                          [](const ::testing::TestParamInfo<BadConfig>& info) {
                              return info.param.name;
                          });

@@ -7,6 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file it cannot use counts as no best time; only a crash or a hang is a finding.
-    kv::readBestTimeFile(kv::fuzz::writeInput("level01.time", data, size));
+    korvane::readBestTimeFile(kv::fuzz::writeInput("level01.time", data, size));
     return 0;
 }

@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto file = kv::fuzz::writeInput("korvane.toml", data, size);
     try {
-        kv::loadConfig(file);
-    } catch (const kv::ConfigError&) {
+        korvane::loadConfig(file);
+    } catch (const korvane::ConfigError&) {
         // A refused file is the reader doing its job.
     }
     return 0;

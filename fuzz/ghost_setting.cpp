@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file it cannot use shows the ghost; only a crash or a hang is a finding.
     const auto file = kv::fuzz::writeInput("ghost.toml", data, size);
-    kv::GhostSettingFile setting(file.parent_path());
+    korvane::GhostSettingFile setting(file.parent_path());
     (void)setting.shown();
     return 0;
 }

@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        kv::parsePoseTrack(text, "fuzz.poses");
-    } catch (const kv::PoseTrackError&) {
+        korvane::parsePoseTrack(text, "fuzz.poses");
+    } catch (const korvane::PoseTrackError&) {
         // A refused pose file is the reader doing its job.
     }
     return 0;

@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        kv::parseRide(text, "fuzz.ride");
-    } catch (const kv::RideFileError&) {
+        korvane::parseRide(text, "fuzz.ride");
+    } catch (const korvane::RideFileError&) {
         // A refused ride is the reader doing its job.
     }
     return 0;

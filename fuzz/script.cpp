@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        kv::parseScript(text, "fuzz.txt");
-    } catch (const kv::ScriptError&) {
+        korvane::parseScript(text, "fuzz.txt");
+    } catch (const korvane::ScriptError&) {
         // A refused script is the parser doing its job.
     }
     return 0;

@@ -109,14 +109,14 @@ LevelCost measureLevel(kv::KeyStore& store, int level) {
     kv::Engine& engine = game.engine;
     char file[64];
     std::snprintf(file, sizeof file, "/assets/rides/level%02d.ride", level);
-    kv::Ride ride = kv::readRideFile(std::string(KORVANE_SOURCE_DIR) + file);
+    korvane::Ride ride = korvane::readRideFile(std::string(KORVANE_SOURCE_DIR) + file);
     store.setInt("LevelNumber", ride.level);
     store.setInt("SelectedHero", ride.hero);
     store.setInt("SelectedBike", ride.bike);
     store.deleteKey("crashed");
     store.deleteKey("Respawn");
     kv::input().releaseAll();  // nothing held over from the last level's ride
-    kv::RidePlayer player(std::move(ride), game.ui);
+    korvane::RidePlayer player(std::move(ride), game.ui);
     game.runBefore(&player);
     engine.time().timeScale = player.ride().timeScale;
     engine.world().loadSceneNow("Main");
@@ -131,7 +131,7 @@ LevelCost measureLevel(kv::KeyStore& store, int level) {
             quantile(frames, 0.5),
             quantile(frames, 0.99),
             frames.size(),
-            player.outcome() == kv::RideOutcome::finished};
+            player.outcome() == korvane::RideOutcome::finished};
 }
 
 // Level 1 ridden again and again by the scripted rider, each ride from a fresh load.

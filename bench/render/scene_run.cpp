@@ -46,14 +46,14 @@ void choosePath(const std::string& path) {
     if (path == "offscreen") setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
-Ride keptRide(int level) {
+korvane::Ride keptRide(int level) {
     char file[64];
     std::snprintf(file, sizeof file, "/assets/rides/level%02d.ride", level);
-    return readRideFile(std::string(KORVANE_SOURCE_DIR) + file);
+    return korvane::readRideFile(std::string(KORVANE_SOURCE_DIR) + file);
 }
 
 // The saved keys a ride was ridden with, so the level scene sets up its level, rider and bike.
-void useRideKeys(const Ride& ride) {
+void useRideKeys(const korvane::Ride& ride) {
     store().setInt("LevelNumber", ride.level);
     store().setInt("SelectedHero", ride.hero);
     store().setInt("SelectedBike", ride.bike);
@@ -74,7 +74,7 @@ class SceneDriver {
         } else if (scene == "menu") {
             world.loadSceneNow("LevelSelection");
         } else {
-            Ride ride = keptRide(std::atoi(scene.c_str() + 5));
+            korvane::Ride ride = keptRide(std::atoi(scene.c_str() + 5));
             useRideKeys(ride);
             game.engine.time().timeScale = ride.timeScale;
             player_.emplace(std::move(ride), game.ui);
@@ -108,7 +108,7 @@ class SceneDriver {
     std::filesystem::path courseFile_;
     GameObject* camera_ = nullptr;
     GameObject* dust_ = nullptr;
-    std::optional<RidePlayer> player_;
+    std::optional<korvane::RidePlayer> player_;
     int frame_ = 0;
 };
 

@@ -331,6 +331,6 @@ void Ads_Manager::showGrantedContinue() {
 
 void Ads_Manager::showRespawnWarning() {
     failLevel();
-    kv::store().deleteKey(kv::keys::crashed);
+    kv::store().deleteKey(korvane::keys::crashed);
     GUIController::instance->RewardVideoPanel->setActive(false);
 }

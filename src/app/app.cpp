@@ -32,7 +32,7 @@
 #include "state/saved_keys.h"
 #include "util/share_screenshot.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,24 +43,24 @@ GameFiles gameFiles() {
 }
 
 // Far above any real script (the test scripts are a few KB together).
-constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+constexpr std::size_t maxScriptBytes = 1024 * 1024;
 
 std::optional<ScriptRunner> loadScript(const Options& options,
                                        const std::filesystem::path& dataFolder) {
     if (!options.script) return std::nullopt;
-    const InputFile text = readInputFile(*options.script, kMaxScriptBytes);
-    if (text.problem == InputFile::Problem::cannotOpen)
+    const kv::InputFile text = kv::readInputFile(*options.script, maxScriptBytes);
+    if (text.problem == kv::InputFile::Problem::cannotOpen)
         throw ScriptError("cannot read the script " + *options.script);
-    if (text.problem == InputFile::Problem::tooLarge)
-        throw ScriptError(*options.script + ": " + tooLargeText(kMaxScriptBytes, "a script"));
+    if (text.problem == kv::InputFile::Problem::tooLarge)
+        throw ScriptError(*options.script + ": " + kv::tooLargeText(maxScriptBytes, "a script"));
     return ScriptRunner(parseScript(text.bytes, *options.script), *options.script, dataFolder);
 }
 
 // The saved keys a ride was ridden with, so the level scene sets up the same level, rider and bike.
 void writeRideKeys(const Ride& ride) {
-    store().setInt(keys::levelNumber, ride.level);
-    store().setInt(keys::selectedHero, ride.hero);
-    store().setInt(keys::selectedBike, ride.bike);
+    kv::store().setInt(keys::levelNumber, ride.level);
+    kv::store().setInt(keys::selectedHero, ride.hero);
+    kv::store().setInt(keys::selectedBike, ride.bike);
 }
 
 // Makes `service` the game's current one while it lasts, and puts the stand-in back at its
@@ -87,75 +87,141 @@ int replayStatus(const RidePlayer& player) {
     return player.outcome() == RideOutcome::finished ? 0 : 1;
 }
 
-int run(const Options& options) {
+// The config the run is played with, and the deployment values in it handed to the game.
+Config loadRunConfig(const Options& options) {
     Config config = loadConfig(options.config ? fs::path(*options.config) : gameFiles().config());
     // A replay shows no adverts: they come and go by the clock, not by the ride, and one up
     // at the ride's pause would hold frames the ride was ridden in.
     if (options.replay) config.adverts.mode = AdvertMode::off;
     handDeploymentValuesToTheGame(config);
-    markStartup("command line and config");
-    std::optional<Ride> ride;
-    if (options.replay) ride = readRideFile(*options.replay);
-    // A replay keeps its saved keys apart from the player's unless told where.
-    std::optional<ScratchDataFolder> scratch;
-    if (ride && !options.dataDir) scratch.emplace();
-    const auto dataFolder = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
-    logToFolder(dataFolder.string());
-    auto script = loadScript(options, dataFolder);
-    markStartup("data folder and log");
+    kv::markStartup("command line and config");
+    return config;
+}
 
+// The folder the saved keys, the best rides and the log are kept in; the log goes there from now
+// on. A replay keeps its saved keys apart from the player's, in `scratch`, unless told where.
+fs::path openDataFolder(const Options& options, bool replay,
+                        std::optional<ScratchDataFolder>& scratch) {
+    if (replay && !options.dataDir) scratch.emplace();
+    const fs::path dataFolder = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
+    kv::logToFolder(dataFolder.string());
+    return dataFolder;
+}
+
+// The saved keys of the data folder, the game's from here on; a replay's hold the level, rider and
+// bike it was ridden with.
+std::unique_ptr<kv::KeyStore> openSavedKeys(const fs::path& dataFolder,
+                                               const std::optional<Ride>& ride) {
     auto savedKeys = openKeyStore(dataFolder / "saved-keys.db");
-    setStore(savedKeys.get());
-    markStartup("saved keys open");
+    kv::setStore(savedKeys.get());
+    kv::markStartup("saved keys open");
     if (ride) writeRideKeys(*ride);
+    return savedKeys;
+}
 
-    auto platform = PlatformSetup::create(options, config, dataFolder);
-    RenderScene::current().setQuality(startingQuality(store(), platform->glRenderer()));
-    log(LogLevel::info, "render quality: {}", qualityName(RenderScene::current().quality()));
-    markStartup("platform and services");
+// The render quality the player chose, or the one the GL is good for.
+void useStartingQuality(const std::string& glRenderer) {
+    kv::RenderScene::current().setQuality(startingQuality(kv::store(), glRenderer));
+    kv::log(kv::LogLevel::info, "render quality: {}",
+            kv::qualityName(kv::RenderScene::current().quality()));
+}
+
+// The assets folder the engine loads from: --assets, or the game's own.
+std::string assetsFolder(const Options& options) {
     const std::string assets = options.assets.value_or(gameFiles().assets().string());
-    log(LogLevel::info, "assets: {}", assets);
-    Engine engine(assets, physicsFactory());
-    markStartup("engine");
-    engine.time().targetFrameRate = config.window.targetFps;
-    // Every win is recorded, so the fastest of each level is kept; a replay rides no win of its
-    // own.
-    BestRides bestRides(dataFolder);
-    const CurrentWhileAlive<RideTimes, setRideTimes> currentTimes(bestRides);
-    std::optional<RideRecorder> recorder;
-    if (!ride) {
-        std::optional<fs::path> rideFile;
-        if (options.record) rideFile = *options.record;
-        recorder.emplace(rideFile, platform->pointers(),
-                         [&bestRides](const LevelWin& won) { bestRides.offerWin(won); });
-    }
-    std::optional<RidePlayer> player;
-    if (ride) player.emplace(std::move(*ride), platform->pointers());
-    platform->attach(engine, recorder ? static_cast<EngineSystem*>(&*recorder)
-                             : player ? static_cast<EngineSystem*>(&*player)
-                                      : nullptr);
-    // The best ride's ghost rides every level that has one, replays too (with --data-dir).
-    GhostSettingFile ghostSwitch(dataFolder);
-    const CurrentWhileAlive<GhostSetting, setGhostSetting> currentGhostSwitch(ghostSwitch);
-    RideGhost ghost(bestRides, ghostSwitch);
-    engine.addSystem(&ghost);
-    if (script) script->useServices(platform->scriptServices());
+    kv::log(kv::LogLevel::info, "assets: {}", assets);
+    return assets;
+}
 
+// The kept best rides, the game's times while they last, and what takes the run's input: the
+// recorder of the rides played, or the player of a replay. Every win is recorded, so the fastest
+// of each level is kept; a replay rides no win of its own.
+class RideKeeping {
+  public:
+    RideKeeping(const Options& options, PlatformSetup& platform, const fs::path& dataFolder,
+                std::optional<Ride> ride)
+        : bestRides_(dataFolder), currentTimes_(bestRides_) {
+        if (!ride) {
+            std::optional<fs::path> rideFile;
+            if (options.record) rideFile = *options.record;
+            recorder_.emplace(rideFile, platform.pointers(),
+                              [this](const LevelWin& won) { bestRides_.offerWin(won); });
+        } else {
+            player_.emplace(std::move(*ride), platform.pointers());
+        }
+    }
+
+    const BestRides& bestRides() const { return bestRides_; }
+    // The recorder or the player, fed the frame's input right after the platform.
+    kv::EngineSystem* input() {
+        if (recorder_) return &*recorder_;
+        return &*player_;
+    }
+    // Null unless the run is a replay.
+    RidePlayer* player() { return player_ ? &*player_ : nullptr; }
+
+    // The run's status once its frames are over: a ride that could not be written fails a played
+    // run, and a replay's status says whether it ended as it was recorded.
+    int finish(int status) {
+        if (recorder_) {
+            if (const std::string failures = recorder_->finishRun(); !failures.empty()) {
+                std::fprintf(stderr, "korvane: %s", failures.c_str());
+                status = status ? status : 1;
+            }
+        }
+        if (player_) status = replayStatus(*player_);
+        return status;
+    }
+
+  private:
+    BestRides bestRides_;
+    const CurrentWhileAlive<RideTimes, setRideTimes> currentTimes_;
+    std::optional<RideRecorder> recorder_;
+    std::optional<RidePlayer> player_;
+};
+
+// The best ride's ghost, behind the player's switch (the game's while it lasts). It rides every
+// level that has one, replays too (with --data-dir).
+class BestRideGhost {
+  public:
+    BestRideGhost(kv::Engine& engine, const BestRides& bestRides, const fs::path& dataFolder)
+        : ghostSwitch_(dataFolder),
+          currentGhostSwitch_(ghostSwitch_),
+          ghost_(bestRides, ghostSwitch_) {
+        engine.addSystem(&ghost_);
+    }
+
+  private:
+    GhostSettingFile ghostSwitch_;
+    const CurrentWhileAlive<GhostSetting, setGhostSetting> currentGhostSwitch_;
+    RideGhost ghost_;
+};
+
+// A replay starts in the level scene at its recorded pace; a run in --scene or the first scene.
+// A scene that cannot be loaded is shown to the player before it ends the run.
+void loadFirstScene(kv::Engine& engine, PlatformSetup& platform, const Options& options,
+                    const RidePlayer* player) {
     if (player) engine.time().timeScale = player->ride().timeScale;
     const std::string firstScene =
         player ? "Main" : options.scene.value_or(engine.world().sceneList().front());
     try {
         engine.world().loadSceneNow(firstScene);
-        markStartup("first scene built");
-    } catch (const SceneError& e) {
-        platform->showFatalError(std::string("The scene could not be loaded.\n\n") + e.what());
+        kv::markStartup("first scene built");
+    } catch (const kv::SceneError& e) {
+        platform.showFatalError(std::string("The scene could not be loaded.\n\n") + e.what());
         throw;
     }
+}
 
+// Runs frames until the player quits, the script or the replay is over, or --frames ran out;
+// returns 1 when the script failed, else 0. The start-up report is printed once the first frame
+// is on the screen, or at the end if it never was.
+int runFrames(kv::Engine& engine, PlatformSetup& platform, const Options& options,
+              std::optional<ScriptRunner>& script, RidePlayer* player) {
     long frames = 0;
     int status = 0;
-    bool reported = false;  // the start-up report, once the first frame is on the screen
-    while (!platform->quitRequested() && !device().quitRequested()) {
+    bool reported = false;
+    while (!platform.quitRequested() && !kv::device().quitRequested()) {
         if (script) {
             const auto state = script->beforeFrame(engine);
             if (state == ScriptRunner::State::finished) break;
@@ -167,24 +233,47 @@ int run(const Options& options) {
         }
         if (player && player->done()) break;
         // A replay runs each frame for its recorded duration; the clock still paces a window.
-        const float measured = platform->nextFrameDuration(engine.time());
+        const float measured = platform.nextFrameDuration(engine.time());
         engine.runFrame(player ? player->nextFrameSeconds() : measured);
-        if (engine.time().frame == 1) markStartup("first frame run");
-        if (options.startupReport && !reported && platform->firstFrameShown()) {
+        if (engine.time().frame == 1) kv::markStartup("first frame run");
+        if (options.startupReport && !reported && platform.firstFrameShown()) {
             std::printf("%s", currentStartupReport().c_str());
             reported = true;
         }
         if (options.frames && ++frames >= *options.frames) break;
     }
     if (options.startupReport && !reported) std::printf("%s", currentStartupReport().c_str());
-    if (recorder) {
-        if (const std::string failures = recorder->finishRun(); !failures.empty()) {
-            std::fprintf(stderr, "korvane: %s", failures.c_str());
-            status = status ? status : 1;
-        }
-    }
-    if (player) status = replayStatus(*player);
-    setStore(nullptr);
+    return status;
+}
+
+int run(const Options& options) {
+    const Config config = loadRunConfig(options);
+    std::optional<Ride> ride;
+    if (options.replay) ride = readRideFile(*options.replay);
+    std::optional<ScratchDataFolder> scratch;
+    const fs::path dataFolder = openDataFolder(options, ride.has_value(), scratch);
+    auto script = loadScript(options, dataFolder);
+    kv::markStartup("data folder and log");
+
+    const auto savedKeys = openSavedKeys(dataFolder, ride);
+
+    auto platform = PlatformSetup::create(options, config, dataFolder);
+    useStartingQuality(platform->glRenderer());
+    kv::markStartup("platform and services");
+    const std::string assets = assetsFolder(options);
+    kv::Engine engine(assets, physicsFactory());
+    kv::markStartup("engine");
+    engine.time().targetFrameRate = config.window.targetFps;
+
+    RideKeeping rides(options, *platform, dataFolder, std::move(ride));
+    platform->attach(engine, rides.input());
+    const BestRideGhost ghost(engine, rides.bestRides(), dataFolder);
+    if (script) script->useServices(platform->scriptServices());
+
+    loadFirstScene(engine, *platform, options, rides.player());
+    const int framesStatus = runFrames(engine, *platform, options, script, rides.player());
+    const int status = rides.finish(framesStatus);
+    kv::setStore(nullptr);
     return status;
 }
 
@@ -201,7 +290,7 @@ void handDeploymentValuesToTheGame(const Config& config) {
 }
 
 int runApp(int argc, char** argv) {
-    markStartup(kStartupMain);
+    kv::markStartup(startupMain);
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (parsed.exitNow) {
         std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", parsed.message.c_str());
@@ -218,7 +307,7 @@ int runApp(int argc, char** argv) {
     } catch (const RideFileError& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         return 2;
-    } catch (const SceneError& e) {
+    } catch (const kv::SceneError& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         return 1;
     } catch (const std::exception& e) {
@@ -227,4 +316,4 @@ int runApp(int argc, char** argv) {
     }
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -3,7 +3,7 @@
 // and runs the frame loop.
 #pragma once
 
-namespace kv {
+namespace korvane {
 
 // Returns the process exit status: 0 when the game or script ended well, 1 on a
 // failed expectation or a bad scene, 2 on a bad command line, script, config or ride file.
@@ -15,4 +15,4 @@ struct Config;
 // the store page the share text names and the addresses the menu opens.
 void handDeploymentValuesToTheGame(const Config& config);
 
-}  // namespace kv
+}  // namespace korvane

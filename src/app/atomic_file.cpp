@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace kv {
+namespace korvane {
 
 void writeFileAtomically(const std::filesystem::path& file, std::string_view text,
                          std::string_view what) {
@@ -50,4 +50,4 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view tex
     }
 }
 
-}  // namespace kv
+}  // namespace korvane

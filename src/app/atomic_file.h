@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string_view>
 
-namespace kv {
+namespace korvane {
 
 // `what` names the file in the error ("the ride", "the controls"). Throws std::runtime_error
 // naming the file, the step that failed and the system's reason.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view text,
                          std::string_view what);
 
-}  // namespace kv
+}  // namespace korvane

@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
-namespace kv {
+namespace korvane {
 namespace {
 
 // CLI11's own number checks name the whole range of a double as the limit, and let a count past
 // the range of a long through.
-const CLI::Validator kFrameCount(
+const CLI::Validator frameCount(
     [](std::string& text) {
         long count = 0;
         const char* end = text.data() + text.size();
@@ -34,7 +34,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         ->excludes("--windowed")
         ->excludes("--headless");
     cli.add_option("--scene", o.scene, "Start in this scene (a name from the scene list)");
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(kFrameCount);
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(frameCount);
     cli.add_option("--frame-seconds", o.frameSeconds,
                    "Headless: each frame lasts this many seconds (default 1/60)")
         ->check(CLI::Range(0.001f, 1.0f));
@@ -70,4 +70,4 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     return result;
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace kv {
+namespace korvane {
 
 struct Options {
     bool headless = false;
@@ -31,4 +31,4 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 
-}  // namespace kv
+}  // namespace korvane

@@ -13,7 +13,7 @@
 #include "platform/core/input_file.h"
 #include "platform/services/web_address.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,14 +67,14 @@ std::string joined(const std::vector<std::string_view>& names) {
 template <class T, std::size_t count>
 using Choices = std::array<std::pair<std::string_view, T>, count>;
 
-constexpr Choices<AdvertMode, 2> kAdvertModes{{
+constexpr Choices<AdvertMode, 2> advertModes{{
     {"simulated", AdvertMode::simulated},
     {"off", AdvertMode::off},
 }};
-constexpr Choices<ShowResult, 3> kShowResults{{
-    {"finished", ShowResult::finished},
-    {"skipped", ShowResult::skipped},
-    {"failed", ShowResult::failed},
+constexpr Choices<kv::ShowResult, 3> showResults{{
+    {"finished", kv::ShowResult::finished},
+    {"skipped", kv::ShowResult::skipped},
+    {"failed", kv::ShowResult::failed},
 }};
 
 // Reads the keys of one [section]; the keys it was asked for are the ones it accepts.
@@ -190,9 +190,9 @@ class Section {
 
     // The bindings of every action the section names, over those `controls` has; a binding
     // belongs to one action only.
-    void bindings(ControlMap& controls) {
-        std::array<const toml::node*, kActionCount> written{};
-        for (const ActionInfo& info : actionTable()) {
+    void bindings(kv::ControlMap& controls) {
+        std::array<const toml::node*, kv::actionCount> written{};
+        for (const kv::ActionInfo& info : kv::actionTable()) {
             const toml::node* node = find(info.name);
             if (!node) continue;
             const std::string key = dotted(info.name);
@@ -209,22 +209,23 @@ class Section {
                          "expected a key name or gamepad input (a text), found " +
                              std::string(describeType(entry.type())));
                 }
-                if (const auto problem = bindingProblem(value->get()))
+                if (const auto problem = kv::bindingProblem(value->get()))
                     fail(file_, entry.source(), where, "\"" + value->get() + "\": " + *problem);
                 values.push_back(value->get());
             }
             controls.of(info.action) = std::move(values);
             written[std::size_t(info.action)] = node;
         }
-        for (const ActionInfo& info : actionTable()) {
+        for (const kv::ActionInfo& info : kv::actionTable()) {
             const toml::node* node = written[std::size_t(info.action)];
             if (!node) continue;
             for (const std::string& binding : controls.of(info.action)) {
-                for (const ActionInfo& other : actionTable()) {
+                for (const kv::ActionInfo& other : kv::actionTable()) {
                     if (other.action == info.action) continue;
                     const auto& theirs = controls.of(other.action);
-                    if (std::none_of(theirs.begin(), theirs.end(),
-                                     [&](const std::string& b) { return sameBinding(b, binding); }))
+                    if (std::none_of(theirs.begin(), theirs.end(), [&](const std::string& b) {
+                            return kv::sameBinding(b, binding);
+                        }))
                         continue;
                     const bool otherWritten = written[std::size_t(other.action)] != nullptr;
                     fail(file_, node->source(), dotted(info.name),
@@ -248,7 +249,7 @@ class Section {
   private:
     const std::string& checkedAddress(const toml::node& node, const std::string& where,
                                       const std::string& address) const {
-        if (const auto problem = webAddressProblem(address)) {
+        if (const auto problem = kv::webAddressProblem(address)) {
             fail(file_, node.source(), where,
                  "expected an https:// web address, found \"" + address + "\": " + *problem);
         }
@@ -278,14 +279,14 @@ class Section {
 };
 
 // The largest side a GL texture (and so a captured frame) is sure to have on today's GPUs.
-constexpr int kMaxWindowSide = 16384;
+constexpr int maxWindowSide = 16384;
 // Far above any real config (the shipped one is under 2 KB).
-constexpr std::size_t kMaxConfigBytes = 1024 * 1024;
+constexpr std::size_t maxConfigBytes = 1024 * 1024;
 
 void readWindow(Section& section, Config& config) {
     auto& window = config.window;
-    section.integer("width", window.width, 1, kMaxWindowSide);
-    section.integer("height", window.height, 1, kMaxWindowSide);
+    section.integer("width", window.width, 1, maxWindowSide);
+    section.integer("height", window.height, 1, maxWindowSide);
     section.boolean("fullscreen", window.fullscreen);
     section.integer("target_fps", window.targetFps, 1);
 }
@@ -296,17 +297,17 @@ void readAudio(Section& section, Config& config) {
 
 void readAdverts(Section& section, Config& config) {
     auto& adverts = config.adverts;
-    section.choice("mode", adverts.mode, kAdvertModes);
+    section.choice("mode", adverts.mode, advertModes);
     section.text("network_app_id", adverts.networkAppId);
     section.text("banner_unit_id", adverts.bannerUnitId);
     section.text("interstitial_unit_id", adverts.interstitialUnitId);
     section.text("video_game_id", adverts.videoGameId);
-    constexpr double kForever = std::numeric_limits<double>::max();
-    section.number("load_seconds", adverts.loadSeconds, 0.0, kForever);
+    constexpr double forever = std::numeric_limits<double>::max();
+    section.number("load_seconds", adverts.loadSeconds, 0.0, forever);
     section.boolean("fill", adverts.fill);
-    section.number("interstitial_close_seconds", adverts.interstitialCloseSeconds, 0.0, kForever);
-    section.number("video_seconds", adverts.videoSeconds, 0.0, kForever);
-    section.choice("video_result", adverts.videoResult, kShowResults);
+    section.number("interstitial_close_seconds", adverts.interstitialCloseSeconds, 0.0, forever);
+    section.number("video_seconds", adverts.videoSeconds, 0.0, forever);
+    section.choice("video_result", adverts.videoResult, showResults);
 }
 
 void readDevice(Section& section, Config& config) {
@@ -333,7 +334,7 @@ struct SectionReader {
     std::string_view name;
     void (*read)(Section&, Config&);
 };
-constexpr std::array<SectionReader, 7> kSections{{
+constexpr std::array<SectionReader, 7> sections{{
     {"window", readWindow},
     {"audio", readAudio},
     {"adverts", readAdverts},
@@ -348,8 +349,8 @@ struct FileKind {
     std::string_view the;
     std::string_view a;
 };
-constexpr FileKind kConfigFile{"the config file", "a config file"};
-constexpr FileKind kControlsFile{"the controls file", "a controls file"};
+constexpr FileKind configFile{"the config file", "a config file"};
+constexpr FileKind controlsFile{"the controls file", "a controls file"};
 
 std::string readFile(const fs::path& file, const FileKind& kind) {
     std::error_code error;
@@ -360,12 +361,12 @@ std::string readFile(const fs::path& file, const FileKind& kind) {
     if (fs::is_directory(status)) {
         throw ConfigError(file.string() + ": " + std::string(kind.the) + " is a folder");
     }
-    InputFile input = readInputFile(file, kMaxConfigBytes);
-    if (input.problem == InputFile::Problem::cannotOpen)
+    kv::InputFile input = kv::readInputFile(file, maxConfigBytes);
+    if (input.problem == kv::InputFile::Problem::cannotOpen)
         throw ConfigError(file.string() + ": cannot read " + std::string(kind.the));
-    if (input.problem == InputFile::Problem::tooLarge)
+    if (input.problem == kv::InputFile::Problem::tooLarge)
         throw ConfigError(file.string() + ": " +
-                          tooLargeText(kMaxConfigBytes, std::string(kind.a)));
+                          kv::tooLargeText(maxConfigBytes, std::string(kind.a)));
     return std::move(input.bytes);
 }
 
@@ -409,16 +410,16 @@ void readSections(const fs::path& file, const toml::table& root,
 
 Config loadConfig(const fs::path& file) {
     Config config;
-    readSections(file, parseFile(file, kConfigFile), kSections, config);
+    readSections(file, parseFile(file, configFile), sections, config);
     return config;
 }
 
-ControlMap loadControls(const fs::path& file, const ControlMap& base) {
+kv::ControlMap loadControls(const fs::path& file, const kv::ControlMap& base) {
     Config config;
     config.controls = base;
-    constexpr std::array<SectionReader, 1> kControlsOnly{{{"controls", readControls}}};
-    readSections(file, parseFile(file, kControlsFile), kControlsOnly, config);
+    constexpr std::array<SectionReader, 1> controlsOnly{{{"controls", readControls}}};
+    readSections(file, parseFile(file, controlsFile), controlsOnly, config);
     return config.controls;
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -11,7 +11,7 @@
 #include "platform/input/control_map.h"
 #include "platform/services/video_ads.h"
 
-namespace kv {
+namespace korvane {
 
 // Simulated: the desktop's advert network and video service, which draw their own adverts.
 enum class AdvertMode { simulated, off };
@@ -42,7 +42,7 @@ struct AdvertsConfig {
     bool fill = true;  // false: no advert or video ever loads
     double interstitialCloseSeconds = 3;
     double videoSeconds = 5;
-    ShowResult videoResult = ShowResult::finished;  // what a video that runs out reports
+    kv::ShowResult videoResult = kv::ShowResult::finished;  // what a video that runs out reports
     bool operator==(const AdvertsConfig&) const = default;
 };
 
@@ -74,7 +74,8 @@ struct Config {
     DeviceConfig device;
     LinksConfig links;
     AnalyticsConfig analytics;
-    ControlMap controls = defaultControls();  // before the player's own (app/player_controls.h)
+    kv::ControlMap controls =
+        kv::defaultControls();  // before the player's own (app/player_controls.h)
 
     bool operator==(const Config&) const = default;
 };
@@ -93,6 +94,6 @@ Config loadConfig(const std::filesystem::path& file);
 
 // Reads a file of a [controls] section alone (the player's saved controls): each action it names
 // takes the bindings written there, the others keep theirs from `base`. Errors as loadConfig's.
-ControlMap loadControls(const std::filesystem::path& file, const ControlMap& base);
+kv::ControlMap loadControls(const std::filesystem::path& file, const kv::ControlMap& base);
 
-}  // namespace kv
+}  // namespace korvane

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace kv {
+namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,4 +64,4 @@ ScratchDataFolder::~ScratchDataFolder() {
     fs::remove_all(path_, ignored);
 }
 
-}  // namespace kv
+}  // namespace korvane

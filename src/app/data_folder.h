@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace kv {
+namespace korvane {
 
 // The folder given with --data-dir, else "$XDG_DATA_HOME/korvane", else
 // "$HOME/.local/share/korvane"; created when missing. Throws std::runtime_error naming the folder
@@ -26,4 +26,4 @@ class ScratchDataFolder {
     std::filesystem::path path_;
 };
 
-}  // namespace kv
+}  // namespace korvane

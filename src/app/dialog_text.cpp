@@ -2,7 +2,7 @@
 
 #include "app/text_lines.h"
 
-namespace kv {
+namespace korvane {
 
 std::string wrapForDialog(const std::string& text, std::size_t columns) {
     std::string wrapped;
@@ -32,4 +32,4 @@ std::string wrapForDialog(const std::string& text, std::size_t columns) {
     return wrapped;
 }
 
-}  // namespace kv
+}  // namespace korvane

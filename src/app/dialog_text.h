@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <string>
 
-namespace kv {
+namespace korvane {
 
 // `text` with every line longer than `columns` broken at its spaces, and a word longer than
 // `columns` (a path) broken inside; the text's own line breaks are kept.
 std::string wrapForDialog(const std::string& text, std::size_t columns);
 
-}  // namespace kv
+}  // namespace korvane

@@ -2,13 +2,13 @@
 
 #include <system_error>
 
-namespace kv {
+namespace korvane {
 
 namespace fs = std::filesystem;
 
 GameFiles findGameFiles(const fs::path& executable, const fs::path& sourceTree) {
     std::error_code error;
-    const fs::path installed = (executable.parent_path() / kInstalledFiles).lexically_normal();
+    const fs::path installed = (executable.parent_path() / installedFiles).lexically_normal();
     for (const fs::path& root : {installed, sourceTree}) {
         if (root == installed && executable.empty()) continue;  // the system would not say
         const GameFiles files{root};
@@ -25,4 +25,4 @@ fs::path runningExecutable() {
     return error ? fs::path() : self;
 }
 
-}  // namespace kv
+}  // namespace korvane

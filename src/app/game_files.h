@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace kv {
+namespace korvane {
 
 struct GameFiles {
     std::filesystem::path root;  // holds assets/ and config/
@@ -18,7 +18,7 @@ struct GameFiles {
 };
 
 // The folder relative to the executable's folder that an install puts the game's files in.
-inline const std::filesystem::path kInstalledFiles =
+inline const std::filesystem::path installedFiles =
     std::filesystem::path("..") / "share" / "korvane";
 
 // `executable` is the running program; `sourceTree` the tree it was built from. Throws
@@ -28,4 +28,4 @@ GameFiles findGameFiles(const std::filesystem::path& executable,
 // The running program, as the system knows it; empty when it will not say.
 std::filesystem::path runningExecutable();
 
-}  // namespace kv
+}  // namespace korvane

@@ -7,7 +7,7 @@
 #include "platform/core/input_file.h"
 #include "platform/core/log.h"
 
-namespace kv {
+namespace korvane {
 
 // The game writes a few dozen bytes.
 constexpr std::size_t maxOwnFileBytes = 64 * 1024;
@@ -16,20 +16,20 @@ std::optional<toml::table> readOwnTomlFile(const std::filesystem::path& file, st
                                            std::string_view otherwise) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return std::nullopt;
-    const InputFile input = readInputFile(file, maxOwnFileBytes);
-    if (input.problem != InputFile::Problem::none) {
-        log(LogLevel::warn, "{}: {}; {}", file.string(),
-            input.problem == InputFile::Problem::tooLarge
-                ? tooLargeText(maxOwnFileBytes, std::string(what))
-                : "cannot read " + std::string(what),
-            otherwise);
+    const kv::InputFile input = kv::readInputFile(file, maxOwnFileBytes);
+    if (input.problem != kv::InputFile::Problem::none) {
+        kv::log(kv::LogLevel::warn, "{}: {}; {}", file.string(),
+                input.problem == kv::InputFile::Problem::tooLarge
+                    ? kv::tooLargeText(maxOwnFileBytes, std::string(what))
+                    : "cannot read " + std::string(what),
+                otherwise);
         return std::nullopt;
     }
     try {
         return toml::parse(input.bytes, file.string());
     } catch (const toml::parse_error& e) {
-        log(LogLevel::warn, "{}:{}: {}; {}", file.string(), e.source().begin.line, e.description(),
-            otherwise);
+        kv::log(kv::LogLevel::warn, "{}:{}: {}; {}", file.string(), e.source().begin.line,
+                e.description(), otherwise);
         return std::nullopt;
     }
 }
@@ -40,4 +40,4 @@ std::string tomlText(const toml::node& value) {
     return text.str();
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace kv {
+namespace korvane {
 
 // `what` names the file's content ("the ghost switch"); `otherwise` says what the game does
 // without it ("the ghost is shown").
@@ -20,4 +20,4 @@ std::optional<toml::table> readOwnTomlFile(const std::filesystem::path& file, st
 // A value read from one of these files as TOML writes it ('yes', -3.5), for a warning.
 std::string tomlText(const toml::node& value);
 
-}  // namespace kv
+}  // namespace korvane

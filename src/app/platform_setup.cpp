@@ -33,7 +33,7 @@
 #include "platform/window/headless/headless_platform.h"
 #include "platform/window/sdl/sdl_platform.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,8 +41,8 @@ namespace fs = std::filesystem;
 // How the desktop's simulated services behave, from the config. Only a windowed run starts the
 // desktop's opener; a headless one records what it would have opened.
 struct SimServiceSettings {
-    SimAdvertSettings adverts;
-    SimDeviceSettings device;
+    kv::SimAdvertSettings adverts;
+    kv::SimDeviceSettings device;
 };
 
 SimServiceSettings simServiceSettings(const Config& config, const fs::path& dataFolder,
@@ -72,41 +72,41 @@ class DesktopServices {
         : settings_(simServiceSettings(config, dataFolder, windowed)),
           device_(settings_.device),
           eventLog_(config.analytics.enabled
-                        ? std::make_unique<SimAnalytics>(dataFolder / "analytics.db")
+                        ? std::make_unique<kv::SimAnalytics>(dataFolder / "analytics.db")
                         : nullptr),
           share_(device_, notice_),
           adNetwork_(settings_.adverts),
           videoAds_(settings_.adverts),
           overlay_(adNetwork_, videoAds_) {
-        setDevice(&device_);
-        setAnalytics(eventLog_.get());
-        setShare(&share_);
-        setAdNetwork(&adNetwork_);
-        setVideoAds(&videoAds_);
+        kv::setDevice(&device_);
+        kv::setAnalytics(eventLog_.get());
+        kv::setShare(&share_);
+        kv::setAdNetwork(&adNetwork_);
+        kv::setVideoAds(&videoAds_);
     }
     ~DesktopServices() {
-        setVideoAds(nullptr);
-        setAdNetwork(nullptr);
-        setShare(nullptr);
-        setAnalytics(nullptr);
-        setDevice(nullptr);
+        kv::setVideoAds(nullptr);
+        kv::setAdNetwork(nullptr);
+        kv::setShare(nullptr);
+        kv::setAnalytics(nullptr);
+        kv::setDevice(nullptr);
     }
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     ScriptServices scriptServices() { return {&overlay_, &device_, eventLog_.get()}; }
-    Notice& notice() { return notice_; }
-    AdvertOverlay& overlay() { return overlay_; }
+    kv::Notice& notice() { return notice_; }
+    kv::AdvertOverlay& overlay() { return overlay_; }
 
   private:
     SimServiceSettings settings_;
-    DesktopDevice device_;
-    std::unique_ptr<SimAnalytics> eventLog_;
-    Notice notice_{"ShareNotice"};
-    DesktopShare share_;
-    SimAdNetwork adNetwork_;
-    SimVideoAds videoAds_;
-    AdvertOverlay overlay_;
+    kv::DesktopDevice device_;
+    std::unique_ptr<kv::SimAnalytics> eventLog_;
+    kv::Notice notice_{"ShareNotice"};
+    kv::DesktopShare share_;
+    kv::SimAdNetwork adNetwork_;
+    kv::SimVideoAds videoAds_;
+    kv::AdvertOverlay overlay_;
 };
 
 // What both set-ups share. Systems take their turns in this order: the platform
@@ -117,49 +117,49 @@ class DesktopServices {
 class Services {
   public:
     Services(const Config& config, const fs::path& dataFolder, bool windowed,
-             std::unique_ptr<Audio> audio)
+             std::unique_ptr<kv::Audio> audio)
         : controls_(config.controls),
           audio_(std::move(audio)),
           desktop_(config, dataFolder, windowed) {
-        markStartup("audio and desktop services");
+        kv::markStartup("audio and desktop services");
         const fs::path controlsFile = playerControlsFile(dataFolder);
         controls_.setBindings(loadPlayerControls(controlsFile, config.controls));
-        controls_.setChangeListener([controlsFile](const Controls& changed) {
+        controls_.setChangeListener([controlsFile](const kv::Controls& changed) {
             try {
                 savePlayerControls(controlsFile, changed);
             } catch (const std::runtime_error& e) {
-                log(LogLevel::warn, "{}; the controls last until the game ends", e.what());
+                kv::log(kv::LogLevel::warn, "{}; the controls last until the game ends", e.what());
             }
         });
-        setInput(&input_);
-        setControls(&controls_);
-        setAudio(audio_.get());
+        kv::setInput(&input_);
+        kv::setControls(&controls_);
+        kv::setAudio(audio_.get());
         audio_->setMasterVolume(float(config.audio.masterVolume));
     }
     ~Services() {
-        setAudio(nullptr);
-        setControls(nullptr);
-        setInput(nullptr);
+        kv::setAudio(nullptr);
+        kv::setControls(nullptr);
+        kv::setInput(nullptr);
     }
-    void addSystems(Engine& engine, EngineSystem& platform, EngineSystem* rideInput) {
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{
+    void addSystems(kv::Engine& engine, kv::EngineSystem& platform, kv::EngineSystem* rideInput) {
+        for (kv::EngineSystem* s : std::initializer_list<kv::EngineSystem*>{
                  &platform, rideInput, &ui_, &desktop_.overlay(), &desktop_.notice(), &saveWatch_,
                  &saveNotice_, &audioSystem_, &inputSystem_})
             if (s) engine.addSystem(s);
     }
-    ui::UiSystem& ui() { return ui_; }
+    kv::ui::UiSystem& ui() { return ui_; }
     DesktopServices& desktop() { return desktop_; }
 
   private:
-    Input input_;
-    Controls controls_;
-    std::unique_ptr<Audio> audio_;
+    kv::Input input_;
+    kv::Controls controls_;
+    std::unique_ptr<kv::Audio> audio_;
     DesktopServices desktop_;
-    ui::UiSystem ui_;
-    Notice saveNotice_{"SaveNotice", 1};  // a row above the share notice
-    SaveWatch saveWatch_{store(), saveNotice_};
-    AudioSystem audioSystem_;
-    InputSystem inputSystem_;
+    kv::ui::UiSystem ui_;
+    kv::Notice saveNotice_{"SaveNotice", 1};  // a row above the share notice
+    SaveWatch saveWatch_{kv::store(), saveNotice_};
+    kv::AudioSystem audioSystem_;
+    kv::InputSystem inputSystem_;
 };
 
 class HeadlessSetup : public PlatformSetup {
@@ -169,68 +169,68 @@ class HeadlessSetup : public PlatformSetup {
           services_(config, dataFolder, false, createAudio(false)) {
         platform_.setUiSystem(&services_.ui());
     }
-    void attach(Engine& engine, EngineSystem* rideInput) override {
+    void attach(kv::Engine& engine, kv::EngineSystem* rideInput) override {
         services_.addSystems(engine, platform_, rideInput);
     }
-    const ui::UiSystem& pointers() override { return services_.ui(); }
+    const kv::ui::UiSystem& pointers() override { return services_.ui(); }
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     std::string glRenderer() const override { return {}; }
     bool quitRequested() const override { return false; }
     bool firstFrameShown() const override { return true; }
-    float nextFrameDuration(const GameTime&) override { return frameSeconds_; }
+    float nextFrameDuration(const kv::GameTime&) override { return frameSeconds_; }
     void showFatalError(const std::string& message) override {
         std::fprintf(stderr, "%s\n", message.c_str());
     }
 
   private:
     float frameSeconds_;
-    HeadlessPlatform platform_;
+    kv::HeadlessPlatform platform_;
     Services services_;
 };
 
 class WindowedSetup : public PlatformSetup {
     // Narrow enough for the message box to fit a small screen.
-    static constexpr std::size_t kDialogColumns = 80;
+    static constexpr std::size_t dialogColumns = 80;
 
   public:
     WindowedSetup(const Options& options, const Config& config, const fs::path& dataFolder)
         : audioOpening_(std::async(std::launch::async,
                                    [] {
                                        auto audio = createAudio(true);
-                                       markStartup("sound device (on its own thread)");
+                                       kv::markStartup("sound device (on its own thread)");
                                        return audio;
                                    })),
           platform_(windowSettings(options, config)),
           services_(config, dataFolder, true, audioOpening_.get()) {
         platform_.setUiSystem(&services_.ui());
     }
-    void attach(Engine& engine, EngineSystem* rideInput) override {
+    void attach(kv::Engine& engine, kv::EngineSystem* rideInput) override {
         services_.addSystems(engine, platform_, rideInput);
         platform_.takeFrameSeconds();  // the first frame counts from here
     }
-    const ui::UiSystem& pointers() override { return services_.ui(); }
+    const kv::ui::UiSystem& pointers() override { return services_.ui(); }
     ScriptServices scriptServices() override { return services_.desktop().scriptServices(); }
     std::string glRenderer() const override { return platform_.glRenderer(); }
     bool quitRequested() const override { return platform_.quitRequested(); }
     bool firstFrameShown() const override { return platform_.frameShown(); }
     // The platform sleeps out the frame cap after drawing; this is the whole frame.
-    float nextFrameDuration(const GameTime&) override { return platform_.takeFrameSeconds(); }
+    float nextFrameDuration(const kv::GameTime&) override { return platform_.takeFrameSeconds(); }
     void showFatalError(const std::string& message) override {
         std::fprintf(stderr, "%s\n", message.c_str());
-        platform_.showErrorDialog("Korvane", wrapForDialog(message, kDialogColumns));
+        platform_.showErrorDialog("Korvane", wrapForDialog(message, dialogColumns));
     }
 
   private:
-    static WindowSettings windowSettings(const Options& options, const Config& config) {
-        WindowSettings settings;
+    static kv::WindowSettings windowSettings(const Options& options, const Config& config) {
+        kv::WindowSettings settings;
         settings.width = config.window.width;
         settings.height = config.window.height;
         settings.fullScreen = (config.window.fullscreen || options.fullscreen) && !options.windowed;
         return settings;
     }
     // The sound device opens on a thread of its own while the window and its GL start.
-    std::future<std::unique_ptr<Audio>> audioOpening_;
-    SdlPlatform platform_;
+    std::future<std::unique_ptr<kv::Audio>> audioOpening_;
+    kv::SdlPlatform platform_;
     Services services_;
 };
 
@@ -242,22 +242,22 @@ std::unique_ptr<PlatformSetup> PlatformSetup::create(const Options& options, con
     return std::make_unique<WindowedSetup>(options, config, dataFolder);
 }
 
-std::unique_ptr<Audio> createAudio(bool withDevice) {
+std::unique_ptr<kv::Audio> createAudio(bool withDevice) {
     if (!withDevice) {
-        log(LogLevel::info, "audio: no sound device wanted, running silent");
-        return std::make_unique<NullAudio>();
+        kv::log(kv::LogLevel::info, "audio: no sound device wanted, running silent");
+        return std::make_unique<kv::NullAudio>();
     }
-    if (auto openAl = OpenAlAudio::open()) return openAl;
-    log(LogLevel::warn, "audio: no sound device could be opened, running silent");
-    return std::make_unique<NullAudio>();
+    if (auto openAl = kv::OpenAlAudio::open()) return openAl;
+    kv::log(kv::LogLevel::warn, "audio: no sound device could be opened, running silent");
+    return std::make_unique<kv::NullAudio>();
 }
 
-std::unique_ptr<KeyStore> openKeyStore(const fs::path& file) {
-    return SqliteStore::open(file);
+std::unique_ptr<kv::KeyStore> openKeyStore(const fs::path& file) {
+    return kv::SqliteStore::open(file);
 }
 
-PhysicsFactory physicsFactory() {
-    return &createBulletPhysics;
+kv::PhysicsFactory physicsFactory() {
+    return &kv::createBulletPhysics;
 }
 
-}  // namespace kv
+}  // namespace korvane

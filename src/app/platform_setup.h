@@ -12,17 +12,20 @@
 #include "platform/physics/physics.h"
 
 namespace kv {
-
 namespace ui {
 class UiSystem;
-}
+}  // namespace ui
 class Audio;
 class EngineSystem;
 class KeyStore;
-struct Options;
-struct Config;
 struct GameTime;
 class Engine;
+}  // namespace kv
+
+namespace korvane {
+
+struct Options;
+struct Config;
 
 class PlatformSetup {
   public:
@@ -33,9 +36,9 @@ class PlatformSetup {
     static std::unique_ptr<PlatformSetup> create(const Options& options, const Config& config,
                                                  const std::filesystem::path& dataFolder);
     virtual ~PlatformSetup() = default;
-    virtual void attach(Engine& engine, EngineSystem* rideInput) = 0;
+    virtual void attach(kv::Engine& engine, kv::EngineSystem* rideInput) = 0;
     // The pointer routing, which knows the window size touches are measured in.
-    virtual const ui::UiSystem& pointers() = 0;
+    virtual const kv::ui::UiSystem& pointers() = 0;
 
     // For automation: the adverts on screen, the device (the network, the addresses
     // opened) and the events sent (null when analytics is off).
@@ -48,20 +51,20 @@ class PlatformSetup {
     virtual bool firstFrameShown() const = 0;
     // Waits out the frame cap (windowed) and returns the real duration of the frame to run;
     // headless runs step a fixed 1/60 s (or --frame-seconds) as fast as they can.
-    virtual float nextFrameDuration(const GameTime& time) = 0;
+    virtual float nextFrameDuration(const kv::GameTime& time) = 0;
     // Headless: stderr only. Windowed: also shown to the player.
     virtual void showFatalError(const std::string& message) = 0;
 };
 
 // The saved keys on disk in `file`: created when absent, a damaged file moved aside and started
 // again. Throws std::runtime_error naming the file when no store can be opened there at all.
-std::unique_ptr<KeyStore> openKeyStore(const std::filesystem::path& file);
+std::unique_ptr<kv::KeyStore> openKeyStore(const std::filesystem::path& file);
 
 // The physics backend every engine of the game uses.
-PhysicsFactory physicsFactory();
+kv::PhysicsFactory physicsFactory();
 
 // OpenAL Soft on the default device when `withDevice` and one opens; otherwise
 // the silent null backend. Which one was chosen is logged once.
-std::unique_ptr<Audio> createAudio(bool withDevice);
+std::unique_ptr<kv::Audio> createAudio(bool withDevice);
 
-}  // namespace kv
+}  // namespace korvane

@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/input/controls.h"
 
-namespace kv {
+namespace korvane {
 
 namespace fs = std::filesystem;
 
@@ -18,7 +18,7 @@ fs::path playerControlsFile(const fs::path& dataFolder) {
     return dataFolder / "controls.toml";
 }
 
-ControlMap loadPlayerControls(const fs::path& file, const ControlMap& defaults) {
+kv::ControlMap loadPlayerControls(const fs::path& file, const kv::ControlMap& defaults) {
     std::error_code error;
     if (!fs::exists(file, error)) return defaults;
     try {
@@ -26,14 +26,14 @@ ControlMap loadPlayerControls(const fs::path& file, const ControlMap& defaults) 
     } catch (const ConfigError& e) {
         // The file is left as it is, for the player to mend; it is only written again when a
         // control is rebound.
-        log(LogLevel::warn, "{}; the default controls are used", e.what());
+        kv::log(kv::LogLevel::warn, "{}; the default controls are used", e.what());
         return defaults;
     }
 }
 
-void savePlayerControls(const fs::path& file, const Controls& controls) {
+void savePlayerControls(const fs::path& file, const kv::Controls& controls) {
     toml::table section;
-    for (const ActionInfo& info : actionTable()) {
+    for (const kv::ActionInfo& info : kv::actionTable()) {
         const auto& bindings = controls.bindings().of(info.action);
         if (bindings == controls.defaults().of(info.action)) continue;
         toml::array list;
@@ -53,4 +53,4 @@ void savePlayerControls(const fs::path& file, const Controls& controls) {
     writeFileAtomically(file, text.str(), "the controls");
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -9,15 +9,18 @@
 #include "platform/input/control_map.h"
 
 namespace kv {
-
 class Controls;
+}  // namespace kv
+
+namespace korvane {
 
 std::filesystem::path playerControlsFile(const std::filesystem::path& dataFolder);
 // `defaults` when the file does not exist, and when it is bad: then the file, key, value and why
 // are logged as a warning and the file is kept as it is.
-ControlMap loadPlayerControls(const std::filesystem::path& file, const ControlMap& defaults);
+kv::ControlMap loadPlayerControls(const std::filesystem::path& file,
+                                  const kv::ControlMap& defaults);
 // The actions whose bindings differ from the defaults; the file is removed when none do.
 // Throws std::runtime_error when the file cannot be written.
-void savePlayerControls(const std::filesystem::path& file, const Controls& controls);
+void savePlayerControls(const std::filesystem::path& file, const kv::Controls& controls);
 
-}  // namespace kv
+}  // namespace korvane

@@ -3,14 +3,14 @@
 #include "platform/services/player_notice.h"
 #include "platform/store/store.h"
 
-namespace kv {
+namespace korvane {
 
 void SaveWatch::frameStart() {
     store_.retryPending();
     const bool behind = store_.savesPending();
     if (behind == behind_) return;
     behind_ = behind;
-    notice_.show(behind ? kCannotSave : kSaved);
+    notice_.show(behind ? cannotSave : saved);
 }
 
-}  // namespace kv
+}  // namespace korvane

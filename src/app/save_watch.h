@@ -6,23 +6,25 @@
 #include "platform/core/engine_system.h"
 
 namespace kv {
-
 class KeyStore;
 class PlayerNotice;
+}  // namespace kv
 
-class SaveWatch final : public EngineSystem {
+namespace korvane {
+
+class SaveWatch final : public kv::EngineSystem {
   public:
-    static constexpr const char* kCannotSave = "Progress cannot be saved right now; still trying";
-    static constexpr const char* kSaved = "Progress saved";
+    static constexpr const char* cannotSave = "Progress cannot be saved right now; still trying";
+    static constexpr const char* saved = "Progress saved";
 
-    SaveWatch(KeyStore& store, PlayerNotice& notice) : store_(store), notice_(notice) {}
+    SaveWatch(kv::KeyStore& store, kv::PlayerNotice& notice) : store_(store), notice_(notice) {}
 
     void frameStart() override;
 
   private:
-    KeyStore& store_;
-    PlayerNotice& notice_;
+    kv::KeyStore& store_;
+    kv::PlayerNotice& notice_;
     bool behind_ = false;  // what the player was last told
 };
 
-}  // namespace kv
+}  // namespace korvane

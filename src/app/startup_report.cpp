@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace kv {
+namespace korvane {
 namespace {
 
 // Nothing where the kernel does not tell.
@@ -34,17 +34,17 @@ std::optional<double> processAgeAtMainMs(std::chrono::steady_clock::time_point m
     return std::max(0.0, bootMs - sinceMainMs - startedMs);
 }
 
-const StartupMark* findMain(const std::vector<StartupMark>& marks) {
+const kv::StartupMark* findMain(const std::vector<kv::StartupMark>& marks) {
     const auto main = std::find_if(marks.begin(), marks.end(),
-                                   [](const StartupMark& m) { return m.step == kStartupMain; });
+                                   [](const kv::StartupMark& m) { return m.step == startupMain; });
     return main == marks.end() ? nullptr : &*main;
 }
 
 }  // namespace
 
-std::string startupReport(const std::vector<StartupMark>& marks,
+std::string startupReport(const std::vector<kv::StartupMark>& marks,
                           std::optional<double> ageAtMainMs) {
-    const StartupMark* main = findMain(marks);
+    const kv::StartupMark* main = findMain(marks);
     if (!main) return "start-up: no step was marked\n";
     const auto ms = [](auto from, auto to) {
         return std::chrono::duration<double, std::milli>(to - from).count();
@@ -54,7 +54,7 @@ std::string startupReport(const std::vector<StartupMark>& marks,
         text += fmt::format("  {:<38} {:>13.1f} {:>10.1f}  (kernel ticks)\n", "process start",
                             -*ageAtMainMs, *ageAtMainMs);
     auto previous = main->at;
-    for (const StartupMark& m : marks) {
+    for (const kv::StartupMark& m : marks) {
         if (m.at < main->at) continue;
         text += fmt::format("  {:<38} {:>13.1f} {:>10.1f}\n", m.step, ms(main->at, m.at),
                             ms(previous, m.at));
@@ -65,9 +65,9 @@ std::string startupReport(const std::vector<StartupMark>& marks,
     return text;
 }
 std::string currentStartupReport() {
-    const std::vector<StartupMark> marks = startupMarks();
-    const StartupMark* main = findMain(marks);
+    const std::vector<kv::StartupMark> marks = kv::startupMarks();
+    const kv::StartupMark* main = findMain(marks);
     return startupReport(marks, main ? processAgeAtMainMs(main->at) : std::nullopt);
 }
 
-}  // namespace kv
+}  // namespace korvane

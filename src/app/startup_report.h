@@ -10,17 +10,18 @@
 
 #include "platform/core/startup_timeline.h"
 
-namespace kv {
+namespace korvane {
 
 // The step marked when the app begins; the report counts from it.
-inline constexpr const char* kStartupMain = "main";
+inline constexpr const char* startupMain = "main";
 
 // The table of the marks. `ageAtMainMs` comes first as the time before main; the last line
 // gives main's moment on the steady clock (seconds), for a launcher that timed its own exec.
-std::string startupReport(const std::vector<StartupMark>& marks, std::optional<double> ageAtMainMs);
+std::string startupReport(const std::vector<kv::StartupMark>& marks,
+                          std::optional<double> ageAtMainMs);
 
 // The report of this process's marks so far, the time before main by the kernel's clock
 // (counted in its ticks, 10 ms on most systems).
 std::string currentStartupReport();
 
-}  // namespace kv
+}  // namespace korvane

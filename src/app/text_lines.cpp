@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace kv {
+namespace korvane {
 
 std::vector<std::string> wordsOf(const std::string& line) {
     std::istringstream in(line);
@@ -21,4 +21,4 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-}  // namespace kv
+}  // namespace korvane

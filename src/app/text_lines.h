@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace kv {
+namespace korvane {
 
 // The words of a line, split at white space.
 std::vector<std::string> wordsOf(const std::string& line);
@@ -50,4 +50,4 @@ class LineReader {
     size_t next_ = 0;
 };
 
-}  // namespace kv
+}  // namespace korvane

@@ -5,6 +5,8 @@
 // and an armed flip stays armed until one threshold is crossed.
 #pragma once
 
+namespace korvane {
+
 enum class FlipKind { none, back, front };
 
 struct FlipRule {
@@ -27,3 +29,5 @@ struct FlipRule {
         return FlipKind::none;
     }
 };
+
+}  // namespace korvane

@@ -107,7 +107,7 @@ void Motorcycle_Controller::onCreate() {
 }
 
 void Motorcycle_Controller::setUp() {
-    kv::store().setInt(kv::keys::level0, 1);
+    kv::store().setInt(korvane::keys::level0, 1);
     GUIController::instance->dashBoard_Panel->setActive(true);
     kv::input().setMultiTouchEnabled(true);
     crash = false;
@@ -177,15 +177,15 @@ void Motorcycle_Controller::readTiltAndTouches() {
 void Motorcycle_Controller::detectFlips() {
     const float z = kv::eulerDegrees(body->gameObject().rotation()).z;
     switch (flip.advance(z)) {
-        case FlipKind::back:
+        case korvane::FlipKind::back:
             score += 100;
             invoke("flipReward100", 0.5f);
             break;
-        case FlipKind::front:
+        case korvane::FlipKind::front:
             score += 150;
             invoke("flipReward150", 0.5f);
             break;
-        case FlipKind::none:
+        case korvane::FlipKind::none:
             break;
     }
 }

@@ -104,5 +104,5 @@ class Motorcycle_Controller : public kv::Behaviour {
     void applyTurningAndLift(float dt);
     void testGround();
 
-    FlipRule flip;
+    korvane::FlipRule flip;
 };

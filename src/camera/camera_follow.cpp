@@ -40,11 +40,13 @@ void CameraFollow::tick() {
     const kv::Vec3 p = target->position();
     kv::GameObject& self = gameObject();
     const kv::Vec3 at = self.position();
-    float x = camera::lerpClamped(at.x, p.x, DampX * dt);
-    const float y = camera::lerpClamped(at.y, p.y - heightOffset, DampY * dt);
-    const float z = FollowZAxis ? camera::lerpClamped(at.z, p.z + distanceToTarget, DampZ * dt)
-                                : distanceToTarget;
-    x = camera::lerpClamped(x, MaxRight, MinLeft);
+    float x = korvane::camera::lerpClamped(at.x, p.x, DampX * dt);
+    const float y = korvane::camera::lerpClamped(at.y, p.y - heightOffset, DampY * dt);
+    const float z = FollowZAxis
+                        ? korvane::camera::lerpClamped(at.z, p.z + distanceToTarget, DampZ * dt)
+                        : distanceToTarget;
+    x = korvane::camera::lerpClamped(x, MaxRight, MinLeft);
     self.setPosition({x, y, z});
-    self.setRotation(camera::orientationFrom(firstValue, secondValue, angleValue, fourthValue));
+    self.setRotation(
+        korvane::camera::orientationFrom(firstValue, secondValue, angleValue, fourthValue));
 }

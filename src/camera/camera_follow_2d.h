@@ -18,5 +18,5 @@ class CameraFollow2D : public kv::Behaviour {
 
   private:
     kv::Ref<kv::GameObject> cam;  // the camera's own object
-    camera::GroundFloor floor_;
+    korvane::camera::GroundFloor floor_;
 };

@@ -5,7 +5,7 @@
 
 #include "platform/core/math.h"
 
-namespace camera {
+namespace korvane::camera {
 
 // a + (b - a) x t with t clamped to 0..1.
 inline float lerpClamped(float a, float b, float t) {
@@ -17,4 +17,4 @@ inline kv::Quat orientationFrom(float x, float y, float z, float w) {
     return kv::Quat(w, x, y, z);
 }
 
-}  // namespace camera
+}  // namespace korvane::camera

@@ -7,7 +7,7 @@
 #include "platform/scene/layers.h"
 #include "platform/scene/world.h"
 
-namespace camera {
+namespace korvane::camera {
 namespace {
 
 constexpr float rayStartAbove = 0.5f;  // a target resting on the ground starts the ray above it
@@ -30,4 +30,4 @@ float GroundFloor::raise(float y, const kv::Vec3& target, float clearance) {
     return std::max(y, floor_);
 }
 
-}  // namespace camera
+}  // namespace korvane::camera

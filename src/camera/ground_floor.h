@@ -9,7 +9,7 @@
 
 #include "platform/core/math.h"
 
-namespace camera {
+namespace korvane::camera {
 
 class GroundFloor {
   public:
@@ -21,4 +21,4 @@ class GroundFloor {
     float floor_ = -std::numeric_limits<float>::infinity();  // no ground seen yet
 };
 
-}  // namespace camera
+}  // namespace korvane::camera

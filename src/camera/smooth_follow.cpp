@@ -24,10 +24,12 @@ void SmoothFollow::lateTick() {
     const float dt = kv::time().delta;
     const kv::Vec3 targetPosition = target->position();
     kv::GameObject& self = gameObject();
-    const float y = floor_.raise(
-        camera::lerpClamped(self.position().y, targetPosition.y + height, heightDamping * dt),
-        targetPosition, groundClearance);
-    const float x = camera::lerpClamped(targetPosition.x, MaxRight, MinLeft);
+    const float y =
+        floor_.raise(korvane::camera::lerpClamped(self.position().y, targetPosition.y + height,
+                                                  heightDamping * dt),
+                     targetPosition, groundClearance);
+    const float x = korvane::camera::lerpClamped(targetPosition.x, MaxRight, MinLeft);
     self.setPosition({x, y, distance});
-    self.setRotation(camera::orientationFrom(firstValue, secondValue, angleValue, fourthValue));
+    self.setRotation(
+        korvane::camera::orientationFrom(firstValue, secondValue, angleValue, fourthValue));
 }

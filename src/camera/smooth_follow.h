@@ -23,5 +23,5 @@ class SmoothFollow : public kv::Behaviour {
     void lateTick() override;
 
   private:
-    camera::GroundFloor floor_;
+    korvane::camera::GroundFloor floor_;
 };

@@ -100,9 +100,9 @@ void GUIController::setUp() {
     // The lives come from the saved count, so they hold after a restart of the app
     // too, and a damaged count still shows 0 to 3. After a reload within an attempt the
     // icons show the lives the label shows; a fresh attempt keeps the scene's three.
-    const int crashes = std::clamp(kv::store().getInt(kv::keys::crashed), 0, 3);
-    if (!level::showLivesAfterCrash(*this, crashes)) {
-        lifess = level::livesLeft(crashes);
+    const int crashes = std::clamp(kv::store().getInt(korvane::keys::crashed), 0, 3);
+    if (!korvane::level::showLivesAfterCrash(*this, crashes)) {
+        lifess = korvane::level::livesLeft(crashes);
         lifecount->text = std::to_string(lifess);
     }
     if (crashes == 0) flipAmount = 0;  // a fresh attempt
@@ -113,8 +113,8 @@ void GUIController::setUp() {
     kv::time().targetFrameRate = frameRate;
     levelSelect = false;
     MainMenu::menuClicked = true;
-    showSound(kv::store().getText(kv::keys::sound) != "Off");
-    if (Sound) kv::store().setText(kv::keys::sound, "On");  // an absent key becomes "On"
+    showSound(kv::store().getText(korvane::keys::sound) != "Off");
+    if (Sound) kv::store().setText(korvane::keys::sound, "On");  // an absent key becomes "On"
     Bike1 = kv::world().findWithTag("Motor");
 }
 
@@ -142,7 +142,7 @@ void GUIController::OnButtonPress(std::string Button) {
     if (Button == "Restart") {
         kv::world().loadScene(kv::world().activeSceneNumber());
         Motorcycle_Controller::score = 0;
-        kv::store().setInt(kv::keys::crashed, 0);
+        kv::store().setInt(korvane::keys::crashed, 0);
     } else if (Button == "Pause") {
         PausePanel->setActive(true);
         DashboardPanel->setActive(false);
@@ -163,18 +163,18 @@ void GUIController::OnButtonPress(std::string Button) {
         levelSelect = false;
         kv::world().loadScene("LevelSelection");
     } else if (Button == "No") {
-        kv::store().deleteKey(kv::keys::crashed);
+        kv::store().deleteKey(korvane::keys::crashed);
         LevelFailPanel->setActive(true);
         RewardVideoPanel->setActive(false);
         Motorcycle_Controller::score = 0;
     } else if (Button == "Reward") {
         stopContinueCountdown();
         rewardAd();
-        sendLevelRespawnEvent(kv::store().getInt(kv::keys::levelNumber));
+        sendLevelRespawnEvent(kv::store().getInt(korvane::keys::levelNumber));
     } else if (Button == "Sound") {
         toggleSound();
     } else if (Button == "Next") {
-        if (kv::store().getInt(kv::keys::levelNumber) == MainMenu::totalLevels) {
+        if (kv::store().getInt(korvane::keys::levelNumber) == MainMenu::totalLevels) {
             showCongratsPanel();
             return;
         }
@@ -187,10 +187,10 @@ void GUIController::OnButtonPress(std::string Button) {
 }
 
 void GUIController::showRideTimes(int level) {
-    const std::optional<double> ride = kv::rideTimes().lastWinSeconds();
-    const std::optional<double> best = kv::rideTimes().bestSeconds(level);
-    if (RideTime) RideTime->text = ride ? "Time " + kv::rideTimeText(*ride) : "";
-    if (BestTime) BestTime->text = best ? "Best " + kv::rideTimeText(*best) : "";
+    const std::optional<double> ride = korvane::rideTimes().lastWinSeconds();
+    const std::optional<double> best = korvane::rideTimes().bestSeconds(level);
+    if (RideTime) RideTime->text = ride ? "Time " + korvane::rideTimeText(*ride) : "";
+    if (BestTime) BestTime->text = best ? "Best " + korvane::rideTimeText(*best) : "";
 }
 
 void GUIController::showCongratsPanel() {
@@ -200,7 +200,7 @@ void GUIController::showCongratsPanel() {
 // The saved key is shared with the menu, so the choice holds everywhere and across runs.
 void GUIController::toggleSound() {
     showSound(!Sound);
-    kv::store().setText(kv::keys::sound, Sound ? "On" : "Off");
+    kv::store().setText(korvane::keys::sound, Sound ? "On" : "Off");
 }
 
 void GUIController::showSound(bool on) {

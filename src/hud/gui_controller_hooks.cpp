@@ -54,7 +54,7 @@ void GUIController::HandleVideoResult(kv::ShowResult result) {
 
 void GUIController::showRespawnWarning() {
     BodyTrigger::instance->LateFa();
-    kv::store().deleteKey(kv::keys::crashed);
+    kv::store().deleteKey(korvane::keys::crashed);
     RewardVideoPanel->setActive(false);
 }
 

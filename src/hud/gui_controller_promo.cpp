@@ -18,5 +18,5 @@ void GUIController::crossbtn() {
 
 // No connection check: what the device does offline is its own affair.
 void GUIController::frthbtn() {
-    kv::device().openAddress(MenuLinks::developerPage);
+    kv::device().openAddress(korvane::MenuLinks::developerPage);
 }

@@ -11,13 +11,13 @@
 #include "state/saved_keys.h"
 
 void GUIController::starClicked(int starNumber) {
-    rating::answerStarTap(starBtns, starNumber, *dummyBtn, *rateBtn, *thankuBtn);
+    korvane::rating::answerStarTap(starBtns, starNumber, *dummyBtn, *rateBtn, *thankuBtn);
 }
 
 void GUIController::rateGame() {
     if (kv::device().isOnline()) {
-        kv::store().setInt(kv::keys::rate1, 1);
-        kv::device().openAddress(MenuLinks::storePage);
+        kv::store().setInt(korvane::keys::rate1, 1);
+        kv::device().openAddress(korvane::MenuLinks::storePage);
         invoke("callMain", afterRatingSeconds);
     } else {
         warningPanel->setActive(true);
@@ -26,7 +26,7 @@ void GUIController::rateGame() {
 }
 
 void GUIController::thankuClicked() {
-    kv::store().setInt(kv::keys::rate1, 1);
+    kv::store().setInt(korvane::keys::rate1, 1);
     invoke("callMain", afterThanksSeconds);
 }
 

@@ -15,7 +15,7 @@ KV_TYPE(LevelTitle) {
 // A level number outside the game (0 when the scene starts on its own) shows as
 // the first level, which is the course the scene then shows.
 void LevelTitle::setUp() {
-    const int level = kv::store().getInt(kv::keys::levelNumber);
+    const int level = kv::store().getInt(korvane::keys::levelNumber);
     const bool known = level >= 1 && level <= MainMenu::totalLevels;
     label->text = "LEVEL " + std::to_string(known ? level : 1);
 }

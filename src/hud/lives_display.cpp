@@ -8,13 +8,14 @@
 #include "platform/store/store.h"
 #include "state/saved_keys.h"
 
-namespace level {
+namespace korvane::level {
 
 int countCrash() {
     constexpr int pastTheLastCrash = 5;
-    const int before = std::clamp(kv::store().getInt(kv::keys::crashed), 0, pastTheLastCrash - 1);
-    kv::store().setInt(kv::keys::crashed, before + 1);
-    return kv::store().getInt(kv::keys::crashed);
+    const int before =
+        std::clamp(kv::store().getInt(korvane::keys::crashed), 0, pastTheLastCrash - 1);
+    kv::store().setInt(korvane::keys::crashed, before + 1);
+    return kv::store().getInt(korvane::keys::crashed);
 }
 
 int livesLeft(int crashes) {
@@ -45,4 +46,4 @@ void showAllLivesLost(GUIController& gui) {
     gui.lifeminus3->setActive(true);
 }
 
-}  // namespace level
+}  // namespace korvane::level

@@ -4,7 +4,7 @@
 
 class GUIController;
 
-namespace level {
+namespace korvane::level {
 
 // The saved "crashed" plus one, written back and returned. A damaged count
 // (negative, or past the attempt's last crash) is taken as its nearest sound value
@@ -19,4 +19,4 @@ bool showLivesAfterCrash(GUIController& gui, int crashes);
 // Every life icon off and every lost-life icon on, as when the continue is offered.
 void showAllLivesLost(GUIController& gui);
 
-}  // namespace level
+}  // namespace korvane::level

@@ -60,24 +60,24 @@ void BodyTrigger::setUp() {
     finish = false;
     adBool = true;
     isWin = false;
-    count = kv::store().getInt(kv::keys::crashed);
-    totalAmount = kv::store().getInt(kv::keys::totalAmount);
-    Prize = kv::store().getInt(kv::keys::prize);
+    count = kv::store().getInt(korvane::keys::crashed);
+    totalAmount = kv::store().getInt(korvane::keys::totalAmount);
+    Prize = kv::store().getInt(korvane::keys::prize);
     // The body never reports the part it hangs on.
     kv::GameObject& self = gameObject();
     if (self.parent())
         if (auto* own = self.getComponent<kv::Collider>())
             if (auto* parts = self.parent()->getComponent<kv::Collider>())
                 kv::ignoreCollision(*own, *parts);
-    ownBike = level::bikeCarrying(self);
+    ownBike = korvane::level::bikeCarrying(self);
     stalledFor = 0;
     groundLayers = kv::defaultRaycastLayers();
     for (const char* bikeLayer : {"Motorcycle", "Ragdoll"})
         if (const auto layer = kv::world().layers().find(bikeLayer))
             groundLayers &= ~(1u << *layer);
-    bonesCrackSC = level::addCrashSound(self, bonesCrackSound);
-    hitSC = level::addCrashSound(self, hitSound);
-    oohCrowdSC = level::addCrashSound(self, oohCrowdSound);
+    bonesCrackSC = korvane::level::addCrashSound(self, bonesCrackSound);
+    hitSC = korvane::level::addCrashSound(self, hitSound);
+    oohCrowdSC = korvane::level::addCrashSound(self, oohCrowdSound);
 }
 
 void BodyTrigger::onTriggerEntry(kv::Collider& other) {
@@ -87,11 +87,11 @@ void BodyTrigger::onTriggerEntry(kv::Collider& other) {
         finish = true;
         GUIController::instance->winSound->play();
         Motorcycle_Controller::isControllable = false;
-        level::lockRearWheel(gameObject());
+        korvane::level::lockRearWheel(gameObject());
         LateShow();
         Unlock();
     } else if (tag == "EndCube") {
-        level::lockRearWheel(gameObject());
+        korvane::level::lockRearWheel(gameObject());
     } else if (tag != "Checkpoint") {
         crashSequence();
     }
@@ -117,7 +117,7 @@ bool BodyTrigger::standsPastUpright() const {
 
 void BodyTrigger::crashSequence() {
     Motorcycle_Controller::crash = true;  // the bike makes the rider limp at its next tick
-    count = level::countCrash();
+    count = korvane::level::countCrash();
     bonesCrackSC->play();
     hitSC->play();
     oohCrowdSC->play();
@@ -137,11 +137,11 @@ void BodyTrigger::crashSequence() {
     } else if (count == crashesUntilFail) {
         gui.isFall = true;
         gui.LevelFailPanel->setActive(true);
-        kv::store().deleteKey(kv::keys::crashed);
+        kv::store().deleteKey(korvane::keys::crashed);
     } else {
         return;
     }
-    if (level::showLivesAfterCrash(gui, count)) gui.btnss();
+    if (korvane::level::showLivesAfterCrash(gui, count)) gui.btnss();
 }
 
 void BodyTrigger::LateShow() {
@@ -149,23 +149,23 @@ void BodyTrigger::LateShow() {
 }
 
 void BodyTrigger::Unlock() {
-    const int level = kv::store().getInt(kv::keys::levelNumber);
-    if (kv::store().getInt(kv::keys::playedLevel) < level && level != MainMenu::totalLevels)
-        kv::store().setInt(kv::keys::playedLevel, level);
+    const int level = kv::store().getInt(korvane::keys::levelNumber);
+    if (kv::store().getInt(korvane::keys::playedLevel) < level && level != MainMenu::totalLevels)
+        kv::store().setInt(korvane::keys::playedLevel, level);
     // From the balance read at set-up, so a second finish pays nothing more.
-    kv::store().setInt(kv::keys::totalAmount, totalAmount + Prize + GUIController::flipAmount);
+    kv::store().setInt(korvane::keys::totalAmount, totalAmount + Prize + GUIController::flipAmount);
 }
 
 void BodyTrigger::LateSh() {
     if (isWin) return;
     GUIController& gui = *GUIController::instance;
-    kv::store().deleteKey(kv::keys::respawn);
+    kv::store().deleteKey(korvane::keys::respawn);
     gui.LevelCompletePanel->setActive(true);
     gui.WinAmount->text = std::to_string(Prize + GUIController::flipAmount);
-    gui.showRideTimes(kv::store().getInt(kv::keys::levelNumber));
-    kv::store().deleteKey(kv::keys::crashed);
+    gui.showRideTimes(kv::store().getInt(korvane::keys::levelNumber));
+    kv::store().deleteKey(korvane::keys::crashed);
     if (adBool) gui.winAds();
-    kv::analytics().levelComplete(kv::store().getInt(kv::keys::levelNumber));
+    kv::analytics().levelComplete(kv::store().getInt(korvane::keys::levelNumber));
     isWin = true;
 }
 
@@ -176,13 +176,13 @@ void BodyTrigger::LateFail() {
 void BodyTrigger::LateFa() {
     if (isWin) return;
     GUIController& gui = *GUIController::instance;
-    kv::store().deleteKey(kv::keys::respawn);
+    kv::store().deleteKey(korvane::keys::respawn);
     gui.LevelFailPanel->setActive(true);
     if (adBool) {
         gui.failAds();
         adBool = false;
     }
-    kv::analytics().levelFail(kv::store().getInt(kv::keys::levelNumber));
+    kv::analytics().levelFail(kv::store().getInt(korvane::keys::levelNumber));
     isWin = true;
 }
 
@@ -201,7 +201,7 @@ void BodyTrigger::Reward() {
     rewardTimer = gui.rewardTimer;
     rewardTimer->fillAmount = 0;
     respawnRoutine = startRoutine(rewardRoutine());  // the bar shows 0.2 at once
-    level::showAllLivesLost(gui);
+    korvane::level::showAllLivesLost(gui);
 }
 
 // One step of the offer's countdown: 0.2 more of the bar each second; once it is
@@ -216,5 +216,5 @@ kv::Routine BodyTrigger::rewardRoutine() {
     respawnRoutine.stop();
     LateFa();
     GUIController::instance->RewardVideoPanel->setActive(false);
-    kv::store().deleteKey(kv::keys::crashed);
+    kv::store().deleteKey(korvane::keys::crashed);
 }

@@ -56,6 +56,6 @@ void Checkpoint::replaceBike() {
 void Checkpoint::reloadLevel() {
     Motorcycle_Controller::score = 0;
     GUIController::instance->dashBoard_Panel->setActive(false);
-    kv::store().setInt(kv::keys::respawn, 1);
+    kv::store().setInt(korvane::keys::respawn, 1);
     kv::world().loadScene(kv::world().activeSceneNumber());
 }

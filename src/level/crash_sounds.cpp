@@ -1,6 +1,6 @@
 #include "level/crash_sounds.h"
 
-namespace level {
+namespace korvane::level {
 
 kv::Ref<kv::SoundSource> addCrashSound(kv::GameObject& object, const kv::SoundAsset& clip) {
     auto* source = object.addComponent<kv::SoundSource>();
@@ -9,4 +9,4 @@ kv::Ref<kv::SoundSource> addCrashSound(kv::GameObject& object, const kv::SoundAs
     return source;
 }
 
-}  // namespace level
+}  // namespace korvane::level

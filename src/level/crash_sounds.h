@@ -6,9 +6,9 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflection.h"
 
-namespace level {
+namespace korvane::level {
 
 // A sound source on `object` that waits to be played, with linear roll-off.
 kv::Ref<kv::SoundSource> addCrashSound(kv::GameObject& object, const kv::SoundAsset& clip);
 
-}  // namespace level
+}  // namespace korvane::level

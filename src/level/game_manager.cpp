@@ -13,7 +13,7 @@ KV_TYPE(GameManager) {
 }
 
 void GameManager::setUp() {
-    const int n = kv::store().getInt(kv::keys::levelNumber);
+    const int n = kv::store().getInt(korvane::keys::levelNumber);
     // A level scene started without a level chosen (or with a number the scene
     // lacks) plays level 1 rather than stopping.
     const bool known = n >= 1 && n <= int(Levels.size());
@@ -22,6 +22,6 @@ void GameManager::setUp() {
                 Levels.size());
     levelToLoad = Levels.at(known ? size_t(n - 1) : 0);
     levelToLoad->setActive(true);
-    if (kv::store().getInt(kv::keys::respawn) != 1) kv::analytics().levelStart(n);
+    if (kv::store().getInt(korvane::keys::respawn) != 1) kv::analytics().levelStart(n);
     if (Ads_Manager::Instance) Ads_Manager::Instance->ShowSmallAdmobBanner();
 }

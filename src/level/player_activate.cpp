@@ -24,10 +24,10 @@ void PlayerActivate::onCreate() {
 // A choice outside the shops' ranges (or past the scene's rider textures) leaves
 // that material as the scene has it.
 void PlayerActivate::setUp() {
-    const int hero = kv::store().getInt(kv::keys::selectedHero);
+    const int hero = kv::store().getInt(korvane::keys::selectedHero);
     if (hero >= 0 && hero < int(HeroText.size()))
         kv::materialOf(HeroMat).mainTexture = HeroText[size_t(hero)];
-    const int bike = kv::store().getInt(kv::keys::selectedBike);
+    const int bike = kv::store().getInt(korvane::keys::selectedBike);
     const kv::TextureAsset* paints[] = {&first, &second, &third};
     if (bike >= 0 && bike < 3) kv::materialOf(Bike).mainTexture = *paints[bike];
 }

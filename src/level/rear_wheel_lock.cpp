@@ -3,7 +3,7 @@
 #include "bike/motorcycle_controller.h"
 #include "platform/scene/component.h"
 
-namespace level {
+namespace korvane::level {
 
 Motorcycle_Controller* bikeCarrying(kv::GameObject& part) {
     for (kv::GameObject* object = &part; object; object = object->parent())
@@ -19,4 +19,4 @@ void lockRearWheel(kv::GameObject& part) {
     bike->rearWheel->setRotationLocked(true);
 }
 
-}  // namespace level
+}  // namespace korvane::level

@@ -5,7 +5,7 @@
 
 class Motorcycle_Controller;
 
-namespace level {
+namespace korvane::level {
 
 // The bike controller on `part` or on its nearest parent that has one; none when
 // no parent has one.
@@ -16,4 +16,4 @@ Motorcycle_Controller* bikeCarrying(kv::GameObject& part);
 // while the bike is controllable.
 void lockRearWheel(kv::GameObject& part);
 
-}  // namespace level
+}  // namespace korvane::level

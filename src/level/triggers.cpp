@@ -34,11 +34,11 @@ KV_TYPE(Triggers) {
 
 void Triggers::setUp() {
     finish = false;
-    count = kv::store().getInt(kv::keys::crashed);
-    Prize = kv::store().getInt(kv::keys::prize);
-    bonesCrackSC = level::addCrashSound(gameObject(), bonesCrackSound);
-    hitSC = level::addCrashSound(gameObject(), hitSound);
-    oohCrowdSC = level::addCrashSound(gameObject(), oohCrowdSound);
+    count = kv::store().getInt(korvane::keys::crashed);
+    Prize = kv::store().getInt(korvane::keys::prize);
+    bonesCrackSC = korvane::level::addCrashSound(gameObject(), bonesCrackSound);
+    hitSC = korvane::level::addCrashSound(gameObject(), hitSound);
+    oohCrowdSC = korvane::level::addCrashSound(gameObject(), oohCrowdSound);
 }
 
 void Triggers::onTriggerEntry(kv::Collider& other) {
@@ -47,11 +47,11 @@ void Triggers::onTriggerEntry(kv::Collider& other) {
     if (tag == "Finish") {
         finish = true;  // no win sound from this handler
         Motorcycle_Controller::isControllable = false;
-        level::lockRearWheel(gameObject());
+        korvane::level::lockRearWheel(gameObject());
         BodyTrigger::instance->LateShow();
         BodyTrigger::instance->Unlock();
     } else if (tag == "EndCube") {
-        level::lockRearWheel(gameObject());
+        korvane::level::lockRearWheel(gameObject());
     } else if (tag != "Checkpoint") {
         crashSequence();
     }
@@ -61,7 +61,7 @@ void Triggers::onTriggerEntry(kv::Collider& other) {
 // delayed failure, and the driving buttons stay shown.
 void Triggers::crashSequence() {
     Motorcycle_Controller::crash = true;
-    count = level::countCrash();
+    count = korvane::level::countCrash();
     bonesCrackSC->play();
     hitSC->play();
     oohCrowdSC->play();
@@ -82,11 +82,11 @@ void Triggers::crashSequence() {
     } else if (count == 4) {
         gui.isFall = true;
         referee.LateFail();
-        kv::store().deleteKey(kv::keys::crashed);
+        kv::store().deleteKey(korvane::keys::crashed);
     } else {
         return;
     }
-    level::showLivesAfterCrash(gui, count);
+    korvane::level::showLivesAfterCrash(gui, count);
 }
 
 void Triggers::CheckReload() {

@@ -10,7 +10,7 @@ KV_TYPE(BikeSelection) {
     using B = BikeSelection;
     t.staticField("instance", &B::instance);
     t.field("Bike", &B::Bike);
-    reflectShop(t);
+    korvane::reflectShop(t);
     t.field("Bus1Cost", &B::Bus1Cost);
     t.field("Bus2Cost", &B::Bus2Cost);
     t.field("Bus3Cost", &B::Bus3Cost);
@@ -20,8 +20,8 @@ void BikeSelection::onCreate() {
     instance = this;
 }
 
-Shop::Stock BikeSelection::stock() const {
-    return {kv::keys::purchasedBike, kv::keys::selectedBike, kv::keys::bike, 2};
+korvane::Shop::Stock BikeSelection::stock() const {
+    return {korvane::keys::purchasedBike, korvane::keys::selectedBike, korvane::keys::bike, 2};
 }
 
 void BikeSelection::showStage() {

@@ -4,7 +4,7 @@
 
 #include "menu/shop.h"
 
-class BikeSelection : public Shop {
+class BikeSelection : public korvane::Shop {
   public:
     static kv::Ref<BikeSelection> instance;
 

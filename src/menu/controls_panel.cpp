@@ -22,7 +22,7 @@ namespace {
 // "pad:right-trigger" reads "Pad right trigger".
 std::string shown(const std::string& binding) {
     if (!kv::isPadBinding(binding)) return binding;
-    std::string name = "Pad " + binding.substr(kv::kPadPrefix.size());
+    std::string name = "Pad " + binding.substr(kv::padPrefix.size());
     for (char& c : name)
         if (c == '-') c = ' ';
     return name;

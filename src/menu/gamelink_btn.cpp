@@ -49,14 +49,14 @@ void GamelinkBTN::showOnly(int shown, const char* next) {
 }
 
 void GamelinkBTN::promoGameA() {
-    kv::device().openAddress(MenuLinks::otherGames[0]);
+    kv::device().openAddress(korvane::MenuLinks::otherGames[0]);
 }
 void GamelinkBTN::promoGameB() {
-    kv::device().openAddress(MenuLinks::otherGames[1]);
+    kv::device().openAddress(korvane::MenuLinks::otherGames[1]);
 }
 void GamelinkBTN::promoGameC() {
-    kv::device().openAddress(MenuLinks::otherGames[2]);
+    kv::device().openAddress(korvane::MenuLinks::otherGames[2]);
 }
 void GamelinkBTN::promoGameD() {
-    kv::device().openAddress(MenuLinks::otherGames[3]);
+    kv::device().openAddress(korvane::MenuLinks::otherGames[3]);
 }

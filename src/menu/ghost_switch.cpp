@@ -13,10 +13,10 @@ void GhostSwitch::onEnable() {
 }
 
 void GhostSwitch::Toggle() {
-    kv::ghostSetting().setShown(!kv::ghostSetting().shown());
+    korvane::ghostSetting().setShown(!korvane::ghostSetting().shown());
     show();
 }
 
 void GhostSwitch::show() {
-    if (State) State->text = kv::ghostSetting().shown() ? "ON" : "OFF";
+    if (State) State->text = korvane::ghostSetting().shown() ? "ON" : "OFF";
 }

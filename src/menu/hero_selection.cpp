@@ -11,7 +11,7 @@ KV_TYPE(HeroSelection) {
     t.staticField("instance", &H::instance);
     t.field("Hero", &H::Hero);
     t.field("body", &H::body);
-    reflectShop(t);
+    korvane::reflectShop(t);
     t.field("Bus1Cost", &H::Bus1Cost);
     t.field("Bus2Cost", &H::Bus2Cost);
     t.field("Bus3Cost", &H::Bus3Cost);
@@ -22,8 +22,8 @@ void HeroSelection::onCreate() {
     instance = this;
 }
 
-Shop::Stock HeroSelection::stock() const {
-    return {kv::keys::purchasedHero, kv::keys::selectedHero, kv::keys::hero, 3};
+korvane::Shop::Stock HeroSelection::stock() const {
+    return {korvane::keys::purchasedHero, korvane::keys::selectedHero, korvane::keys::hero, 3};
 }
 
 void HeroSelection::showStage() {

@@ -4,7 +4,7 @@
 
 #include "menu/shop.h"
 
-class HeroSelection : public Shop {
+class HeroSelection : public korvane::Shop {
   public:
     static kv::Ref<HeroSelection> instance;
 

@@ -25,8 +25,8 @@ KV_TYPE(LevelSelection) {
 }
 
 void LevelSelection::setUp() {
-    lastSelectedLevel = kv::store().getInt(kv::keys::panelNumber);
-    playedLevels = kv::store().getInt(kv::keys::playedLevel);
+    lastSelectedLevel = kv::store().getInt(korvane::keys::panelNumber);
+    playedLevels = kv::store().getInt(korvane::keys::playedLevel);
     // The page holding the next level to play; 8 to 14 keep the page the scene gives.
     if (playedLevels < 8)
         panelIndex = 0;
@@ -43,9 +43,9 @@ void LevelSelection::showBestTimes() {
     const int labels = std::min(static_cast<int>(bestTimes.size()), MainMenu::totalLevels);
     for (int k = 0; k < labels; ++k) {
         const std::optional<double> best =
-            k <= playedLevels ? kv::rideTimes().bestSeconds(k + 1) : std::nullopt;
+            k <= playedLevels ? korvane::rideTimes().bestSeconds(k + 1) : std::nullopt;
         bestTimes[static_cast<size_t>(k)]->getComponent<kv::ui::TextLabel>()->text =
-            best ? kv::rideTimeText(*best) : "";
+            best ? korvane::rideTimeText(*best) : "";
     }
 }
 
@@ -91,8 +91,8 @@ void LevelSelection::showPage() {
 }
 
 void LevelSelection::OnLevelSelect(int level) {
-    kv::store().setInt(kv::keys::levelNumber, level);
-    kv::store().setInt(kv::keys::prize, level * 100);
+    kv::store().setInt(korvane::keys::levelNumber, level);
+    kv::store().setInt(korvane::keys::prize, level * 100);
     startRoutine(LoadScreen());
 }
 

@@ -84,13 +84,13 @@ void MainMenu::setUp() {
     adBool = true;
     totalLevels = 30;
     kv::time().timeScale = 1;  // a level left while paused does not leave the menu paused
-    showSound(kv::store().getText(kv::keys::sound) != "Off");
-    if (Sound) kv::store().setText(kv::keys::sound, "On");  // an absent key becomes "On"
+    showSound(kv::store().getText(korvane::keys::sound) != "Off");
+    if (Sound) kv::store().setText(korvane::keys::sound, "On");  // an absent key becomes "On"
     showQuality();
     // The next level starts as a fresh attempt.
-    kv::store().deleteKey(kv::keys::crashed);
-    kv::store().setInt(kv::keys::respawn, 0);
-    if (kv::store().getInt(kv::keys::rate1) == 1) disableRateBtn->setActive(true);
+    kv::store().deleteKey(korvane::keys::crashed);
+    kv::store().setInt(korvane::keys::respawn, 0);
+    if (kv::store().getInt(korvane::keys::rate1) == 1) disableRateBtn->setActive(true);
     MenuSequence();
     if (GUIController::homebtn) bike->setActive(false);
     if (!isGameStart) {  // the first menu opening of this run
@@ -176,13 +176,13 @@ void MainMenu::OnButtonPress(std::string Button) {
     } else if (Button == "RateUs") {
         openRatePanel();
     } else if (Button == "MoreGames") {
-        kv::device().openAddress(MenuLinks::developerPage);
+        kv::device().openAddress(korvane::MenuLinks::developerPage);
     } else if (Button == "Privacy") {
-        kv::device().openAddress(MenuLinks::privacyPage);
+        kv::device().openAddress(korvane::MenuLinks::privacyPage);
     } else if (Button == "LowQuality" || Button == "MediumQuality" || Button == "HighQuality") {
-        kv::chooseQuality(kv::store(), Button == "LowQuality"      ? kv::RenderQuality::low
-                                       : Button == "MediumQuality" ? kv::RenderQuality::medium
-                                                                   : kv::RenderQuality::high);
+        korvane::chooseQuality(kv::store(), Button == "LowQuality"      ? kv::RenderQuality::low
+                                            : Button == "MediumQuality" ? kv::RenderQuality::medium
+                                                                        : kv::RenderQuality::high);
         showQuality();
     }
 }
@@ -202,7 +202,7 @@ void MainMenu::showQuality() {
 // The saved key is shared with the levels, so the choice holds everywhere and across runs.
 void MainMenu::toggleSound() {
     showSound(!Sound);
-    kv::store().setText(kv::keys::sound, Sound ? "On" : "Off");
+    kv::store().setText(korvane::keys::sound, Sound ? "On" : "Off");
 }
 
 void MainMenu::showSound(bool on) {

@@ -24,17 +24,17 @@ void MainMenu::openRatePanel() {
 }
 
 void MainMenu::starClicked(int starNumber) {
-    rating::answerStarTap(starBtns, starNumber, *dummyBtn, *rateBtn, *thankuBtn);
+    korvane::rating::answerStarTap(starBtns, starNumber, *dummyBtn, *rateBtn, *thankuBtn);
 }
 
 void MainMenu::showStarsUnlit() {
-    rating::showStars(starBtns, 0, rating::unlitColour(*dummyBtn));
+    korvane::rating::showStars(starBtns, 0, korvane::rating::unlitColour(*dummyBtn));
 }
 
 void MainMenu::rateLink() {
     if (kv::device().isOnline()) {
-        kv::device().openAddress(MenuLinks::storePage);
-        kv::store().setInt(kv::keys::rate1, 1);
+        kv::device().openAddress(korvane::MenuLinks::storePage);
+        kv::store().setInt(korvane::keys::rate1, 1);
         invoke("closeRatePanel", 0.1f);
     } else {
         // The notice takes the button's place until the panel closes.
@@ -45,7 +45,7 @@ void MainMenu::rateLink() {
 }
 
 void MainMenu::thankuBtnClicked() {
-    kv::store().setInt(kv::keys::rate1, 1);
+    kv::store().setInt(korvane::keys::rate1, 1);
     closeRatePanel();
 }
 
@@ -56,7 +56,7 @@ void MainMenu::closeRatePanel() {
         showStarsUnlit();
     }
     ratePanel->setActive(false);
-    if (kv::store().getInt(kv::keys::rate1) == 1) disableRateBtn->setActive(true);
+    if (kv::store().getInt(korvane::keys::rate1) == 1) disableRateBtn->setActive(true);
 }
 
 void MainMenu::closeRateBtnClicked() {

@@ -6,9 +6,13 @@
 #include <array>
 #include <string>
 
+namespace korvane {
+
 struct MenuLinks {
     static std::string storePage;      // the game's own page on the app store
     static std::string developerPage;  // the maker's page on the app store
     static std::string privacyPage;
     static std::array<std::string, 4> otherGames;  // the store pages of the maker's other games
 };
+
+}  // namespace korvane

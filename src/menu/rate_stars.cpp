@@ -5,7 +5,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/tween.h"
 
-namespace rating {
+namespace korvane::rating {
 
 kv::Color unlitColour(kv::GameObject& dummy) {
     return dummy.getComponent<kv::ui::Image>()->color;
@@ -28,4 +28,4 @@ void answerStarTap(const std::vector<kv::Ref<kv::GameObject>>& stars, int star,
     thankuBtn.setActive(!rates);
 }
 
-}  // namespace rating
+}  // namespace korvane::rating

@@ -10,7 +10,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 
-namespace rating {
+namespace korvane::rating {
 
 inline constexpr kv::Color litColour{1, 0.92156863f, 0.015686275f, 1};
 inline constexpr int starsThatRate = 4;  // from here on the prompt offers the store page
@@ -24,4 +24,4 @@ void showStars(const std::vector<kv::Ref<kv::GameObject>>& stars, int lit, kv::C
 void answerStarTap(const std::vector<kv::Ref<kv::GameObject>>& stars, int star,
                    kv::GameObject& dummy, kv::GameObject& rateBtn, kv::GameObject& thankuBtn);
 
-}  // namespace rating
+}  // namespace korvane::rating

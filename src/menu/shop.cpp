@@ -7,6 +7,8 @@
 #include "state/saved_keys.h"
 #include "state/total_coins.h"
 
+namespace korvane {
+
 void Shop::setUp() {
     index = 0;
     kv::store().setInt(stock().choiceKey, 0);
@@ -102,7 +104,7 @@ void Shop::showInfo() {
 }
 
 void Shop::Purchase() {
-    totalAmount = kv::store().getInt(kv::keys::totalAmount);
+    totalAmount = kv::store().getInt(korvane::keys::totalAmount);
     const std::vector<int> prices = costs();
     if (index <= 0 || index > static_cast<int>(prices.size())) return;
     const int cost = prices[static_cast<size_t>(index - 1)];
@@ -117,3 +119,5 @@ void Shop::Purchase() {
     if (!totalCoins::instance->Spend(cost, item)) return showNotSaved();
     showOwned();
 }
+
+}  // namespace korvane

@@ -18,6 +18,8 @@
 #include "platform/scene/routine.h"
 #include "platform/ui/text_label.h"
 
+namespace korvane {
+
 class Shop : public kv::Behaviour {
   public:
     // ---- scene references ----
@@ -91,3 +93,5 @@ void reflectShop(kv::TypeBuilder<T>& t) {
     t.field("totalAmount", own(&Shop::totalAmount));
     t.op("OnBusSelect", static_cast<void (T::*)(std::string)>(&Shop::OnBusSelect));
 }
+
+}  // namespace korvane

@@ -1,6 +1,6 @@
 #include "state/ghost_setting.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 class RunGhostSetting final : public GhostSetting {
@@ -25,4 +25,4 @@ void setGhostSetting(GhostSetting* setting) {
     current = setting ? setting : &runGhostSetting;
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -3,7 +3,7 @@
 // reads and flips it through the one set here.
 #pragma once
 
-namespace kv {
+namespace korvane {
 
 class GhostSetting {
   public:
@@ -17,4 +17,4 @@ class GhostSetting {
 GhostSetting& ghostSetting();
 void setGhostSetting(GhostSetting* setting);
 
-}  // namespace kv
+}  // namespace korvane

@@ -4,23 +4,24 @@
 #include "platform/render/render_scene.h"
 #include "state/saved_keys.h"
 
-namespace kv {
+namespace korvane {
 
-RenderQuality startingQuality(KeyStore& store, std::string_view glRenderer) {
-    const RenderQuality automatic = qualityForRenderer(glRenderer);
+kv::RenderQuality startingQuality(kv::KeyStore& store, std::string_view glRenderer) {
+    const kv::RenderQuality automatic = kv::qualityForRenderer(glRenderer);
     const std::string saved = store.getText(keys::renderQuality);
     if (saved.empty()) return automatic;
-    if (const auto chosen = qualityNamed(saved)) return *chosen;
-    log(LogLevel::warn,
+    if (const auto chosen = kv::qualityNamed(saved)) return *chosen;
+    kv::log(
+        kv::LogLevel::warn,
         "saved key \"{}\" holds \"{}\", expected \"Low\", \"Medium\" or \"High\"; drawing at {} "
         "for this renderer",
-        keys::renderQuality, saved, qualityName(automatic));
+        keys::renderQuality, saved, kv::qualityName(automatic));
     return automatic;
 }
 
-void chooseQuality(KeyStore& store, RenderQuality quality) {
-    RenderScene::current().setQuality(quality);
-    store.setText(keys::renderQuality, qualityName(quality));
+void chooseQuality(kv::KeyStore& store, kv::RenderQuality quality) {
+    kv::RenderScene::current().setQuality(quality);
+    store.setText(keys::renderQuality, kv::qualityName(quality));
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -8,14 +8,14 @@
 #include "platform/render/render_quality.h"
 #include "platform/store/store.h"
 
-namespace kv {
+namespace korvane {
 
 // The saved choice, or the renderer's level when none is saved. A saved value that names
 // no level is logged and the renderer's level is used (the key is left as it is until the
 // player chooses again).
-RenderQuality startingQuality(KeyStore& store, std::string_view glRenderer);
+kv::RenderQuality startingQuality(kv::KeyStore& store, std::string_view glRenderer);
 
 // Draws at `quality` from the next frame and keeps it as the player's choice.
-void chooseQuality(KeyStore& store, RenderQuality quality);
+void chooseQuality(kv::KeyStore& store, kv::RenderQuality quality);
 
-}  // namespace kv
+}  // namespace korvane

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-namespace kv {
+namespace korvane {
 namespace {
 
 class NoRideTimes final : public RideTimes {
@@ -36,4 +36,4 @@ std::string rideTimeText(double seconds) {
     return fmt::format("{}:{:05.2f}", minutes, rest);
 }
 
-}  // namespace kv
+}  // namespace korvane

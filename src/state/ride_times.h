@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace kv {
+namespace korvane {
 
 class RideTimes {
   public:
@@ -26,4 +26,4 @@ void setRideTimes(RideTimes* times);
 // "1:05.38" for 65.38 s, "19.40 s" under a minute.
 std::string rideTimeText(double seconds);
 
-}  // namespace kv
+}  // namespace korvane

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kv::keys {
+namespace korvane::keys {
 
 inline constexpr std::string_view totalAmount = "TotalAmount";    // coin balance
 inline constexpr std::string_view selectedHero = "SelectedHero";  // rider for the next level, 0..3
@@ -40,4 +40,4 @@ inline constexpr std::string_view all[] = {
     crashed,     respawn,      sound,        rate1, level0, renderQuality, panelNumber};
 inline constexpr std::string (*allPatterned[])(int) = {purchasedHero, purchasedBike};
 
-}  // namespace kv::keys
+}  // namespace korvane::keys

@@ -24,12 +24,12 @@ void totalCoins::onCreate() {
 }
 
 void totalCoins::setUp() {
-    totalAmount = kv::store().getInt(kv::keys::totalAmount);
+    totalAmount = kv::store().getInt(korvane::keys::totalAmount);
     UpdateAmount();
 }
 
 void totalCoins::UpdateAmount() {
-    totalAmount = kv::store().getInt(kv::keys::totalAmount);
+    totalAmount = kv::store().getInt(korvane::keys::totalAmount);
     const std::string shown = std::to_string(totalAmount);
     MainMenu::instance->AmountText->text = shown;
     MainMenu::instance->AmountText1->text = shown;
@@ -37,19 +37,20 @@ void totalCoins::UpdateAmount() {
 }
 
 void totalCoins::AddAmount(int AddAmount) {
-    kv::store().setInt(kv::keys::totalAmount,
-                       kv::store().getInt(kv::keys::totalAmount) + AddAmount);
+    kv::store().setInt(korvane::keys::totalAmount,
+                       kv::store().getInt(korvane::keys::totalAmount) + AddAmount);
     UpdateAmount();
 }
 
 void totalCoins::SubtractAmount(int SubtractAmount) {
-    kv::store().setInt(kv::keys::totalAmount, totalAmount - SubtractAmount);
+    kv::store().setInt(korvane::keys::totalAmount, totalAmount - SubtractAmount);
     UpdateAmount();
 }
 
 bool totalCoins::Spend(int price, std::span<const kv::IntWrite> itemKeys) {
     std::vector<kv::IntWrite> writes(itemKeys.begin(), itemKeys.end());
-    writes.push_back({kv::keys::totalAmount, kv::store().getInt(kv::keys::totalAmount) - price});
+    writes.push_back(
+        {korvane::keys::totalAmount, kv::store().getInt(korvane::keys::totalAmount) - price});
     const bool saved = kv::store().setIntsTogether(writes);
     UpdateAmount();
     return saved;

@@ -5,9 +5,9 @@
 namespace kv {
 namespace {
 
-ParsedCommandLine parse(std::vector<const char*> args) {
+korvane::ParsedCommandLine parse(std::vector<const char*> args) {
     args.insert(args.begin(), "korvane");
-    return parseCommandLine(int(args.size()), args.data());
+    return korvane::parseCommandLine(int(args.size()), args.data());
 }
 
 TEST(CommandLine, OptionsAreRead) {

@@ -18,9 +18,9 @@ using ::testing::HasSubstr;
 
 class ConfigFile : public ::testing::Test {
   protected:
-    Config load(const std::string& content) {
+    korvane::Config load(const std::string& content) {
         writeBytes(file_, content);
-        return loadConfig(file_);
+        return korvane::loadConfig(file_);
     }
 
     TempFolder folder_;
@@ -28,16 +28,17 @@ class ConfigFile : public ::testing::Test {
 };
 
 TEST(ConfigShipped, LoadsAndEqualsTheDefaults) {
-    const Config shipped = loadConfig(fs::path(KORVANE_SOURCE_DIR) / "config" / "korvane.toml");
-    EXPECT_EQ(shipped, Config{});
+    const korvane::Config shipped =
+        korvane::loadConfig(fs::path(KORVANE_SOURCE_DIR) / "config" / "korvane.toml");
+    EXPECT_EQ(shipped, korvane::Config{});
 }
 
 TEST_F(ConfigFile, EmptyFileGivesTheDefaults) {
-    EXPECT_EQ(load(""), Config{});
+    EXPECT_EQ(load(""), korvane::Config{});
 }
 
 TEST_F(ConfigFile, MissingKeysKeepTheirDefaults) {
-    Config expected;
+    korvane::Config expected;
     expected.window.width = 800;
     expected.adverts.videoResult = ShowResult::skipped;
     EXPECT_EQ(load("[window]\nwidth = 800\n[adverts]\nvideo_result = \"skipped\"\n[device]\n"),
@@ -45,7 +46,7 @@ TEST_F(ConfigFile, MissingKeysKeepTheirDefaults) {
 }
 
 TEST_F(ConfigFile, ReadsEveryKeyIntoItsOwnField) {
-    const Config loaded = load(R"toml(
+    const korvane::Config loaded = load(R"toml(
 [window]
 width = 1920
 height = 1080
@@ -81,11 +82,19 @@ other_games = ["https://g1.example.com", "https://g2.example.com:8443/x?y=1#z",
 enabled = false
 )toml");
 
-    Config expected;
+    korvane::Config expected;
     expected.window = {1920, 1080, true, 144};
     expected.audio.masterVolume = 0.25;
-    expected.adverts = {AdvertMode::off, "app-a", "banner-b", "interstitial-c",  "game-d", 2.5,
-                        false,           7.5,     30,         ShowResult::failed};
+    expected.adverts = {korvane::AdvertMode::off,
+                        "app-a",
+                        "banner-b",
+                        "interstitial-c",
+                        "game-d",
+                        2.5,
+                        false,
+                        7.5,
+                        30,
+                        ShowResult::failed};
     expected.device.online = false;
     expected.links = {"https://example.com/s",
                       "https://example.com/d",
@@ -97,8 +106,8 @@ enabled = false
 }
 
 TEST_F(ConfigFile, EveryChoiceIsAccepted) {
-    const std::vector<std::pair<std::string, AdvertMode>> modes{
-        {"simulated", AdvertMode::simulated}, {"off", AdvertMode::off}};
+    const std::vector<std::pair<std::string, korvane::AdvertMode>> modes{
+        {"simulated", korvane::AdvertMode::simulated}, {"off", korvane::AdvertMode::off}};
     for (const auto& [text, mode] : modes) {
         EXPECT_EQ(load("[adverts]\nmode = \"" + text + "\"\n").adverts.mode, mode) << text;
     }
@@ -113,7 +122,7 @@ TEST_F(ConfigFile, EveryChoiceIsAccepted) {
 }
 
 TEST_F(ConfigFile, ControlsReplaceTheActionsTheyNameAndKeepTheRest) {
-    Config expected;
+    korvane::Config expected;
     expected.controls.of(Action::throttle) = {"I", "pad:a"};
     expected.controls.of(Action::restart) = {"T"};
     expected.controls.of(Action::resume) = {};
@@ -123,7 +132,8 @@ TEST_F(ConfigFile, ControlsReplaceTheActionsTheyNameAndKeepTheRest) {
 }
 
 TEST_F(ConfigFile, WholeNumberIsAcceptedForAFloat) {
-    const Config loaded = load("[audio]\nmaster_volume = 0\n[adverts]\nload_seconds = 3\n");
+    const korvane::Config loaded =
+        load("[audio]\nmaster_volume = 0\n[adverts]\nload_seconds = 3\n");
     EXPECT_EQ(loaded.audio.masterVolume, 0.0);
     EXPECT_EQ(loaded.adverts.loadSeconds, 3.0);
 }
@@ -146,9 +156,9 @@ TEST_P(ConfigRejects, MessageNamesFileKeyLineAndProblem) {
     const BadConfig& bad = GetParam();
     if (bad.content) writeBytes(file_, *bad.content);
     try {
-        loadConfig(file_);
+        korvane::loadConfig(file_);
         FAIL() << "the file was accepted";
-    } catch (const ConfigError& error) {
+    } catch (const korvane::ConfigError& error) {
         const std::string message = error.what();
         EXPECT_THAT(message, HasSubstr(file_.string()));
         if (!bad.key.empty()) {
@@ -161,7 +171,7 @@ TEST_P(ConfigRejects, MessageNamesFileKeyLineAndProblem) {
     }
 }
 
-const std::vector<BadConfig> kBadConfigs{
+const std::vector<BadConfig> badConfigs{
     {"MissingFile", std::nullopt, "", "", "does not exist"},
     {"SyntaxError", "[window]\nwidth = = 3\n", "", ":2:", ""},
     {"UnknownSection", "[window]\nwidth = 5\n\n[windows]\nheight = 5\n", "windows",
@@ -244,7 +254,7 @@ const std::vector<BadConfig> kBadConfigs{
      ":2:", "\"W\" drives throttle already (by default)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Config, ConfigRejects, ::testing::ValuesIn(kBadConfigs),
+INSTANTIATE_TEST_SUITE_P(Config, ConfigRejects, ::testing::ValuesIn(badConfigs),
                          [](const ::testing::TestParamInfo<BadConfig>& info) {
                              return info.param.name;
                          });
@@ -271,7 +281,7 @@ TEST_F(ConfigFile, AnyAddressButHttpsStopsTheStartWithItsKey) {
         try {
             load("[links]\n" + bad.key + " = \"" + bad.address + "\"\n");
             ADD_FAILURE() << bad.address << " was accepted";
-        } catch (const ConfigError& error) {
+        } catch (const korvane::ConfigError& error) {
             EXPECT_THAT(error.what(), HasSubstr(file_.string() + ":2: " + bad.named +
                                                 ": expected an https:// web address, found \"" +
                                                 bad.shown + "\""));
@@ -285,7 +295,7 @@ TEST_F(ConfigFile, OtherGameWithABadAddressIsNamedByItsPlace) {
             "[links]\nother_games = [\"https://a.example\", \"https://b.example\",\n"
             "    \"file:///c\", \"https://d.example\"]\n");
         FAIL() << "the file address was accepted";
-    } catch (const ConfigError& error) {
+    } catch (const korvane::ConfigError& error) {
         EXPECT_THAT(error.what(), HasSubstr(":3: links.other_games[2]: expected an https:// web "
                                             "address, found \"file:///c\""));
     }
@@ -293,9 +303,9 @@ TEST_F(ConfigFile, OtherGameWithABadAddressIsNamedByItsPlace) {
 
 TEST(ConfigDevice, AnEndlessFileIsRefusedAtTheSizeLimit) {
     try {
-        loadConfig("/dev/zero");
+        korvane::loadConfig("/dev/zero");
         FAIL() << "/dev/zero was accepted";
-    } catch (const ConfigError& error) {
+    } catch (const korvane::ConfigError& error) {
         EXPECT_THAT(error.what(), HasSubstr("/dev/zero: larger than 1048576 bytes"));
     }
 }
@@ -303,9 +313,9 @@ TEST(ConfigDevice, AnEndlessFileIsRefusedAtTheSizeLimit) {
 TEST_F(ConfigFile, FolderInsteadOfAFileIsRejected) {
     fs::create_directory(file_);
     try {
-        loadConfig(file_);
+        korvane::loadConfig(file_);
         FAIL() << "a folder was accepted";
-    } catch (const ConfigError& error) {
+    } catch (const korvane::ConfigError& error) {
         EXPECT_THAT(error.what(), HasSubstr(file_.string() + ": the config file is a folder"));
     }
 }

@@ -70,7 +70,7 @@ TEST_P(DataFolderResolves, ToTheRightFolderAndCreatesIt) {
     ScopedEnv xdg("XDG_DATA_HOME", place(c.xdgDataHome));
     ScopedEnv home("HOME", place(c.home));
 
-    const fs::path resolved = resolveDataFolder(place(c.overrideDir));
+    const fs::path resolved = korvane::resolveDataFolder(place(c.overrideDir));
     EXPECT_EQ(resolved, fs::path(*place(c.expected)));
     EXPECT_TRUE(fs::is_directory(resolved));
 }
@@ -94,7 +94,7 @@ TEST(DataFolder, ExistingFolderAndItsFilesAreKept) {
     const fs::path data = folder.path() / "data";
     fs::create_directory(data);
     writeBytes(data / "saved.db", "kept");
-    EXPECT_EQ(resolveDataFolder(data.string()), data);
+    EXPECT_EQ(korvane::resolveDataFolder(data.string()), data);
     EXPECT_TRUE(fs::exists(data / "saved.db"));
 }
 
@@ -108,7 +108,7 @@ TEST(DataFolder, FailureNamesTheFolderAndTheReason) {
     };
     for (const auto& [path, reason] : cases) {
         try {
-            resolveDataFolder(path.string());
+            korvane::resolveDataFolder(path.string());
             ADD_FAILURE() << "accepted " << path;
         } catch (const std::runtime_error& error) {
             EXPECT_THAT(error.what(), HasSubstr(path.string()));
@@ -121,7 +121,7 @@ TEST(DataFolder, NoOverrideAndNoEnvironmentIsAnError) {
     ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
     ScopedEnv home("HOME", std::nullopt);
     try {
-        resolveDataFolder(std::nullopt);
+        korvane::resolveDataFolder(std::nullopt);
         FAIL() << "a folder was chosen with nothing to go on";
     } catch (const std::runtime_error& error) {
         EXPECT_THAT(error.what(), HasSubstr("XDG_DATA_HOME"));
@@ -130,7 +130,7 @@ TEST(DataFolder, NoOverrideAndNoEnvironmentIsAnError) {
 }
 
 TEST(DataFolder, EmptyOverrideIsAnError) {
-    EXPECT_THROW(resolveDataFolder(std::string()), std::runtime_error);
+    EXPECT_THROW(korvane::resolveDataFolder(std::string()), std::runtime_error);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(DialogText, LongLinesAreBrokenAndNothingIsLost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(wrapForDialog(c.text, 10), c.wrapped);
+        EXPECT_EQ(korvane::wrapForDialog(c.text, 10), c.wrapped);
     }
 }
 
@@ -35,10 +35,10 @@ TEST(DialogText, ASceneErrorKeepsItsFileAndEveryWord) {
         "The scene could not be loaded.\n\nscenes/Main.json: not valid JSON: "
         "[json.exception.parse_error.101] parse error at line 7, column 12: syntax error while "
         "parsing object key - invalid string: missing closing quote; last read: '\"Ground'";
-    const std::string wrapped = wrapForDialog(error, 80);
-    for (const std::string& line : linesOf(wrapped)) EXPECT_LE(line.size(), 80u) << line;
-    EXPECT_EQ(wordsOf(wrapped), wordsOf(error));
-    EXPECT_EQ(linesOf(wrapped)[2].rfind("scenes/Main.json:", 0), 0u) << wrapped;
+    const std::string wrapped = korvane::wrapForDialog(error, 80);
+    for (const std::string& line : korvane::linesOf(wrapped)) EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(korvane::wordsOf(wrapped), korvane::wordsOf(error));
+    EXPECT_EQ(korvane::linesOf(wrapped)[2].rfind("scenes/Main.json:", 0), 0u) << wrapped;
 }
 
 }  // namespace

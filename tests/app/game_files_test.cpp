@@ -21,9 +21,9 @@ TEST(GameFiles, AnInstalledGameUsesItsOwnFilesBeforeTheSourceTree) {
     fs::create_directories(prefix / "bin");
     const fs::path executable = prefix / "bin" / "korvane";
 
-    EXPECT_EQ(findGameFiles(executable, source).root, source) << "nothing installed yet";
+    EXPECT_EQ(korvane::findGameFiles(executable, source).root, source) << "nothing installed yet";
     fs::create_directories(prefix / "share" / "korvane" / "assets");
-    const GameFiles installed = findGameFiles(executable, source);
+    const korvane::GameFiles installed = korvane::findGameFiles(executable, source);
     EXPECT_EQ(installed.assets(), prefix / "share" / "korvane" / "assets");
     EXPECT_EQ(installed.config(), prefix / "share" / "korvane" / "config" / "korvane.toml");
 }
@@ -31,7 +31,7 @@ TEST(GameFiles, AnInstalledGameUsesItsOwnFilesBeforeTheSourceTree) {
 TEST(GameFiles, NoAssetsAnywhereNamesBothPlaces) {
     TempFolder folder;
     try {
-        findGameFiles(folder.path() / "bin" / "korvane", folder.path() / "gone");
+        korvane::findGameFiles(folder.path() / "bin" / "korvane", folder.path() / "gone");
         FAIL() << "found assets in an empty folder";
     } catch (const std::runtime_error& e) {
         EXPECT_THAT(e.what(), HasSubstr((folder.path() / "share" / "korvane" / "assets").string()));

@@ -21,24 +21,24 @@ using ::testing::HasSubstr;
 
 TEST(PlayerControls, ARebindIsSavedAndReadBackOverTheDefaults) {
     TempFolder folder;
-    const fs::path file = playerControlsFile(folder.path());
+    const fs::path file = korvane::playerControlsFile(folder.path());
     ControlMap defaults = defaultControls();
     defaults.of(Action::resume) = {"Space"};  // the config's, not the game's own
-    EXPECT_EQ(loadPlayerControls(file, defaults), defaults) << "no file yet";
+    EXPECT_EQ(korvane::loadPlayerControls(file, defaults), defaults) << "no file yet";
 
     Input input;
     Controls controls(defaults);
-    controls.setChangeListener([&](const Controls& c) { savePlayerControls(file, c); });
+    controls.setChangeListener([&](const Controls& c) { korvane::savePlayerControls(file, c); });
     controls.beginRebind(Action::throttle);
     controls.keyDown("I", input);
     ASSERT_TRUE(fs::exists(file));
 
     ControlMap expected = defaults;
     expected.of(Action::throttle) = {"I", "pad:right-trigger"};
-    EXPECT_EQ(loadPlayerControls(file, defaults), expected);
+    EXPECT_EQ(korvane::loadPlayerControls(file, defaults), expected);
     ControlMap newerDefaults = defaults;
     newerDefaults.of(Action::resume) = {"Return"};
-    EXPECT_EQ(loadPlayerControls(file, newerDefaults).of(Action::resume),
+    EXPECT_EQ(korvane::loadPlayerControls(file, newerDefaults).of(Action::resume),
               std::vector<std::string>{"Return"})
         << "only the rebound action is the player's";
 
@@ -50,13 +50,13 @@ TEST(PlayerControls, ARebindIsSavedAndReadBackOverTheDefaults) {
 
 TEST(PlayerControls, KeyNamesThatNeedEscapingSurviveTheFile) {
     TempFolder folder;
-    const fs::path file = playerControlsFile(folder.path());
+    const fs::path file = korvane::playerControlsFile(folder.path());
     Input input;
     Controls controls;
-    controls.setChangeListener([&](const Controls& c) { savePlayerControls(file, c); });
+    controls.setChangeListener([&](const Controls& c) { korvane::savePlayerControls(file, c); });
     controls.beginRebind(Action::pause);
     controls.keyDown("\\", input);
-    EXPECT_EQ(loadPlayerControls(file, defaultControls()).of(Action::pause),
+    EXPECT_EQ(korvane::loadPlayerControls(file, defaultControls()).of(Action::pause),
               (std::vector<std::string>{"\\", "pad:start"}));
 }
 
@@ -77,14 +77,14 @@ TEST(PlayerControls, ABadFileIsReportedAndKeptWhileTheDefaultsRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        const fs::path file = playerControlsFile(folder.path());
+        const fs::path file = korvane::playerControlsFile(folder.path());
         writeBytes(file, c.bytes);
         ControlMap defaults = defaultControls();
         defaults.of(Action::resume) = {"Space"};
 
         setLogLevel(LogLevel::warn);
         ::testing::internal::CaptureStderr();
-        const ControlMap loaded = loadPlayerControls(file, defaults);
+        const ControlMap loaded = korvane::loadPlayerControls(file, defaults);
         const std::string log = ::testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(loaded, defaults);
@@ -97,10 +97,10 @@ TEST(PlayerControls, ABadFileIsReportedAndKeptWhileTheDefaultsRule) {
         Input input;
         Controls controls(loaded);
         controls.setChangeListener(
-            [&](const Controls& changed) { savePlayerControls(file, changed); });
+            [&](const Controls& changed) { korvane::savePlayerControls(file, changed); });
         controls.beginRebind(Action::throttle);
         controls.keyDown("I", input);
-        EXPECT_EQ(loadPlayerControls(file, defaults).of(Action::throttle),
+        EXPECT_EQ(korvane::loadPlayerControls(file, defaults).of(Action::throttle),
                   (std::vector<std::string>{"I", "pad:right-trigger"}));
     }
 }

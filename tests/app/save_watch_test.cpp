@@ -46,7 +46,7 @@ TEST(SaveWatch, AWriteBlockedByAnotherProgramIsKeptToldAndSavedOnceFree) {
     auto store = SqliteStore::open(file);
     Engine engine(std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures/core/assets");
     Notice notice("SaveNotice", 1);
-    SaveWatch watch(*store, notice);
+    korvane::SaveWatch watch(*store, notice);
     engine.addSystem(&watch);
     engine.addSystem(&notice);
     engine.world().loadSceneNow("Plain");
@@ -61,14 +61,14 @@ TEST(SaveWatch, AWriteBlockedByAnotherProgramIsKeptToldAndSavedOnceFree) {
     EXPECT_EQ(store->getInt("TotalAmount"), 500);
     EXPECT_TRUE(store->savesPending());
     engine.runFrame(1.0f / 60);
-    EXPECT_EQ(label(), SaveWatch::kCannotSave);
+    EXPECT_EQ(label(), korvane::SaveWatch::cannotSave);
     EXPECT_EQ(other.savedInt("TotalAmount"), -1);
 
     ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
     engine.runFrame(1.0f / 60);
     EXPECT_FALSE(store->savesPending());
     EXPECT_EQ(other.savedInt("TotalAmount"), 500);
-    EXPECT_EQ(label(), SaveWatch::kSaved);
+    EXPECT_EQ(label(), korvane::SaveWatch::saved);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(StartupReport, EachStepShowsItsTimeSinceMainAndItsOwnShare) {
         {"window open", main + microseconds(120'000)},
         {"first frame on the screen", main + microseconds(145'500)},
     };
-    const std::string report = startupReport(marks, 12.3);
+    const std::string report = korvane::startupReport(marks, 12.3);
     EXPECT_NE(report.find("process start                                  -12.3       12.3"),
               std::string::npos)
         << report;
@@ -31,8 +31,8 @@ TEST(StartupReport, EachStepShowsItsTimeSinceMainAndItsOwnShare) {
 
 TEST(StartupReport, WithoutMainItSaysSoAndLeavesOutWhatTheKernelCannotTell) {
     const auto at = std::chrono::steady_clock::now();
-    EXPECT_EQ(startupReport({{"window open", at}}, 5), "start-up: no step was marked\n");
-    const std::string report = startupReport({{"main", at}}, std::nullopt);
+    EXPECT_EQ(korvane::startupReport({{"window open", at}}, 5), "start-up: no step was marked\n");
+    const std::string report = korvane::startupReport({{"main", at}}, std::nullopt);
     EXPECT_EQ(report.find("process start"), std::string::npos) << report;
     EXPECT_NE(report.find("main "), std::string::npos) << report;
 }

@@ -11,26 +11,27 @@ namespace {
 struct FlipCase {
     std::string name;
     std::vector<float> angles;
-    std::vector<FlipKind> paid;  // every payout, in order
+    std::vector<korvane::FlipKind> paid;  // every payout, in order
     bool armedAtEnd;
 };
 
-std::vector<FlipKind> run(FlipRule& rule, const std::vector<float>& angles) {
-    std::vector<FlipKind> paid;
+std::vector<korvane::FlipKind> run(korvane::FlipRule& rule, const std::vector<float>& angles) {
+    std::vector<korvane::FlipKind> paid;
     for (float z : angles)
-        if (FlipKind kind = rule.advance(z); kind != FlipKind::none) paid.push_back(kind);
+        if (korvane::FlipKind kind = rule.advance(z); kind != korvane::FlipKind::none)
+            paid.push_back(kind);
     return paid;
 }
 
 class FlipRuleTest : public ::testing::TestWithParam<FlipCase> {};
 
 TEST_P(FlipRuleTest, PaysWhatTheAnglesEarn) {
-    FlipRule rule;
+    korvane::FlipRule rule;
     EXPECT_EQ(run(rule, GetParam().angles), GetParam().paid);
     EXPECT_EQ(rule.armed, GetParam().armedAtEnd);
 }
 
-const FlipKind back = FlipKind::back, front = FlipKind::front;
+const korvane::FlipKind back = korvane::FlipKind::back, front = korvane::FlipKind::front;
 
 INSTANTIATE_TEST_SUITE_P(
     Angles, FlipRuleTest,

@@ -49,7 +49,7 @@ TEST_F(MoreGamesPanelTest, ClosingThePanelRestoresTheFailPanelExactly) {
 TEST_F(MoreGamesPanelTest, TheDeveloperButtonOpensTheMakersPage) {
     gui().gamelinkimg();
     gui().frthbtn();
-    EXPECT_EQ(run.device.opened(), std::vector<std::string>{MenuLinks::developerPage});
+    EXPECT_EQ(run.device.opened(), std::vector<std::string>{korvane::MenuLinks::developerPage});
     EXPECT_TRUE(gui().panel->activeSelf()) << "the panel stays for the way back";
 }
 

@@ -27,7 +27,7 @@ class RatePromptTest : public ::testing::Test {
     int lit() {
         int count = 0;
         for (int i = 0; i < static_cast<int>(gui().starBtns.size()); ++i)
-            count += starColour(i) == rating::litColour;
+            count += starColour(i) == korvane::rating::litColour;
         return count;
     }
     menu_test::MenuRun run;
@@ -55,7 +55,7 @@ TEST_F(RatePromptTest, FourStarsOrMoreOfferTheStorePageAndFewerTheThanks) {
         gui().starClicked(tap.star);
         EXPECT_EQ(lit(), tap.star);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(starColour(i), i < tap.star ? rating::litColour : unlit)
+            EXPECT_EQ(starColour(i), i < tap.star ? korvane::rating::litColour : unlit)
                 << "star " << i + 1 << " after a tap on " << tap.star;
         EXPECT_EQ(gui().rateBtn->activeSelf(), tap.rates) << "star " << tap.star;
         EXPECT_EQ(gui().thankuBtn->activeSelf(), !tap.rates) << "star " << tap.star;
@@ -94,7 +94,7 @@ TEST(RatePromptAnswerTest, EachAnswerReturnsToTheMenuAfterItsDelay) {
         }
         EXPECT_EQ(run.game->store().getInt("Rate1"), c.rate1) << name;
         EXPECT_EQ(run.device.opened(), c.storePageOpened
-                                           ? std::vector<std::string>{MenuLinks::storePage}
+                                           ? std::vector<std::string>{korvane::MenuLinks::storePage}
                                            : std::vector<std::string>{})
             << name;
         EXPECT_EQ(gui.warningPanel->activeSelf(), c.warned) << name;

@@ -55,7 +55,7 @@ ProgramRun replay(const fs::path& ride, const fs::path* data = nullptr) {
 class LevelRide : public ::testing::TestWithParam<int> {
   protected:
     // The level's kept ride, or none when the build has no such level.
-    std::optional<kv::Ride> keptRide() {
+    std::optional<korvane::Ride> keptRide() {
         const int level = GetParam();
         const fs::path levelFile = assets / fmt::format("levels/level{:02}.json", level);
         if (!fs::exists(levelFile)) return std::nullopt;
@@ -63,7 +63,7 @@ class LevelRide : public ::testing::TestWithParam<int> {
             << "level " << level << " has no ride: find one with korvane_ride_finder --levels "
             << level;
         if (!fs::exists(rideFile())) return std::nullopt;
-        kv::Ride ride = kv::readRideFile(rideFile().string());
+        korvane::Ride ride = korvane::readRideFile(rideFile().string());
         EXPECT_EQ(ride.level, level) << rideFile() << " is a ride of another level";
         return ride;
     }
@@ -71,7 +71,7 @@ class LevelRide : public ::testing::TestWithParam<int> {
 
     // Finished on the last recorded frame, so no frame after the finish was needed, in the
     // recorded end state.
-    static void expectTheRecordedFinish(const ProgramRun& run, const kv::Ride& ride) {
+    static void expectTheRecordedFinish(const ProgramRun& run, const korvane::Ride& ride) {
         const std::string frames = std::to_string(ride.frames.size());
         const std::string hash = fmt::format("{:016x}", ride.endStateHash);
         EXPECT_NE(run.out.find("ride finished after " + frames + " of " + frames +
@@ -83,7 +83,7 @@ class LevelRide : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(LevelRide, FinishesTheLevelWithoutACrashInTheRecordedState) {
-    const std::optional<kv::Ride> ride = keptRide();
+    const std::optional<korvane::Ride> ride = keptRide();
     if (!ride) GTEST_SKIP() << "no level " << GetParam() << " in this build";
     expectTheRecordedFinish(replay(rideFile()), *ride);
 }
@@ -91,17 +91,17 @@ TEST_P(LevelRide, FinishesTheLevelWithoutACrashInTheRecordedState) {
 // The ghost is drawn only, so the ride ends in the same state beside it: the kept ride as the
 // level's best, with the poses the game sampled along its own win of level 1 (support/kept_win.h).
 TEST_P(LevelRide, FinishesInTheRecordedStateWithAGhostBesideIt) {
-    const std::optional<kv::Ride> ride = keptRide();
+    const std::optional<korvane::Ride> ride = keptRide();
     if (!ride) GTEST_SKIP() << "no level " << GetParam() << " in this build";
     kv::test::temp::TempFolder folder;
     const fs::path data = folder.path() / "data";
-    kv::PoseTrack poses =
-        kv::readPoseTrackFile(kv::BestRides(kv::test::keptWinOfLevel1()).posesFileOf(1));
+    korvane::PoseTrack poses =
+        korvane::readPoseTrackFile(korvane::BestRides(kv::test::keptWinOfLevel1()).posesFileOf(1));
     poses.rideEndStateHash = ride->endStateHash;
-    const kv::BestRides best(data);
+    const korvane::BestRides best(data);
     fs::create_directories(best.fileOf(GetParam()).parent_path());
     fs::copy_file(rideFile(), best.fileOf(GetParam()));
-    kv::writePoseTrackFile(best.posesFileOf(GetParam()), poses);
+    korvane::writePoseTrackFile(best.posesFileOf(GetParam()), poses);
 
     expectTheRecordedFinish(replay(rideFile(), &data), *ride);
     EXPECT_NE(kv::test::temp::readBytes(data / "korvane.log").find("ghost: the best ride of"),
@@ -109,7 +109,7 @@ TEST_P(LevelRide, FinishesInTheRecordedStateWithAGhostBesideIt) {
         << "the ghost rode beside it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelRide, ::testing::Range(1, kv::rideLevels + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRide, ::testing::Range(1, korvane::rideLevels + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return fmt::format("level{:02}", info.param);
                          });
@@ -131,9 +131,9 @@ TEST(RideFinder, FindsTheSameRideTwiceAndTheGameReplaysIt) {
     EXPECT_EQ(rides[0], rides[1]);
 
     const fs::path file = folder.path() / "0/level01.ride";
-    const kv::Ride ride = kv::readRideFile(file.string());
+    const korvane::Ride ride = korvane::readRideFile(file.string());
     // Only the driving keys a player at the keyboard presses.
-    for (const kv::RideFrame& frame : ride.frames)
+    for (const korvane::RideFrame& frame : ride.frames)
         for (const kv::InputEvent& e : frame.events) {
             EXPECT_TRUE(e.kind == kv::InputEvent::Kind::keyDown ||
                         e.kind == kv::InputEvent::Kind::keyUp);

@@ -22,8 +22,8 @@ TEST(RideAfterRestart, EndsInTheRecordedStateOnTheSmallestAndLargestLevel) {
     kv::MemoryStore store;
     kv::setStore(&store);
     for (const int level : {1, 30}) {
-        const kv::Ride ride =
-            kv::readRideFile(assets + fmt::format("/rides/level{:02}.ride", level));
+        const korvane::Ride ride =
+            korvane::readRideFile(assets + fmt::format("/rides/level{:02}.ride", level));
         store.setInt("LevelNumber", ride.level);
         store.setInt("SelectedHero", ride.hero);
         store.setInt("SelectedBike", ride.bike);
@@ -37,7 +37,7 @@ TEST(RideAfterRestart, EndsInTheRecordedStateOnTheSmallestAndLargestLevel) {
         store.deleteKey("Respawn");
         kv::input().releaseAll();
         kv::bench::BenchGame game;
-        kv::RidePlayer player(ride, game.ui);
+        korvane::RidePlayer player(ride, game.ui);
         game.runBefore(&player);
         game.engine.time().timeScale = ride.timeScale;
         // Loaded twice, as by a restart before the ride's first frame.

@@ -35,7 +35,7 @@ TEST(ControlsPanelTest, OpensInPlaceOfTheSettingsAndShowsEveryActionsBindings) {
     ControlsPanelRun run;
     run.startMenu();
     run.press("Settings");
-    ASSERT_EQ(run.panel().bindingTexts.size(), kv::kActionCount);
+    ASSERT_EQ(run.panel().bindingTexts.size(), kv::actionCount);
     EXPECT_FALSE(run.shown(run.panel().panel));
     run.panel().Open();
     run.game->frames(1);

@@ -10,12 +10,12 @@
 namespace menu_test {
 namespace {
 
-class KeptTimes final : public kv::RideTimes {
+class KeptTimes final : public korvane::RideTimes {
   public:
     explicit KeptTimes(std::map<int, double> best) : best_(std::move(best)) {
-        kv::setRideTimes(this);
+        korvane::setRideTimes(this);
     }
-    ~KeptTimes() override { kv::setRideTimes(nullptr); }
+    ~KeptTimes() override { korvane::setRideTimes(nullptr); }
     std::optional<double> lastWinSeconds() const override { return std::nullopt; }
     std::optional<double> bestSeconds(int level) const override {
         const auto found = best_.find(level);

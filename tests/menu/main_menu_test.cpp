@@ -121,8 +121,8 @@ TEST(MainMenuTest, TheStoreAndPrivacyButtonsOpenTheConfiguredAddresses) {
     run.startMenu();
     run.press("MoreGames");
     run.press("Privacy");
-    EXPECT_EQ(run.device.opened(),
-              (std::vector<std::string>{MenuLinks::developerPage, MenuLinks::privacyPage}));
+    EXPECT_EQ(run.device.opened(), (std::vector<std::string>{korvane::MenuLinks::developerPage,
+                                                             korvane::MenuLinks::privacyPage}));
 }
 
 TEST(MainMenuTest, SoundSwitchedTwiceIsAsItWas) {

@@ -21,7 +21,7 @@ namespace {
 
 using kv::ui::ScreenRect;
 
-constexpr kv::Vec2 kWindow{1280, 720};
+constexpr kv::Vec2 window{1280, 720};
 
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
@@ -46,7 +46,7 @@ class LayoutRun : public MenuRun {
             ADD_FAILURE() << "the small banner is not drawn";
             return {};
         }
-        return *kv::ui::screenRectOf(*banners->children().front(), kWindow);
+        return *kv::ui::screenRectOf(*banners->children().front(), window);
     }
 
     kv::AdvertOverlay overlay{network, videos};
@@ -72,11 +72,10 @@ TEST_P(BannerClearTest, NoCardOrButtonIsUnderTheSmallBanner) {
     run.game->frames(1);
     const ScreenRect banner = run.smallBanner();
     ASSERT_GT(banner.width, 0);
-    for (const kv::ui::UiElement& element : kv::ui::layoutUi(run.game->world(), kWindow)) {
+    for (const kv::ui::UiElement& element : kv::ui::layoutUi(run.game->world(), window)) {
         if (pathOf(*element.object).rfind("Canvas/", 0) != 0) continue;  // the adverts' own
         if (!element.image && !element.button) continue;
-        const bool wholeScreen =
-            element.rect.width >= kWindow.x && element.rect.height >= kWindow.y;
+        const bool wholeScreen = element.rect.width >= window.x && element.rect.height >= window.y;
         if (wholeScreen) continue;  // a cover behind a panel
         EXPECT_FALSE(overlap(element.rect, banner))
             << pathOf(*element.object) << " at y " << element.rect.y << " to "
@@ -110,15 +109,15 @@ ScreenRect onScreen(const kv::MeshRenderer& part, const kv::Camera& camera) {
     const kv::GameObject& object = part.gameObject();
     const bool tall = part.mesh == kv::MeshShape::cylinder || part.mesh == kv::MeshShape::capsule;
     const kv::Vec3 half = object.scale() * kv::Vec3(0.5f, tall ? 1.0f : 0.5f, 0.5f);
-    const kv::Mat4 toClip = camera.projectionMatrix(kWindow.x / kWindow.y) * camera.viewMatrix();
-    kv::Vec2 low{kWindow}, high{0, 0};
+    const kv::Mat4 toClip = camera.projectionMatrix(window.x / window.y) * camera.viewMatrix();
+    kv::Vec2 low{window}, high{0, 0};
     for (int corner = 0; corner < 8; ++corner) {
         const kv::Vec3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
                              corner & 4 ? half.z : -half.z};
         const glm::vec4 clip =
             toClip * glm::vec4(object.position() + object.rotation() * local, 1.0f);
-        const kv::Vec2 screen{(clip.x / clip.w + 1) / 2 * kWindow.x,
-                              (1 - clip.y / clip.w) / 2 * kWindow.y};
+        const kv::Vec2 screen{(clip.x / clip.w + 1) / 2 * window.x,
+                              (1 - clip.y / clip.w) / 2 * window.y};
         low = glm::min(low, screen);
         high = glm::max(high, screen);
     }
@@ -145,10 +144,11 @@ TEST_P(TurntableClearTest, EveryModelStaysUnderTheHeadingThroughAWholeTurn) {
     run.startMenu();
     run.press("MainPlay");
     if (GetParam().bikeShop) run.press("HeroPlay");
-    Shop& shop = GetParam().bikeShop ? static_cast<Shop&>(run.bikes()) : run.riders();
+    korvane::Shop& shop =
+        GetParam().bikeShop ? static_cast<korvane::Shop&>(run.bikes()) : run.riders();
     const std::string panel = GetParam().bikeShop ? "Bike Selection Panel" : "Hero Selection Panel";
     const ScreenRect heading =
-        *kv::ui::screenRectOf(run.game->object("Canvas/" + panel + "/Heading"), kWindow);
+        *kv::ui::screenRectOf(run.game->object("Canvas/" + panel + "/Heading"), window);
     const auto* camera = run.game->object("Menu Camera").getComponent<kv::Camera>();
     const auto& models = GetParam().bikeShop ? run.bikes().Bike : run.riders().Hero;
     for (size_t item = 0; item < models.size(); ++item) {

@@ -53,7 +53,7 @@ TEST(QualityButtonsTest, TheSettingsShowTheThreeButtonsWithTheLevelDrawnNowSelec
     run.press("Settings");
     for (RenderQuality q : QualityButtonsRun::all) EXPECT_TRUE(run.button(q).activeInHierarchy());
     EXPECT_EQ(run.marked(), std::vector{RenderQuality::medium});
-    EXPECT_EQ(run.game->store().getText(kv::keys::renderQuality), "");  // nothing chosen yet
+    EXPECT_EQ(run.game->store().getText(korvane::keys::renderQuality), "");  // nothing chosen yet
 }
 
 TEST(QualityButtonsTest, EachButtonChoosesItsLevelSavesItAndShowsIt) {
@@ -69,7 +69,7 @@ TEST(QualityButtonsTest, EachButtonChoosesItsLevelSavesItAndShowsIt) {
     for (const auto& c : cases) {
         run.click(c.quality);
         EXPECT_EQ(kv::RenderScene::current().quality(), c.quality) << c.saved;
-        EXPECT_EQ(run.game->store().getText(kv::keys::renderQuality), c.saved);
+        EXPECT_EQ(run.game->store().getText(korvane::keys::renderQuality), c.saved);
         EXPECT_EQ(run.marked(), std::vector{c.quality}) << c.saved;
     }
 }

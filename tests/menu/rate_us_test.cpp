@@ -22,14 +22,15 @@ class RateUsTest : public ::testing::Test {
     int lit() {
         int count = 0;
         for (auto& star : run.menu().starBtns)
-            count += star->getComponentInChildren<kv::ui::Image>()->color == rating::litColour;
+            count +=
+                star->getComponentInChildren<kv::ui::Image>()->color == korvane::rating::litColour;
         return count;
     }
     bool litInOrder() {
         bool seenUnlit = false;
         for (auto& star : run.menu().starBtns) {
             const bool on =
-                star->getComponentInChildren<kv::ui::Image>()->color == rating::litColour;
+                star->getComponentInChildren<kv::ui::Image>()->color == korvane::rating::litColour;
             if (on && seenUnlit) return false;
             seenUnlit = seenUnlit || !on;
         }
@@ -76,7 +77,7 @@ TEST_F(RateUsTest, RatingOnlineOpensTheStorePageAndClosesAMomentLater) {
     MainMenu& menu = run.menu();
     menu.starClicked(5);
     menu.rateLink();
-    EXPECT_EQ(run.device.opened(), std::vector<std::string>{MenuLinks::storePage});
+    EXPECT_EQ(run.device.opened(), std::vector<std::string>{korvane::MenuLinks::storePage});
     EXPECT_EQ(run.game->store().getInt("Rate1"), 1);
     EXPECT_TRUE(shown(menu.ratePanel));
     run.game->seconds(0.15f);
@@ -143,8 +144,8 @@ TEST(PromotionTest, EachButtonOpensItsGamesStorePage) {
     promo.promoGameB();
     promo.promoGameC();
     promo.promoGameD();
-    EXPECT_EQ(run.device.opened(),
-              std::vector<std::string>(MenuLinks::otherGames.begin(), MenuLinks::otherGames.end()));
+    EXPECT_EQ(run.device.opened(), std::vector<std::string>(korvane::MenuLinks::otherGames.begin(),
+                                                            korvane::MenuLinks::otherGames.end()));
 }
 
 }  // namespace

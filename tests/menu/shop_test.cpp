@@ -93,7 +93,7 @@ TEST_P(SaleTest, BuyChargesOnlyWhenTheCoinsAreThere) {
         openBikes(sale.balance);
     else
         openRiders(sale.balance);
-    Shop& shop = sale.bikeShop ? static_cast<Shop&>(run.bikes()) : run.riders();
+    korvane::Shop& shop = sale.bikeShop ? static_cast<korvane::Shop&>(run.bikes()) : run.riders();
     const std::string choiceKey = sale.bikeShop ? "SelectedBike" : "SelectedHero";
     const std::string echoKey = sale.bikeShop ? "Bike" : "Hero";
     for (int i = 0; i < sale.steps; ++i) shop.OnBusSelect("Next");
@@ -237,7 +237,7 @@ TEST_P(UnsavedSaleTest, TheCardAndTheCoinsStayAsTheyWereAndTheShopSaysSo) {
     run.startMenu();
     run.press("MainPlay");
     if (sale.bikeShop) run.press("HeroPlay");
-    Shop& shop = sale.bikeShop ? static_cast<Shop&>(run.bikes()) : run.riders();
+    korvane::Shop& shop = sale.bikeShop ? static_cast<korvane::Shop&>(run.bikes()) : run.riders();
     const auto& panel =
         sale.bikeShop ? run.menu().BikeSelectionPanel : run.menu().HeroSelectionPanel;
     shop.OnBusSelect("Next");

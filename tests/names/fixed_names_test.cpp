@@ -80,8 +80,8 @@ Names enumerationTexts() {
 // The patterned keys show their number as <n>: "<n>purchasedHero".
 Names savedKeyNames() {
     Names names;
-    for (std::string_view key : kv::keys::all) add(names, "saved-key", key);
-    for (auto makeKey : kv::keys::allPatterned) {
+    for (std::string_view key : korvane::keys::all) add(names, "saved-key", key);
+    for (auto makeKey : korvane::keys::allPatterned) {
         constexpr int sample = 12345;
         std::string key = makeKey(sample);
         key.replace(key.find(std::to_string(sample)), std::to_string(sample).size(), "<n>");

@@ -72,10 +72,12 @@ TEST(QualitySettingsTest, LowerLevelsDrawFewerPixelsShadowTexelsAndParticles) {
 
 TEST_F(QualityChoiceTest, WithNothingSavedTheRenderersLevelIsUsedAndNothingIsWritten) {
     MemoryStore store;
-    EXPECT_EQ(startingQuality(store, llvmpipe), RenderQuality::low);
-    EXPECT_EQ(startingQuality(store, "NVIDIA GeForce RTX 3060/PCIe/SSE2"), RenderQuality::high);
-    EXPECT_EQ(startingQuality(store, ""), RenderQuality::high);  // headless: nothing is drawn
-    EXPECT_EQ(store.getText(keys::renderQuality), "");
+    EXPECT_EQ(korvane::startingQuality(store, llvmpipe), RenderQuality::low);
+    EXPECT_EQ(korvane::startingQuality(store, "NVIDIA GeForce RTX 3060/PCIe/SSE2"),
+              RenderQuality::high);
+    EXPECT_EQ(korvane::startingQuality(store, ""),
+              RenderQuality::high);  // headless: nothing is drawn
+    EXPECT_EQ(store.getText(korvane::keys::renderQuality), "");
 }
 
 TEST_F(QualityChoiceTest, TheChoiceIsDrawnAtOnceAndKeptAcrossRunsOfTheApp) {
@@ -83,35 +85,38 @@ TEST_F(QualityChoiceTest, TheChoiceIsDrawnAtOnceAndKeptAcrossRunsOfTheApp) {
     const auto file = folder.path() / "saved-keys.db";
     {
         auto store = SqliteStore::open(file);
-        chooseQuality(*store, RenderQuality::low);
+        korvane::chooseQuality(*store, RenderQuality::low);
         EXPECT_EQ(RenderScene::current().quality(), RenderQuality::low);
     }
     RenderScene::current().setQuality(RenderQuality::high);  // a new run starts afresh
     auto store = SqliteStore::open(file);
-    EXPECT_EQ(store->getText(keys::renderQuality), "Low");
+    EXPECT_EQ(store->getText(korvane::keys::renderQuality), "Low");
     // The player's choice wins over the renderer's level, either way.
-    EXPECT_EQ(startingQuality(*store, "NVIDIA GeForce RTX 3060/PCIe/SSE2"), RenderQuality::low);
-    chooseQuality(*store, RenderQuality::high);
-    EXPECT_EQ(startingQuality(*store, llvmpipe), RenderQuality::high);
+    EXPECT_EQ(korvane::startingQuality(*store, "NVIDIA GeForce RTX 3060/PCIe/SSE2"),
+              RenderQuality::low);
+    korvane::chooseQuality(*store, RenderQuality::high);
+    EXPECT_EQ(korvane::startingQuality(*store, llvmpipe), RenderQuality::high);
 }
 
 TEST_F(QualityChoiceTest, ADamagedSavedValueIsLoggedAndTheRenderersLevelUsed) {
     setLogLevel(LogLevel::warn);
     for (const char* damaged : {"Ultra", "low", "2"}) {
         MemoryStore store;
-        store.setText(keys::renderQuality, damaged);
+        store.setText(korvane::keys::renderQuality, damaged);
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(startingQuality(store, llvmpipe), RenderQuality::low) << damaged;
+        EXPECT_EQ(korvane::startingQuality(store, llvmpipe), RenderQuality::low) << damaged;
         const std::string logged = ::testing::internal::GetCapturedStderr();
         EXPECT_THAT(logged, HasSubstr("\"RenderQuality\""));
         EXPECT_THAT(logged, HasSubstr(std::string("\"") + damaged + "\""));
         EXPECT_THAT(logged, HasSubstr("expected \"Low\", \"Medium\" or \"High\""));
-        EXPECT_EQ(store.getText(keys::renderQuality), damaged);  // the player's to choose again
+        EXPECT_EQ(store.getText(korvane::keys::renderQuality),
+                  damaged);  // the player's to choose again
     }
     // A number where the text belongs reads as no text: the renderer's level, silently.
     MemoryStore store;
-    store.setInt(keys::renderQuality, 2);
-    EXPECT_EQ(startingQuality(store, "NVIDIA GeForce RTX 3060/PCIe/SSE2"), RenderQuality::high);
+    store.setInt(korvane::keys::renderQuality, 2);
+    EXPECT_EQ(korvane::startingQuality(store, "NVIDIA GeForce RTX 3060/PCIe/SSE2"),
+              RenderQuality::high);
 }
 
 }  // namespace

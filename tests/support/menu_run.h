@@ -20,13 +20,13 @@ namespace menu_test {
 class MenuRun : public adverts::AdvertRun {
   public:
     MenuRun() {
-        MenuLinks::storePage = "https://example.com/store";
-        MenuLinks::developerPage = "https://example.com/developer";
-        MenuLinks::privacyPage = "https://example.com/privacy";
-        MenuLinks::otherGames = {"https://example.com/a", "https://example.com/b",
-                                 "https://example.com/c", "https://example.com/d"};
+        korvane::MenuLinks::storePage = "https://example.com/store";
+        korvane::MenuLinks::developerPage = "https://example.com/developer";
+        korvane::MenuLinks::privacyPage = "https://example.com/privacy";
+        korvane::MenuLinks::otherGames = {"https://example.com/a", "https://example.com/b",
+                                          "https://example.com/c", "https://example.com/d"};
     }
-    ~MenuRun() { MenuLinks::otherGames = {}; }
+    ~MenuRun() { korvane::MenuLinks::otherGames = {}; }
 
     // The app's start: the menu scene and its first frame.
     void startMenu() { start("LevelSelection"); }

@@ -101,27 +101,27 @@ const char* tryEndName(TryEnd end) {
 }
 
 TryResult rideLevel(const TrySettings& settings, const Decide& pilot) {
-    kv::ScratchDataFolder scratch;
+    korvane::ScratchDataFolder scratch;
     kv::logToFolder(scratch.path().string());
     kv::setLogLevel(kv::LogLevel::warn);
     // No simulated adverts: their loading keeps real time, and nothing may hold the ride.
-    kv::Config config;
-    config.adverts.mode = kv::AdvertMode::off;
-    kv::handDeploymentValuesToTheGame(config);
+    korvane::Config config;
+    config.adverts.mode = korvane::AdvertMode::off;
+    korvane::handDeploymentValuesToTheGame(config);
     auto savedKeys = kv::SqliteStore::open(scratch.path() / "saved-keys.db");
     kv::setStore(savedKeys.get());
-    kv::store().setInt(kv::keys::levelNumber, settings.level);
-    kv::store().setInt(kv::keys::selectedHero, 0);
-    kv::store().setInt(kv::keys::selectedBike, 0);
+    kv::store().setInt(korvane::keys::levelNumber, settings.level);
+    kv::store().setInt(korvane::keys::selectedHero, 0);
+    kv::store().setInt(korvane::keys::selectedBike, 0);
 
-    kv::Options options;
+    korvane::Options options;
     options.headless = true;
     TryResult result;
     {
-        auto platform = kv::PlatformSetup::create(options, config, scratch.path());
-        kv::Engine engine(settings.assets.string(), kv::physicsFactory());
+        auto platform = korvane::PlatformSetup::create(options, config, scratch.path());
+        kv::Engine engine(settings.assets.string(), korvane::physicsFactory());
         engine.time().targetFrameRate = config.window.targetFps;
-        kv::RideRecorder recorder(settings.rideFile, platform->pointers());
+        korvane::RideRecorder recorder(settings.rideFile, platform->pointers());
         platform->attach(engine, &recorder);
         engine.world().loadSceneNow("Main");
 
@@ -159,9 +159,10 @@ TryResult rideLevel(const TrySettings& settings, const Decide& pilot) {
             }
             // A held frame ran no behaviour: its flags may still be the last ride's.
             if (engine.time().held) continue;
-            const kv::RideOutcome outcome = kv::rideOutcome();
-            if (outcome == kv::RideOutcome::riding) continue;
-            result.end = outcome == kv::RideOutcome::finished ? TryEnd::finished : TryEnd::crashed;
+            const korvane::RideOutcome outcome = korvane::rideOutcome();
+            if (outcome == korvane::RideOutcome::riding) continue;
+            result.end =
+                outcome == korvane::RideOutcome::finished ? TryEnd::finished : TryEnd::crashed;
             ++result.frames;
             break;
         }

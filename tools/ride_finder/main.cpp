@@ -32,7 +32,7 @@ std::vector<int> parseLevels(const std::string& text) {
         try {
             const int from = std::stoi(part.substr(0, dash));
             const int to = dash == std::string::npos ? from : std::stoi(part.substr(dash + 1));
-            if (from < 1 || to > kv::rideLevels || from > to) throw std::out_of_range(part);
+            if (from < 1 || to > korvane::rideLevels || from > to) throw std::out_of_range(part);
             for (int level = from; level <= to; ++level) levels.push_back(level);
         } catch (const std::logic_error&) {
             throw std::invalid_argument("--levels: \"" + part +
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     int missing = 0;
     try {
         const std::vector<int> levels = parseLevels(levelsText);
-        kv::ScratchDataFolder scratch;
+        korvane::ScratchDataFolder scratch;
         settings.assets = assets;
         settings.scratch = scratch.path();
         fs::create_directories(out);
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::snprintf(file, sizeof file, "level%02d.ride", level);
-            kv::writeRideFile(fs::path(out) / file, kv::readRideFile(s.bestRide.string()));
+            korvane::writeRideFile(fs::path(out) / file,
+                                   korvane::readRideFile(s.bestRide.string()));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvane_ride_finder: %s\n", e.what());

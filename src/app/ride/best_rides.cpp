@@ -5,7 +5,7 @@
 #include "app/ride/best_time_file.h"
 #include "platform/core/log.h"
 
-namespace kv {
+namespace korvane {
 
 double rideSeconds(const Ride& ride) {
     double seconds = 0;
@@ -35,8 +35,8 @@ std::optional<BestRides::Kept> BestRides::readRide(int level) const {
         const Ride ride = readRideFile(file.string());
         return Kept{rideSeconds(ride), ride.endStateHash};
     } catch (const RideFileError& e) {
-        log(LogLevel::warn, "{}; the level's best time is forgotten until it is won again",
-            e.what());
+        kv::log(kv::LogLevel::warn, "{}; the level's best time is forgotten until it is won again",
+                e.what());
         return std::nullopt;
     }
 }
@@ -86,8 +86,8 @@ void BestRides::keepRide(const Ride& ride, const std::optional<PoseTrack>& poses
     writeRideFile(fileOf(ride.level), ride);
     // Left by a game killed before this, an older and slower time would only be read and lose.
     std::filesystem::remove(timeFileOf(ride.level), error);
-    log(LogLevel::info, "level {}: best ride {:.2f} s kept in {}", ride.level, rideSeconds(ride),
-        fileOf(ride.level).string());
+    kv::log(kv::LogLevel::info, "level {}: best ride {:.2f} s kept in {}", ride.level,
+            rideSeconds(ride), fileOf(ride.level).string());
 }
 
 void BestRides::keepTime(int level, double seconds) {
@@ -97,8 +97,9 @@ void BestRides::keepTime(int level, double seconds) {
     std::error_code error;
     std::filesystem::remove(posesFileOf(level), error);
     std::filesystem::remove(fileOf(level), error);
-    log(LogLevel::info, "level {}: best time {:.2f} s, ridden through a respawn, kept in {}", level,
-        seconds, timeFileOf(level).string());
+    kv::log(kv::LogLevel::info,
+            "level {}: best time {:.2f} s, ridden through a respawn, kept in {}", level, seconds,
+            timeFileOf(level).string());
 }
 
-}  // namespace kv
+}  // namespace korvane

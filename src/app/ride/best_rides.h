@@ -14,7 +14,7 @@
 #include "app/ride/ride_file.h"
 #include "state/ride_times.h"
 
-namespace kv {
+namespace korvane {
 
 double rideSeconds(const Ride& ride);
 
@@ -57,4 +57,4 @@ class BestRides final : public RideTimes {
     std::optional<double> lastWin_;
 };
 
-}  // namespace kv
+}  // namespace korvane

@@ -9,7 +9,7 @@
 #include "app/own_toml_file.h"
 #include "platform/core/log.h"
 
-namespace kv {
+namespace korvane {
 
 namespace fs = std::filesystem;
 
@@ -20,9 +20,9 @@ std::optional<double> readBestTimeFile(const fs::path& file) {
     const toml::node* value = root->at_path("best.seconds").node();
     const std::optional<double> seconds = value ? value->value<double>() : std::nullopt;
     if (seconds && std::isfinite(*seconds) && *seconds > 0) return seconds;
-    log(LogLevel::warn,
-        "{}: best.seconds is {}, expected a number of seconds above 0; the time counts as none",
-        file.string(), value ? tomlText(*value) : "missing");
+    kv::log(kv::LogLevel::warn,
+            "{}: best.seconds is {}, expected a number of seconds above 0; the time counts as none",
+            file.string(), value ? tomlText(*value) : "missing");
     return std::nullopt;
 }
 
@@ -35,4 +35,4 @@ void writeBestTimeFile(const fs::path& file, double seconds) {
                         "the best time");
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace kv {
+namespace korvane {
 
 // The kept seconds, none without the file. A file the game did not write whole (damaged, cut
 // short, no time above 0) counts as none as well, and the log says why, naming the file.
@@ -15,4 +15,4 @@ std::optional<double> readBestTimeFile(const std::filesystem::path& file);
 // Written whole or not at all (app/atomic_file.h); throws std::runtime_error naming the file.
 void writeBestTimeFile(const std::filesystem::path& file, double seconds);
 
-}  // namespace kv
+}  // namespace korvane

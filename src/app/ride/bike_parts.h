@@ -8,16 +8,18 @@
 #include <vector>
 
 namespace kv {
-
 class GameObject;
 class World;
+}  // namespace kv
+
+namespace korvane {
 
 // The bike of the level scene, none in other scenes.
-GameObject* findBike(const World& world);
+kv::GameObject* findBike(const kv::World& world);
 // Depth first, in the order of the bike's template.
-std::vector<GameObject*> bikeParts(const GameObject& bike);
-std::string partPath(const GameObject& bike, const GameObject& part);
+std::vector<kv::GameObject*> bikeParts(const kv::GameObject& bike);
+std::string partPath(const kv::GameObject& bike, const kv::GameObject& part);
 // Null when the bike has no object at `path`.
-GameObject* partAt(const GameObject& bike, std::string_view path);
+kv::GameObject* partAt(const kv::GameObject& bike, std::string_view path);
 
-}  // namespace kv
+}  // namespace korvane

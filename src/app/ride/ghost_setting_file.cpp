@@ -7,7 +7,7 @@
 #include "app/own_toml_file.h"
 #include "platform/core/log.h"
 
-namespace kv {
+namespace korvane {
 
 namespace fs = std::filesystem;
 
@@ -20,8 +20,8 @@ GhostSettingFile::GhostSettingFile(const fs::path& dataFolder) : file_(dataFolde
         shown_ = value->value_or(true);
         return;
     }
-    log(LogLevel::warn, "{}: ghost.shown is {}, expected true or false; the ghost is shown",
-        file_.string(), value ? tomlText(*value) : "missing");
+    kv::log(kv::LogLevel::warn, "{}: ghost.shown is {}, expected true or false; the ghost is shown",
+            file_.string(), value ? tomlText(*value) : "missing");
 }
 
 void GhostSettingFile::setShown(bool shown) {
@@ -33,8 +33,8 @@ void GhostSettingFile::setShown(bool shown) {
                                 (shown ? "true" : "false") + "\n",
                             "the ghost switch");
     } catch (const std::runtime_error& e) {
-        log(LogLevel::warn, "{}; the switch lasts until the game ends", e.what());
+        kv::log(kv::LogLevel::warn, "{}; the switch lasts until the game ends", e.what());
     }
 }
 
-}  // namespace kv
+}  // namespace korvane

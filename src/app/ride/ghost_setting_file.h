@@ -8,7 +8,7 @@
 
 #include "state/ghost_setting.h"
 
-namespace kv {
+namespace korvane {
 
 class GhostSettingFile final : public GhostSetting {
   public:
@@ -27,4 +27,4 @@ class GhostSettingFile final : public GhostSetting {
     bool shown_ = true;
 };
 
-}  // namespace kv
+}  // namespace korvane

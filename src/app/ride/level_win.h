@@ -8,7 +8,7 @@
 #include "app/ride/pose_track.h"
 #include "app/ride/ride_file.h"
 
-namespace kv {
+namespace korvane {
 
 struct LevelWin {
     int level = 1;  // the saved key "LevelNumber", 1..30
@@ -20,4 +20,4 @@ struct LevelWin {
     std::optional<PoseTrack> poses;  // sampled along `ride`, when its scene had a bike
 };
 
-}  // namespace kv
+}  // namespace korvane

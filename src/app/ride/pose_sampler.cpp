@@ -6,16 +6,16 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 
-namespace kv {
+namespace korvane {
 
-void PoseSampler::start(const World& world, double now) {
+void PoseSampler::start(const kv::World& world, double now) {
     world_ = &world;
     parts_.clear();
     track_.reset();
-    const GameObject* bike = findBike(world);
+    const kv::GameObject* bike = findBike(world);
     if (!bike) return;
     PoseTrack track;
-    for (GameObject* part : bikeParts(*bike)) {
+    for (kv::GameObject* part : bikeParts(*bike)) {
         parts_.emplace_back(part);
         track.parts.push_back(partPath(*bike, *part));
     }
@@ -33,14 +33,14 @@ void PoseSampler::sample(double now, bool last) {
     while (nextDue_ <= seconds) nextDue_ += 1 / samplesPerSecond;
     if (!findParts()) return;  // between two bikes: the samples around it blend over
     track_->seconds.push_back(seconds);
-    for (const Ref<GameObject>& part : parts_)
+    for (const kv::Ref<kv::GameObject>& part : parts_)
         track_->poses.push_back({part->position(), part->rotation()});
 }
 
 bool PoseSampler::findParts() {
     if (std::all_of(parts_.begin(), parts_.end(), [](const auto& part) { return part.alive(); }))
         return true;
-    const GameObject* bike = findBike(*world_);
+    const kv::GameObject* bike = findBike(*world_);
     for (size_t p = 0; p < parts_.size(); ++p)
         parts_[p] = bike ? partAt(*bike, track_->parts[p]) : nullptr;
     return bike &&
@@ -56,4 +56,4 @@ std::optional<PoseTrack> PoseSampler::finish(uint64_t rideEndStateHash) {
     return track;
 }
 
-}  // namespace kv
+}  // namespace korvane

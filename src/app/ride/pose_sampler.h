@@ -11,9 +11,11 @@
 #include "platform/scene/object.h"
 
 namespace kv {
-
 class GameObject;
 class World;
+}  // namespace kv
+
+namespace korvane {
 
 class PoseSampler {
   public:
@@ -21,7 +23,7 @@ class PoseSampler {
 
     // A new track of the bike in `world`, its level time counted from `now` (the scaled game
     // time); none when the scene has no bike.
-    void start(const World& world, double now);
+    void start(const kv::World& world, double now);
     // Takes a sample when one is due at `now`, or whenever `last`.
     void sample(double now, bool last);
     // The track so far, bound to the ride that ended in `rideEndStateHash`; none when no bike
@@ -32,11 +34,11 @@ class PoseSampler {
     // The parts of the bike now in the world; false when it has none of them all.
     bool findParts();
 
-    const World* world_ = nullptr;
-    std::vector<Ref<GameObject>> parts_;
+    const kv::World* world_ = nullptr;
+    std::vector<kv::Ref<kv::GameObject>> parts_;
     std::optional<PoseTrack> track_;
     double start_ = 0;
     double nextDue_ = 0;
 };
 
-}  // namespace kv
+}  // namespace korvane

@@ -10,7 +10,7 @@
 #include "app/text_lines.h"
 #include "platform/core/input_file.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 constexpr const char* magic = "korvane-poses";
@@ -59,7 +59,7 @@ PartPose poseOf(const std::vector<std::string>& words, size_t first, const PoseR
                                        k < 3 ? "a number from -1000000 to 1000000"
                                              : "a number from -1 to 1"));
     }
-    const Quat rotation(v[6], v[3], v[4], v[5]);  // stored x y z w
+    const kv::Quat rotation(v[6], v[3], v[4], v[5]);  // stored x y z w
     if (std::fabs(glm::length(rotation) - 1) > 0.01f)
         r.refuse(line, fmt::format("sample: the rotation of the part \"{}\" is no unit "
                                    "quaternion (length {})",
@@ -155,11 +155,11 @@ PoseTrack parsePoseTrack(const std::string& text, const std::string& fileName) {
 }
 
 PoseTrack readPoseTrackFile(const std::filesystem::path& file) {
-    const InputFile in = readInputFile(file.string(), maxPoseBytes);
-    if (in.problem == InputFile::Problem::cannotOpen)
+    const kv::InputFile in = kv::readInputFile(file.string(), maxPoseBytes);
+    if (in.problem == kv::InputFile::Problem::cannotOpen)
         throw PoseTrackError(file.string() + ": cannot read the pose file");
-    if (in.problem == InputFile::Problem::tooLarge)
-        throw PoseTrackError(file.string() + ": " + tooLargeText(maxPoseBytes, "a pose file"));
+    if (in.problem == kv::InputFile::Problem::tooLarge)
+        throw PoseTrackError(file.string() + ": " + kv::tooLargeText(maxPoseBytes, "a pose file"));
     return parsePoseTrack(in.bytes, file.string());
 }
 
@@ -167,4 +167,4 @@ void writePoseTrackFile(const std::filesystem::path& file, const PoseTrack& trac
     writeFileAtomically(file, poseTrackText(track), "the poses");
 }
 
-}  // namespace kv
+}  // namespace korvane

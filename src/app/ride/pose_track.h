@@ -11,7 +11,7 @@
 
 #include "platform/core/math.h"
 
-namespace kv {
+namespace korvane {
 
 inline constexpr int poseTrackFormatVersion = 1;
 // The ranges the reader holds a track to.
@@ -19,8 +19,8 @@ inline constexpr long poseTrackMaxParts = 64;
 inline constexpr long poseTrackMaxSamples = 1'000'000;
 
 struct PartPose {
-    Vec3 position{0};
-    Quat rotation = identityQuat();
+    kv::Vec3 position{0};
+    kv::Quat rotation = kv::identityQuat();
     bool operator==(const PartPose&) const = default;
 };
 
@@ -56,4 +56,4 @@ PoseTrack readPoseTrackFile(const std::filesystem::path& file);
 // std::runtime_error naming the file and the reason.
 void writePoseTrackFile(const std::filesystem::path& file, const PoseTrack& track);
 
-}  // namespace kv
+}  // namespace korvane

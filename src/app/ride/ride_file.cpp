@@ -13,7 +13,7 @@
 #include "platform/core/input_file.h"
 #include "platform/input/input.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 constexpr const char* magic = "korvane-ride";
@@ -23,7 +23,7 @@ constexpr std::size_t maxRideBytes = 64 * 1024 * 1024;
 constexpr float maxPosition = 100000;
 constexpr float maxTilt = 1000;
 
-using Kind = InputEvent::Kind;
+using Kind = kv::InputEvent::Kind;
 
 struct EventName {
     Kind kind;
@@ -56,7 +56,7 @@ bool isKey(Kind kind) {
     return kind == Kind::keyDown || kind == Kind::keyUp || kind == Kind::keyHeld;
 }
 
-std::string eventLine(const InputEvent& e) {
+std::string eventLine(const kv::InputEvent& e) {
     const std::string name = nameOf(e.kind);
     if (isKey(e.kind)) return name + " " + e.key;
     if (e.kind == Kind::tilt) return fmt::format("{} {} {} {}", name, e.tilt.x, e.tilt.y, e.tilt.z);
@@ -106,10 +106,10 @@ float readNumber(const RideReader& r, int line, const std::string& where, const 
     return value;
 }
 
-InputEvent readEvent(const RideReader& r, int line, const std::string& text, long frame) {
+kv::InputEvent readEvent(const RideReader& r, int line, const std::string& text, long frame) {
     const auto words = wordsOf(text);
     const std::string where = "frame " + std::to_string(frame) + ": " + words[0];
-    InputEvent e;
+    kv::InputEvent e;
     const EventName* known = nullptr;
     for (const EventName& n : eventNames)
         if (words[0] == n.name) known = &n;
@@ -123,7 +123,7 @@ InputEvent readEvent(const RideReader& r, int line, const std::string& text, lon
         r.refuse(line, where + ": expected only in frame 1 (what was held when the ride began)");
     if (isKey(e.kind)) {
         e.key = text.substr(text.find(' ') + 1);
-        if (words.size() < 2 || !isKnownKeyName(e.key))
+        if (words.size() < 2 || !kv::isKnownKeyName(e.key))
             r.refuse(line, where + ": got \"" + (words.size() < 2 ? "" : e.key) +
                                "\", expected a key name (Left, A, Space, Escape, F5)");
         return e;
@@ -197,11 +197,11 @@ constexpr float referenceHeight = 720;
 
 }  // namespace
 
-Vec2 toReferencePixels(Vec2 windowPoint, Vec2 area) {
+kv::Vec2 toReferencePixels(kv::Vec2 windowPoint, kv::Vec2 area) {
     return {windowPoint.x * (referenceWidth / area.x), windowPoint.y * (referenceHeight / area.y)};
 }
 
-Vec2 toWindowPoint(Vec2 referencePoint, Vec2 area) {
+kv::Vec2 toWindowPoint(kv::Vec2 referencePoint, kv::Vec2 area) {
     return {referencePoint.x * (area.x / referenceWidth),
             referencePoint.y * (area.y / referenceHeight)};
 }
@@ -224,7 +224,7 @@ std::string rideText(const Ride& ride) {
         text += same == 1 ? fmt::format("frame {}", f.seconds)
                           : fmt::format("frame {} {}", f.seconds, same);
         text += f.held ? " held\n" : "\n";
-        for (const InputEvent& e : f.events) text += eventLine(e) + "\n";
+        for (const kv::InputEvent& e : f.events) text += eventLine(e) + "\n";
         i += same;
     }
     return text + fmt::format("end {:016x}\n", ride.endStateHash);
@@ -245,9 +245,9 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
     Ride ride;
     const int physicsLine = r.lineNumber();
     ride.physics = int(r.field("physics", 0, 1'000'000, "a version number"));
-    if (ride.physics != physicsVersion)
+    if (ride.physics != kv::physicsVersion)
         r.refuse(physicsLine, "physics: got version " + std::to_string(ride.physics) +
-                                  ", expected " + std::to_string(physicsVersion) +
+                                  ", expected " + std::to_string(kv::physicsVersion) +
                                   " (this build's physics); the ride was recorded by another "
                                   "build and would not replay as it was ridden");
     ride.level = int(r.field("level", 1, rideLevels, "a level number from 1 to 30"));
@@ -285,11 +285,11 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
 }
 
 Ride readRideFile(const std::string& file) {
-    const InputFile in = readInputFile(file, maxRideBytes);
-    if (in.problem == InputFile::Problem::cannotOpen)
+    const kv::InputFile in = kv::readInputFile(file, maxRideBytes);
+    if (in.problem == kv::InputFile::Problem::cannotOpen)
         throw RideFileError(file + ": cannot read the ride file");
-    if (in.problem == InputFile::Problem::tooLarge)
-        throw RideFileError(file + ": " + tooLargeText(maxRideBytes, "a ride"));
+    if (in.problem == kv::InputFile::Problem::tooLarge)
+        throw RideFileError(file + ": " + kv::tooLargeText(maxRideBytes, "a ride"));
     return parseRide(in.bytes, file);
 }
 
@@ -297,4 +297,4 @@ void writeRideFile(const std::filesystem::path& file, const Ride& ride) {
     writeFileAtomically(file, rideText(ride), "the ride");
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -13,7 +13,7 @@
 #include "platform/input/input_event.h"
 #include "platform/physics/physics.h"
 
-namespace kv {
+namespace korvane {
 
 // The version this build writes when a frame of the ride was held (version 1 has no held
 // frames, and a ride without one is still written as version 1); it reads both.
@@ -30,12 +30,12 @@ inline constexpr long rideMaxFrames = 1'000'000;  // past four hours at 60 frame
 // Touch positions are kept in reference pixels: where the point falls in a 1280 x 720
 // window of the same proportions, so a replay in a window of another size presses the
 // same buttons. `area` is the window in pointer coordinates.
-Vec2 toReferencePixels(Vec2 windowPoint, Vec2 area);
-Vec2 toWindowPoint(Vec2 referencePoint, Vec2 area);
+kv::Vec2 toReferencePixels(kv::Vec2 windowPoint, kv::Vec2 area);
+kv::Vec2 toWindowPoint(kv::Vec2 referencePoint, kv::Vec2 area);
 
 struct RideFrame {
-    float seconds = 0;               // the frame's duration as the engine was handed it
-    std::vector<InputEvent> events;  // fed before the frame; positions in reference pixels
+    float seconds = 0;                   // the frame's duration as the engine was handed it
+    std::vector<kv::InputEvent> events;  // fed before the frame; positions in reference pixels
     // An advert held the game: the frame ran no ticks, and its input reached only the advert.
     bool held = false;
     bool operator==(const RideFrame&) const = default;
@@ -45,7 +45,7 @@ struct Ride {
     int level = 1;  // the saved key "LevelNumber"
     int hero = 0;   // "SelectedHero"
     int bike = 0;   // "SelectedBike"
-    int physics = physicsVersion;
+    int physics = kv::physicsVersion;
     // The clock's time scale as the ride began: a restart from the pause panel begins at the
     // pause's crawl, until the level's set-up puts it back in the first frame.
     float timeScale = 1;
@@ -69,4 +69,4 @@ Ride readRideFile(const std::string& file);
 // then renamed over it. Throws std::runtime_error naming the file and the reason.
 void writeRideFile(const std::filesystem::path& file, const Ride& ride);
 
-}  // namespace kv
+}  // namespace korvane

@@ -17,35 +17,36 @@
 #include "state/ghost_setting.h"
 #include "state/saved_keys.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 // Each mesh of the bike with the part it moves with: its nearest ancestor (or itself) among the
 // parts of the track.
-void collectMeshes(const GameObject& object, int part,
-                   const std::map<const GameObject*, int>& parts,
-                   std::vector<std::pair<const MeshRenderer*, int>>& meshes) {
+void collectMeshes(const kv::GameObject& object, int part,
+                   const std::map<const kv::GameObject*, int>& parts,
+                   std::vector<std::pair<const kv::MeshRenderer*, int>>& meshes) {
     if (const auto found = parts.find(&object); found != parts.end()) part = found->second;
-    if (const auto* mesh = object.getComponent<MeshRenderer>();
-        mesh && part >= 0 && mesh->mesh != MeshShape::track && object.activeInHierarchy())
+    if (const auto* mesh = object.getComponent<kv::MeshRenderer>();
+        mesh && part >= 0 && mesh->mesh != kv::MeshShape::track && object.activeInHierarchy())
         meshes.emplace_back(mesh, part);
-    for (const GameObject* child : object.children()) collectMeshes(*child, part, parts, meshes);
+    for (const kv::GameObject* child : object.children())
+        collectMeshes(*child, part, parts, meshes);
 }
 
 // A drawn copy of `source` under `part`, holding the pose it has on the bike's own part.
-void copyMesh(World& world, const MeshRenderer& source, const GameObject& bikePart,
-              GameObject& part) {
-    const GameObject& from = source.gameObject();
-    GameObject* copy = world.createObject(from.name(), &part);
-    const Quat toPart = glm::inverse(bikePart.rotation());
+void copyMesh(kv::World& world, const kv::MeshRenderer& source, const kv::GameObject& bikePart,
+              kv::GameObject& part) {
+    const kv::GameObject& from = source.gameObject();
+    kv::GameObject* copy = world.createObject(from.name(), &part);
+    const kv::Quat toPart = glm::inverse(bikePart.rotation());
     copy->setLocalPosition(toPart * (from.position() - bikePart.position()));
     copy->setLocalRotation(toPart * from.rotation());
     copy->setScale(from.scale());
-    auto* mesh = copy->addComponent<MeshRenderer>();
+    auto* mesh = copy->addComponent<kv::MeshRenderer>();
     mesh->mesh = source.mesh;
     mesh->castShadows = false;
     mesh->receiveShadows = false;
-    Material& material = mesh->ownMaterial();
+    kv::Material& material = mesh->ownMaterial();
     material.color = RideGhost::look;
     material.mainTexture = {};
     material.specular = 0.3f;
@@ -71,7 +72,8 @@ std::shared_ptr<const PoseTrack> RideGhost::readTrack(int level,
     try {
         auto track = std::make_shared<const PoseTrack>(readPoseTrackFile(file));
         if (bestEnd != track->rideEndStateHash) {
-            log(LogLevel::warn,
+            kv::log(
+                kv::LogLevel::warn,
                 "{}: the poses are of the ride that ended in {:016x}, the level's best ride is {}; "
                 "no ghost until the level is won faster",
                 file.string(), track->rideEndStateHash,
@@ -80,7 +82,7 @@ std::shared_ptr<const PoseTrack> RideGhost::readTrack(int level,
         }
         return track;
     } catch (const PoseTrackError& e) {
-        log(LogLevel::error, "{}; no ghost until the level is won faster", e.what());
+        kv::log(kv::LogLevel::error, "{}; no ghost until the level is won faster", e.what());
         return nullptr;
     }
 }
@@ -89,67 +91,68 @@ void RideGhost::sceneLoaded() {
     track_.reset();
     parts_.clear();
     root_ = {};
-    World& scene = world();
+    kv::World& scene = kv::world();
     if (scene.activeSceneName() != "Main" || !setting_.shown()) return;
-    GameObject* bike = findBike(scene);
+    kv::GameObject* bike = findBike(scene);
     if (!bike) return;
-    const int level = store().getInt(keys::levelNumber);
+    const int level = kv::store().getInt(keys::levelNumber);
     std::shared_ptr<const PoseTrack> track = trackOfLevel(level);
     if (!track) return;
-    start_ = time().time;
+    start_ = kv::time().time;
     spawn(*bike, std::move(track));
 }
 
-void RideGhost::spawn(GameObject& bike, std::shared_ptr<const PoseTrack> track) {
-    World& scene = bike.world();
-    std::map<const GameObject*, int> bikeParts;
+void RideGhost::spawn(kv::GameObject& bike, std::shared_ptr<const PoseTrack> track) {
+    kv::World& scene = bike.world();
+    std::map<const kv::GameObject*, int> bikeParts;
     for (size_t p = 0; p < track->parts.size(); ++p) {
-        const GameObject* part = partAt(bike, track->parts[p]);
+        const kv::GameObject* part = partAt(bike, track->parts[p]);
         if (!part) {
-            log(LogLevel::error,
+            kv::log(
+                kv::LogLevel::error,
                 "{}: part \"{}\" is no part of the bike {}; no ghost until the level is won faster",
-                bestRides_.posesFileOf(store().getInt(keys::levelNumber)).string(), track->parts[p],
-                bike.path());
+                bestRides_.posesFileOf(kv::store().getInt(keys::levelNumber)).string(),
+                track->parts[p], bike.path());
             return;
         }
         bikeParts.emplace(part, int(p));
     }
-    std::vector<std::pair<const MeshRenderer*, int>> meshes;
+    std::vector<std::pair<const kv::MeshRenderer*, int>> meshes;
     collectMeshes(bike, -1, bikeParts, meshes);
 
-    GameObject* root = scene.createObject("Ghost");
-    std::vector<const GameObject*> partOf(track->parts.size());
+    kv::GameObject* root = scene.createObject("Ghost");
+    std::vector<const kv::GameObject*> partOf(track->parts.size());
     for (const auto& [object, index] : bikeParts) partOf[size_t(index)] = object;
     for (size_t p = 0; p < track->parts.size(); ++p)
         parts_.emplace_back(scene.createObject(partOf[p]->name(), root));
     for (const auto& [mesh, part] : meshes)
         copyMesh(scene, *mesh, *partOf[size_t(part)], *parts_[size_t(part)]);
-    root_ = Ref<GameObject>(root);
+    root_ = kv::Ref<kv::GameObject>(root);
     track_ = std::move(track);
     ended_ = false;
-    log(LogLevel::info, "ghost: the best ride of {:.2f} s, {} parts and {} meshes",
-        track_->endSeconds(), parts_.size(), meshes.size());
+    kv::log(kv::LogLevel::info, "ghost: the best ride of {:.2f} s, {} parts and {} meshes",
+            track_->endSeconds(), parts_.size(), meshes.size());
     frameStart();
 }
 
 void RideGhost::frameStart() {
-    GameObject* root = root_.get();
+    kv::GameObject* root = root_.get();
     if (!track_ || !root) return;
     if (ended_) {
         root->setActive(false);  // the ride it shows ended in the frame before
         track_.reset();
         return;
     }
-    const double seconds = time().time - start_;
+    const double seconds = kv::time().time - start_;
     // The level's time is counted from another start than the recording's, so it may pass the
     // last sample by a rounding: the frame that reaches the end still shows it.
     ended_ = seconds >= track_->endSeconds() - endTolerance;
     track_->posesAt(seconds, poses_);
     for (size_t p = 0; p < parts_.size(); ++p)
-        if (GameObject* part = parts_[p].get()) {
+        if (kv::GameObject* part = parts_[p].get()) {
             part->setPosition(poses_[p].position + lane);
             part->setRotation(poses_[p].rotation);
         }
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -18,18 +18,21 @@
 #include "platform/scene/object.h"
 
 namespace kv {
+class GameObject;
+}  // namespace kv
+
+namespace korvane {
 
 class BestRides;
-class GameObject;
 class GhostSetting;
 
-class RideGhost final : public EngineSystem {
+class RideGhost final : public kv::EngineSystem {
   public:
     // The ghost's look: a pale, see-through blue.
-    static constexpr Color look{0.72f, 0.86f, 1.0f, 0.38f};
+    static constexpr kv::Color look{0.72f, 0.86f, 1.0f, 0.38f};
     // The ghost rides a lane behind the bike, away from the camera, so a player on the ghost's
     // line sees their own bike in front of it and not washed out under it.
-    static constexpr Vec3 lane{0, 0, -0.8f};
+    static constexpr kv::Vec3 lane{0, 0, -0.8f};
     // A frame this close to the track's last sample has reached it.
     static constexpr double endTolerance = 1e-6;
 
@@ -43,7 +46,7 @@ class RideGhost final : public EngineSystem {
     // The level's track, read once while its best ride stays the same (a restart reads nothing).
     std::shared_ptr<const PoseTrack> trackOfLevel(int level);
     std::shared_ptr<const PoseTrack> readTrack(int level, std::optional<uint64_t> bestEnd) const;
-    void spawn(GameObject& bike, std::shared_ptr<const PoseTrack> track);
+    void spawn(kv::GameObject& bike, std::shared_ptr<const PoseTrack> track);
 
     struct ReadTrack {
         int level;
@@ -55,11 +58,11 @@ class RideGhost final : public EngineSystem {
     const GhostSetting& setting_;
     std::optional<ReadTrack> read_;
     std::shared_ptr<const PoseTrack> track_;  // the one the ghost rides now
-    Ref<GameObject> root_;
-    std::vector<Ref<GameObject>> parts_;  // in the track's order
+    kv::Ref<kv::GameObject> root_;
+    std::vector<kv::Ref<kv::GameObject>> parts_;  // in the track's order
     double start_ = 0;
     bool ended_ = false;  // the last frame posed reached the track's end
     std::vector<PartPose> poses_;
 };
 
-}  // namespace kv
+}  // namespace korvane

@@ -3,7 +3,7 @@
 #include "bike/motorcycle_controller.h"
 #include "level/body_trigger.h"
 
-namespace kv {
+namespace korvane {
 
 RideOutcome rideOutcome() {
     if (BodyTrigger::finish) return RideOutcome::finished;
@@ -11,4 +11,4 @@ RideOutcome rideOutcome() {
     return RideOutcome::riding;
 }
 
-}  // namespace kv
+}  // namespace korvane

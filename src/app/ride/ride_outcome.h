@@ -1,7 +1,7 @@
 // How a ride stands after a frame, read from the game's own class-wide flags.
 #pragma once
 
-namespace kv {
+namespace korvane {
 
 enum class RideOutcome { riding, finished, crashed };
 
@@ -9,4 +9,4 @@ enum class RideOutcome { riding, finished, crashed };
 // the same frame: the level was won.
 RideOutcome rideOutcome();
 
-}  // namespace kv
+}  // namespace korvane

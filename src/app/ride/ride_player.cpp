@@ -9,18 +9,18 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
-namespace kv {
+namespace korvane {
 
-RidePlayer::RidePlayer(Ride ride, const ui::UiSystem& pointers)
+RidePlayer::RidePlayer(Ride ride, const kv::ui::UiSystem& pointers)
     : ride_(std::move(ride)), pointers_(pointers) {
-    input().setTap(this);
+    kv::input().setTap(this);
 }
 
 RidePlayer::~RidePlayer() {
-    input().setTap(nullptr);
+    kv::input().setTap(nullptr);
 }
 
-bool RidePlayer::admit(const InputEvent&) {
+bool RidePlayer::admit(const kv::InputEvent&) {
     return feeding_;
 }
 
@@ -38,16 +38,16 @@ bool RidePlayer::holdsGame() const {
 void RidePlayer::showCover(bool shown) {
     if (!cover_ && !shown) return;
     if (!cover_) {
-        World& w = world();
-        GameObject* root = w.createObject("Replay Cover");
-        root->addComponent<ui::Canvas>()->sortOrder = coverSortOrder;
+        kv::World& w = kv::world();
+        kv::GameObject* root = w.createObject("Replay Cover");
+        root->addComponent<kv::ui::Canvas>()->sortOrder = coverSortOrder;
         w.keepAcrossLoads(root);
-        GameObject* cover = w.createObject("Cover", root);
-        auto* rect = cover->addComponent<ui::RectTransform>();
+        kv::GameObject* cover = w.createObject("Cover", root);
+        auto* rect = cover->addComponent<kv::ui::RectTransform>();
         rect->anchorMin = {0, 0};
         rect->anchorMax = {1, 1};
         rect->size = {0, 0};
-        cover->addComponent<ui::Image>()->color = {0, 0, 0, 0};
+        cover->addComponent<kv::ui::Image>()->color = {0, 0, 0, 0};
         cover_ = root;
     }
     cover_->setActive(shown);
@@ -57,9 +57,9 @@ void RidePlayer::frameStart() {
     if (next_ >= ride_.frames.size()) return;
     showCover(ride_.frames[next_].held);
     feeding_ = true;
-    for (InputEvent e : ride_.frames[next_].events) {
+    for (kv::InputEvent e : ride_.frames[next_].events) {
         e.position = toWindowPoint(e.position, pointers_.windowSize());
-        input().feed(e);
+        kv::input().feed(e);
     }
     feeding_ = false;
     ++next_;
@@ -69,15 +69,15 @@ void RidePlayer::frameStart() {
 // run: hashing every body of the scene each frame would cost more than the frame.
 void RidePlayer::render() {
     if (next_ == 0 || outcome_ != RideOutcome::riding) return;
-    if (!time().held) outcome_ = rideOutcome();
+    if (!kv::time().held) outcome_ = rideOutcome();
     if (outcome_ != RideOutcome::riding || next_ >= ride_.frames.size()) {
-        endStateHash_ = worldStateHash(world());
+        endStateHash_ = kv::worldStateHash(kv::world());
         hashed_ = true;
     }
 }
 
 uint64_t RidePlayer::endStateHash() const {
-    return hashed_ ? endStateHash_ : worldStateHash(world());
+    return hashed_ ? endStateHash_ : kv::worldStateHash(kv::world());
 }
 
 std::string replayReport(const RidePlayer& player) {
@@ -86,8 +86,8 @@ std::string replayReport(const RidePlayer& player) {
                                                                  : "ended without the finish";
     return std::string("ride ") + how + " after " + std::to_string(player.framesPlayed()) + " of " +
            std::to_string(player.ride().frames.size()) + " frames; end state " +
-           stateHashText(player.endStateHash()) + " (recorded " +
-           stateHashText(player.ride().endStateHash) + ")";
+           kv::stateHashText(player.endStateHash()) + " (recorded " +
+           kv::stateHashText(player.ride().endStateHash) + ")";
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -21,15 +21,17 @@
 #include "platform/scene/object.h"
 
 namespace kv {
-
 namespace ui {
 class UiSystem;
-}
+}  // namespace ui
+}  // namespace kv
 
-class RidePlayer final : public EngineSystem, private InputTap {
+namespace korvane {
+
+class RidePlayer final : public kv::EngineSystem, private kv::InputTap {
   public:
     // `pointers` gives the window size touches are fed in. Taps kv::input() while it lives.
-    RidePlayer(Ride ride, const ui::UiSystem& pointers);
+    RidePlayer(Ride ride, const kv::ui::UiSystem& pointers);
     ~RidePlayer() override;
     RidePlayer(const RidePlayer&) = delete;
     RidePlayer& operator=(const RidePlayer&) = delete;
@@ -50,22 +52,22 @@ class RidePlayer final : public EngineSystem, private InputTap {
     const Ride& ride() const { return ride_; }
 
   private:
-    bool admit(const InputEvent& event) override;
+    bool admit(const kv::InputEvent& event) override;
     // The cover is up exactly on the held frames; made at the first of them.
     void showCover(bool shown);
 
     Ride ride_;
-    const ui::UiSystem& pointers_;
+    const kv::ui::UiSystem& pointers_;
     size_t next_ = 0;
     bool feeding_ = false;
     RideOutcome outcome_ = RideOutcome::riding;
     uint64_t endStateHash_ = 0;
     bool hashed_ = false;
-    Ref<GameObject> cover_;
+    kv::Ref<kv::GameObject> cover_;
 };
 
 // "finished after 312 of 312 frames, end state 0123456789abcdef (recorded 0123...)": what
 // the replay prints when it ends.
 std::string replayReport(const RidePlayer& player);
 
-}  // namespace kv
+}  // namespace korvane

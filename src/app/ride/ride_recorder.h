@@ -27,18 +27,20 @@
 #include "platform/input/input_event.h"
 
 namespace kv {
-
 namespace ui {
 class UiSystem;
-}
+}  // namespace ui
+}  // namespace kv
 
-class RideRecorder final : public EngineSystem, private InputTap {
+namespace korvane {
+
+class RideRecorder final : public kv::EngineSystem, private kv::InputTap {
   public:
     // Called at each finish of the level; what it throws is logged.
     using WinHandler = std::function<void(const LevelWin&)>;
 
     // `pointers` gives the window size touches are measured in. Taps kv::input() while it lives.
-    RideRecorder(std::optional<std::filesystem::path> file, const ui::UiSystem& pointers,
+    RideRecorder(std::optional<std::filesystem::path> file, const kv::ui::UiSystem& pointers,
                  WinHandler onWin = {});
     ~RideRecorder() override;
     RideRecorder(const RideRecorder&) = delete;
@@ -53,7 +55,7 @@ class RideRecorder final : public EngineSystem, private InputTap {
     std::string finishRun();
 
   private:
-    bool admit(const InputEvent& event) override;
+    bool admit(const kv::InputEvent& event) override;
     void startRide();
     void endRide(bool finished);
     void handOn(const LevelWin& win);
@@ -66,13 +68,13 @@ class RideRecorder final : public EngineSystem, private InputTap {
     };
 
     std::optional<std::filesystem::path> file_;
-    const ui::UiSystem& pointers_;
+    const kv::ui::UiSystem& pointers_;
     WinHandler onWin_;
     std::optional<Attempt> attempt_;
     std::optional<Ride> ride_;
     PoseSampler poses_;
-    std::vector<InputEvent> pending_;  // fed since the last frame started
+    std::vector<kv::InputEvent> pending_;  // fed since the last frame started
     std::string failures_;
 };
 
-}  // namespace kv
+}  // namespace korvane

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace kv {
+namespace korvane {
 namespace {
 
 // Everything after the first `skip` words of `rest`, as written.
@@ -185,7 +185,7 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string file
     context_.dataFolder = std::move(dataFolder);
 }
 
-ScriptRunner::State ScriptRunner::beforeFrame(Engine& engine) {
+ScriptRunner::State ScriptRunner::beforeFrame(kv::Engine& engine) {
     while (state_ == State::running) {
         if (next_ >= commands_.size()) {
             state_ = State::finished;
@@ -198,7 +198,7 @@ ScriptRunner::State ScriptRunner::beforeFrame(Engine& engine) {
     return state_;
 }
 
-bool ScriptRunner::run(const ScriptCommand& c, Engine& engine) {
+bool ScriptRunner::run(const ScriptCommand& c, kv::Engine& engine) {
     // Pointer and key commands feed input before the next frame and finish once that
     // frame has run, so the line after them sees what they did.
     if (inputSent_) {
@@ -216,4 +216,4 @@ bool ScriptRunner::run(const ScriptCommand& c, Engine& engine) {
     return step == ScriptStep::done;
 }
 
-}  // namespace kv
+}  // namespace korvane

@@ -12,8 +12,10 @@
 #include "app/script/script_verbs.h"
 
 namespace kv {
-
 class Engine;
+}  // namespace kv
+
+namespace korvane {
 
 // An argument as its verb's parameter read it.
 struct ScriptArgument {
@@ -61,13 +63,13 @@ class ScriptRunner {
     // The simulated services the script's service commands check and drive.
     void useServices(const ScriptServices& services) { context_.services = services; }
     // Runs the commands due before the next frame; stops at the first that waits.
-    State beforeFrame(Engine& engine);
+    State beforeFrame(kv::Engine& engine);
     // The failed expectation or command, with its line, expected and actual values.
     const std::string& failure() const { return failure_; }
 
   private:
     // Runs one command; false when it needs the game to run first (a wait, a pointer step).
-    bool run(const ScriptCommand& c, Engine& engine);
+    bool run(const ScriptCommand& c, kv::Engine& engine);
 
     std::vector<ScriptCommand> commands_;
     std::string fileName_;
@@ -78,4 +80,4 @@ class ScriptRunner {
     ScriptContext context_;
 };
 
-}  // namespace kv
+}  // namespace korvane

@@ -9,7 +9,7 @@
 #include "app/script/script_verbs.h"
 #include "platform/services/automation.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 // The adverts keep real time and load on the network's own thread, so a command
@@ -17,8 +17,8 @@ namespace {
 constexpr auto advertPatience = std::chrono::seconds(10);
 
 // "KEY=VALUE" words, each with a whole-number value.
-std::optional<EventParameters> readParameters(const std::vector<std::string>& words) {
-    EventParameters parameters;
+std::optional<kv::EventParameters> readParameters(const std::vector<std::string>& words) {
+    kv::EventParameters parameters;
     for (const std::string& word : words) {
         const size_t equals = word.find('=');
         if (equals == std::string::npos || equals == 0) return std::nullopt;
@@ -29,16 +29,16 @@ std::optional<EventParameters> readParameters(const std::vector<std::string>& wo
     return parameters;
 }
 
-std::string describe(const std::string& name, const EventParameters& parameters) {
+std::string describe(const std::string& name, const kv::EventParameters& parameters) {
     std::string text = name;
     for (const auto& [key, value] : parameters) text += fmt::format(" {}={}", key, value);
     return text;
 }
 
-std::string onScreenText(const AutomatedAdverts& adverts) {
+std::string onScreenText(const kv::AutomatedAdverts& adverts) {
     std::string text;
-    for (AdvertKind kind : adverts.onScreen())
-        text += (text.empty() ? "" : ", ") + std::string(advertKindName(kind));
+    for (kv::AdvertKind kind : adverts.onScreen())
+        text += (text.empty() ? "" : ", ") + std::string(kv::advertKindName(kind));
     return text.empty() ? "none" : text;
 }
 
@@ -80,21 +80,21 @@ std::string eventParameters(const ScriptCommand& c) {
 }
 
 std::string advertKind(const ScriptCommand& c) {
-    return advertKindNamed(c.args[0].text)
+    return kv::advertKindNamed(c.args[0].text)
                ? ""
                : "expected banner-small, banner-large, interstitial or video in";
 }
 
-ScriptStep setOnline(const ScriptCommand& c, Engine&, ScriptContext& context) {
+ScriptStep setOnline(const ScriptCommand& c, kv::Engine&, ScriptContext& context) {
     if (needs(context.services.device, "device", context))
         context.services.device->setOnline(c.args[0].text == "true");
     return ScriptStep::done;
 }
 
-ScriptStep expectEvent(const ScriptCommand& c, Engine&, ScriptContext& context) {
+ScriptStep expectEvent(const ScriptCommand& c, kv::Engine&, ScriptContext& context) {
     if (!needs(context.services.analytics, "analytics", context)) return ScriptStep::done;
     const std::string& name = c.args[0].text;
-    const EventParameters wanted = *readParameters(c.args[1].words);
+    const kv::EventParameters wanted = *readParameters(c.args[1].words);
     const auto events = context.services.analytics->eventsThisRun();
     const bool sent = std::any_of(events.begin(), events.end(), [&](const auto& e) {
         return e.name == name && std::all_of(wanted.begin(), wanted.end(), [&](const auto& entry) {
@@ -112,7 +112,7 @@ ScriptStep expectEvent(const ScriptCommand& c, Engine&, ScriptContext& context) 
     return ScriptStep::done;
 }
 
-ScriptStep expectEventCount(const ScriptCommand& c, Engine&, ScriptContext& context) {
+ScriptStep expectEventCount(const ScriptCommand& c, kv::Engine&, ScriptContext& context) {
     if (!needs(context.services.analytics, "analytics", context)) return ScriptStep::done;
     const auto events = context.services.analytics->eventsThisRun();
     const long count = std::count_if(events.begin(), events.end(),
@@ -123,10 +123,10 @@ ScriptStep expectEventCount(const ScriptCommand& c, Engine&, ScriptContext& cont
     return ScriptStep::done;
 }
 
-ScriptStep expectAdvert(const ScriptCommand& c, Engine&, ScriptContext& context) {
-    AutomatedAdverts* adverts = context.services.adverts;
+ScriptStep expectAdvert(const ScriptCommand& c, kv::Engine&, ScriptContext& context) {
+    kv::AutomatedAdverts* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
-    const AdvertKind kind = *advertKindNamed(c.args[0].text);
+    const kv::AdvertKind kind = *kv::advertKindNamed(c.args[0].text);
     return untilDone(
         context, ScriptStep::done,
         [&] {
@@ -139,38 +139,38 @@ ScriptStep expectAdvert(const ScriptCommand& c, Engine&, ScriptContext& context)
         });
 }
 
-ScriptStep expectInterstitialReady(const ScriptCommand&, Engine&, ScriptContext& context) {
-    AutomatedAdverts* adverts = context.services.adverts;
+ScriptStep expectInterstitialReady(const ScriptCommand&, kv::Engine&, ScriptContext& context) {
+    kv::AutomatedAdverts* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     return untilDone(
         context, ScriptStep::done, [&] { return adverts->interstitialReady(); },
         [] { return std::string("expected an interstitial loaded, none has loaded"); });
 }
 
-ScriptStep expectNoAdvert(const ScriptCommand&, Engine&, ScriptContext& context) {
-    AutomatedAdverts* adverts = context.services.adverts;
+ScriptStep expectNoAdvert(const ScriptCommand&, kv::Engine&, ScriptContext& context) {
+    kv::AutomatedAdverts* adverts = context.services.adverts;
     if (needs(adverts, "adverts", context) && !adverts->onScreen().empty())
         context.fail("expected no advert on screen, on screen: " + onScreenText(*adverts));
     return ScriptStep::done;
 }
 
-ScriptStep closeAdvert(const ScriptCommand&, Engine&, ScriptContext& context) {
-    AutomatedAdverts* adverts = context.services.adverts;
+ScriptStep closeAdvert(const ScriptCommand&, kv::Engine&, ScriptContext& context) {
+    kv::AutomatedAdverts* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     return untilDone(
         context, ScriptStep::doneAfterFrame, [&] { return adverts->closeAdvert(); },
         [&] { return "no advert to close, on screen: " + onScreenText(*adverts); });
 }
 
-ScriptStep skipVideo(const ScriptCommand&, Engine&, ScriptContext& context) {
-    AutomatedAdverts* adverts = context.services.adverts;
+ScriptStep skipVideo(const ScriptCommand&, kv::Engine&, ScriptContext& context) {
+    kv::AutomatedAdverts* adverts = context.services.adverts;
     if (!needs(adverts, "adverts", context)) return ScriptStep::done;
     return untilDone(
         context, ScriptStep::doneAfterFrame, [&] { return adverts->skipVideo(); },
         [&] { return "no skippable video, on screen: " + onScreenText(*adverts); });
 }
 
-ScriptStep expectOpened(const ScriptCommand& c, Engine&, ScriptContext& context) {
+ScriptStep expectOpened(const ScriptCommand& c, kv::Engine&, ScriptContext& context) {
     if (!needs(context.services.device, "device", context)) return ScriptStep::done;
     const auto opened = context.services.device->opened();
     if (std::find(opened.begin(), opened.end(), c.args[0].text) == opened.end()) {
@@ -182,4 +182,4 @@ ScriptStep expectOpened(const ScriptCommand& c, Engine&, ScriptContext& context)
     return ScriptStep::done;
 }
 
-}  // namespace kv
+}  // namespace korvane

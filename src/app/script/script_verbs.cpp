@@ -16,23 +16,23 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/screen.h"
 
-namespace kv {
+namespace korvane {
 namespace {
 
 constexpr int clickPointer = 1;  // held pointers of press/release count from 10
 
 // "Type.member": a registered type and one of its fields or operations.
-std::pair<const TypeInfo*, std::string> typeMember(const std::string& word) {
+std::pair<const kv::TypeInfo*, std::string> typeMember(const std::string& word) {
     const size_t dot = word.find('.');
     if (dot == std::string::npos) return {nullptr, ""};
-    return {TypeRegistry::instance().find(word.substr(0, dot)), word.substr(dot + 1)};
+    return {kv::TypeRegistry::instance().find(word.substr(0, dot)), word.substr(dot + 1)};
 }
 
-Component* liveOf(const TypeInfo& type, Engine& engine) {
+kv::Component* liveOf(const kv::TypeInfo& type, kv::Engine& engine) {
     // The live behaviour of a type: active ones first, then any.
     for (const auto& o : engine.world().objects())
         for (const auto& c : o->components()) {
-            const Component& component = *c;
+            const kv::Component& component = *c;
             if (std::type_index(typeid(component)) == type.cppType && c->isActiveAndEnabled())
                 return c.get();
         }
@@ -40,57 +40,58 @@ Component* liveOf(const TypeInfo& type, Engine& engine) {
 }
 
 // Pointer positions are window pixels, as the UI lays itself out for the current window.
-Vec2 windowSize() {
-    if (!hasScreen()) return {1280, 720};
-    const Resolution r = screen().size();
+kv::Vec2 windowSize() {
+    if (!kv::hasScreen()) return {1280, 720};
+    const kv::Resolution r = kv::screen().size();
     return {float(r.width), float(r.height)};
 }
 
-GameObject* findObject(const std::string& name, Engine& engine, ScriptContext& context) {
+kv::GameObject* findObject(const std::string& name, kv::Engine& engine, ScriptContext& context) {
     // "GUIController.PausePanel": the object that field of the live behaviour holds.
     if (auto [type, member] = typeMember(name); type) {
-        const FieldInfo* field = type->field(member);
-        if (!field || (field->kind != FieldKind::object && field->kind != FieldKind::component)) {
+        const kv::FieldInfo* field = type->field(member);
+        if (!field ||
+            (field->kind != kv::FieldKind::object && field->kind != kv::FieldKind::component)) {
             context.fail(type->name + " has no object or component field \"" + member + "\"");
             return nullptr;
         }
-        Component* live = liveOf(*type, engine);
+        kv::Component* live = liveOf(*type, engine);
         if (!live) {
             context.fail("no live " + type->name + " in the scene");
             return nullptr;
         }
         // A component field names the object the component is on.
-        Object* value = std::get<Object*>(field->get(live));
-        auto* held = dynamic_cast<GameObject*>(value);
-        if (auto* component = dynamic_cast<Component*>(value)) held = &component->gameObject();
+        kv::Object* value = std::get<kv::Object*>(field->get(live));
+        auto* held = dynamic_cast<kv::GameObject*>(value);
+        if (auto* component = dynamic_cast<kv::Component*>(value)) held = &component->gameObject();
         if (!held) context.fail(name + " holds no object");
         return held;
     }
-    GameObject* found = engine.world().findByPath(name);
+    kv::GameObject* found = engine.world().findByPath(name);
     if (!found) context.fail("no object \"" + name + "\"");
     return found;
 }
 
-GameObject* findButton(const std::vector<std::string>& words, const char* event, Engine& engine,
-                       ScriptContext& context) {
+kv::GameObject* findButton(const std::vector<std::string>& words, const char* event,
+                           kv::Engine& engine, ScriptContext& context) {
     // "GUIController.OnButtonPress Restart": the topmost active button whose binding calls that.
     if (auto [type, member] = typeMember(words[0]); type && type->operation(member)) {
-        const OperationInfo* op = type->operation(member);
-        OpArg argument;
+        const kv::OperationInfo* op = type->operation(member);
+        kv::OpArg argument;
         if (words.size() > 1) {
             const auto number = scriptInteger(words[1]);
-            if (op->arg == OpArgKind::integer && number)
+            if (op->arg == kv::OpArgKind::integer && number)
                 argument = *number;
             else
                 argument = words[1];
         }
-        const auto elements = ui::layoutUi(engine.world(), windowSize());
+        const auto elements = kv::ui::layoutUi(engine.world(), windowSize());
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-            const ui::Button* b = it->button;
+            const kv::ui::Button* b = it->button;
             if (!b || !b->acceptsPresses()) continue;
-            const OperationBinding& binding = std::string(event) == "click"   ? b->onClick
-                                              : std::string(event) == "press" ? b->onPress
-                                                                              : b->onRelease;
+            const kv::OperationBinding& binding = std::string(event) == "click"   ? b->onClick
+                                                  : std::string(event) == "press" ? b->onPress
+                                                                                  : b->onRelease;
             if (binding.type == type->name && binding.operation == member &&
                 binding.argument == argument)
                 return it->object;
@@ -104,8 +105,8 @@ GameObject* findButton(const std::vector<std::string>& words, const char* event,
                      "\" is not a Type.Operation binding, so it takes no argument");
         return nullptr;
     }
-    GameObject* found = findObject(words[0], engine, context);
-    if (found && !found->getComponent<ui::Button>()) {
+    kv::GameObject* found = findObject(words[0], engine, context);
+    if (found && !found->getComponent<kv::ui::Button>()) {
         context.fail(found->path() + " is not a button");
         return nullptr;
     }
@@ -114,15 +115,15 @@ GameObject* findButton(const std::vector<std::string>& words, const char* event,
 
 // Where a pointer command puts its pointer: the centre of the button it names.
 struct Aim {
-    GameObject* button;
-    Vec2 centre;
+    kv::GameObject* button;
+    kv::Vec2 centre;
 };
 
-std::optional<Aim> aimAt(const ScriptArgument& button, const char* event, Engine& engine,
+std::optional<Aim> aimAt(const ScriptArgument& button, const char* event, kv::Engine& engine,
                          ScriptContext& context) {
-    GameObject* target = findButton(button.words, event, engine, context);
+    kv::GameObject* target = findButton(button.words, event, engine, context);
     if (!target) return std::nullopt;
-    const auto rect = ui::screenRectOf(*target, windowSize());
+    const auto rect = kv::ui::screenRectOf(*target, windowSize());
     if (!rect) {
         context.fail(target->path() + " is not under a canvas");
         return std::nullopt;
@@ -130,8 +131,8 @@ std::optional<Aim> aimAt(const ScriptArgument& button, const char* event, Engine
     return Aim{target, rect->center()};
 }
 
-ScriptStep wait(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
-    GameTime& time = engine.time();
+ScriptStep wait(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
+    kv::GameTime& time = engine.time();
     if (!context.waiting) {
         context.waiting = true;
         context.waitUntil = time.time + c.args[0].number;
@@ -147,7 +148,7 @@ ScriptStep wait(const ScriptCommand& c, Engine& engine, ScriptContext& context) 
     return ScriptStep::again;
 }
 
-ScriptStep waitFrames(const ScriptCommand& c, Engine&, ScriptContext& context) {
+ScriptStep waitFrames(const ScriptCommand& c, kv::Engine&, ScriptContext& context) {
     if (!context.waiting) {
         context.waiting = true;
         context.framesLeft = c.args[0].integer;
@@ -159,22 +160,22 @@ ScriptStep waitFrames(const ScriptCommand& c, Engine&, ScriptContext& context) {
     return ScriptStep::again;
 }
 
-ScriptStep click(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+ScriptStep click(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
     // Down before one frame, up before the next: the path a finger takes.
     if (context.pointerStep == 0) {
         const auto aim = aimAt(c.args[0], "click", engine, context);
         if (!aim) return ScriptStep::done;
         context.clickPoint = aim->centre;
-        input().touchDown(clickPointer, context.clickPoint);
+        kv::input().touchDown(clickPointer, context.clickPoint);
         context.pointerStep = 1;
         return ScriptStep::again;
     }
-    input().touchUp(clickPointer, context.clickPoint);
+    kv::input().touchUp(clickPointer, context.clickPoint);
     context.pointerStep = 0;
     return ScriptStep::doneAfterFrame;
 }
 
-ScriptStep press(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+ScriptStep press(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
     const auto aim = aimAt(c.args[0], "press", engine, context);
     if (!aim) return ScriptStep::done;
     const std::string key = aim->button->path();
@@ -183,11 +184,11 @@ ScriptStep press(const ScriptCommand& c, Engine& engine, ScriptContext& context)
         return ScriptStep::done;
     }
     context.heldPointers[key] = context.nextPointer;
-    input().touchDown(context.nextPointer++, aim->centre);
+    kv::input().touchDown(context.nextPointer++, aim->centre);
     return ScriptStep::doneAfterFrame;
 }
 
-ScriptStep release(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+ScriptStep release(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
     const auto aim = aimAt(c.args[0], "release", engine, context);
     if (!aim) return ScriptStep::done;
     const std::string key = aim->button->path();
@@ -196,39 +197,39 @@ ScriptStep release(const ScriptCommand& c, Engine& engine, ScriptContext& contex
         context.fail(key + " is not held by the script (press it first)");
         return ScriptStep::done;
     }
-    input().touchUp(held->second, aim->centre);
+    kv::input().touchUp(held->second, aim->centre);
     context.heldPointers.erase(held);
     return ScriptStep::doneAfterFrame;
 }
 
-ScriptStep keyDown(const ScriptCommand& c, Engine&, ScriptContext&) {
-    input().pressKey(c.args[0].text);
+ScriptStep keyDown(const ScriptCommand& c, kv::Engine&, ScriptContext&) {
+    kv::input().pressKey(c.args[0].text);
     return ScriptStep::doneAfterFrame;
 }
 
-ScriptStep keyUp(const ScriptCommand& c, Engine&, ScriptContext&) {
-    input().releaseKey(c.args[0].text);
+ScriptStep keyUp(const ScriptCommand& c, kv::Engine&, ScriptContext&) {
+    kv::input().releaseKey(c.args[0].text);
     return ScriptStep::doneAfterFrame;
 }
 
-ScriptStep setInt(const ScriptCommand& c, Engine&, ScriptContext&) {
-    store().setInt(c.args[0].text, int(c.args[1].integer));
+ScriptStep setInt(const ScriptCommand& c, kv::Engine&, ScriptContext&) {
+    kv::store().setInt(c.args[0].text, int(c.args[1].integer));
     return ScriptStep::done;
 }
 
-ScriptStep setText(const ScriptCommand& c, Engine&, ScriptContext&) {
-    store().setText(c.args[0].text, c.args[1].text);
+ScriptStep setText(const ScriptCommand& c, kv::Engine&, ScriptContext&) {
+    kv::store().setText(c.args[0].text, c.args[1].text);
     return ScriptStep::done;
 }
 
-ScriptStep deleteKey(const ScriptCommand& c, Engine&, ScriptContext&) {
-    store().deleteKey(c.args[0].text);
+ScriptStep deleteKey(const ScriptCommand& c, kv::Engine&, ScriptContext&) {
+    kv::store().deleteKey(c.args[0].text);
     return ScriptStep::done;
 }
 
 // The scene loads at the end of the next frame, as a button's load would; the line
 // after this one sees the new scene set up.
-ScriptStep loadScene(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+ScriptStep loadScene(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
     const auto& scenes = engine.world().sceneList();
     if (std::find(scenes.begin(), scenes.end(), c.args[0].text) == scenes.end()) {
         context.fail("no scene \"" + c.args[0].text + "\" in the scene list");
@@ -238,28 +239,28 @@ ScriptStep loadScene(const ScriptCommand& c, Engine& engine, ScriptContext& cont
     return ScriptStep::done;
 }
 
-ScriptStep expectInt(const ScriptCommand& c, Engine&, ScriptContext& context) {
+ScriptStep expectInt(const ScriptCommand& c, kv::Engine&, ScriptContext& context) {
     const std::string& key = c.args[0].text;
-    const int actual = store().getInt(key);
+    const int actual = kv::store().getInt(key);
     if (actual != c.args[1].integer)
         context.fail("expected saved " + key + " = " + c.args[1].text + ", actual " +
                      std::to_string(actual));
     return ScriptStep::done;
 }
 
-ScriptStep expectText(const ScriptCommand& c, Engine&, ScriptContext& context) {
+ScriptStep expectText(const ScriptCommand& c, kv::Engine&, ScriptContext& context) {
     const std::string& key = c.args[0].text;
     const std::string& expected = c.args[1].text;
-    const std::string actual = store().getText(key);
+    const std::string actual = kv::store().getText(key);
     if (actual != expected)
         context.fail("expected saved " + key + " = \"" + expected + "\", actual \"" + actual +
                      "\"");
     return ScriptStep::done;
 }
 
-ScriptStep expectActivity(const ScriptCommand& c, bool wanted, Engine& engine,
+ScriptStep expectActivity(const ScriptCommand& c, bool wanted, kv::Engine& engine,
                           ScriptContext& context) {
-    GameObject* o = findObject(c.args[0].text, engine, context);
+    kv::GameObject* o = findObject(c.args[0].text, engine, context);
     if (!o) return ScriptStep::done;
     if (o->activeInHierarchy() != wanted)
         context.fail(std::string("expected ") + (wanted ? "active" : "inactive") + ", actual " +
@@ -268,18 +269,18 @@ ScriptStep expectActivity(const ScriptCommand& c, bool wanted, Engine& engine,
     return ScriptStep::done;
 }
 
-ScriptStep expectActive(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+ScriptStep expectActive(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
     return expectActivity(c, true, engine, context);
 }
 
-ScriptStep expectInactive(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+ScriptStep expectInactive(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
     return expectActivity(c, false, engine, context);
 }
 
-ScriptStep expectLabel(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
-    GameObject* o = findObject(c.args[0].text, engine, context);
+ScriptStep expectLabel(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
+    kv::GameObject* o = findObject(c.args[0].text, engine, context);
     if (!o) return ScriptStep::done;
-    const auto* label = o->getComponent<ui::TextLabel>();
+    const auto* label = o->getComponent<kv::ui::TextLabel>();
     if (!label) {
         context.fail(o->path() + " has no text label");
         return ScriptStep::done;
@@ -299,30 +300,30 @@ struct FieldReading {
 };
 
 std::optional<FieldReading> readField(const std::string& name, const std::string& expected,
-                                      Engine& engine, ScriptContext& context) {
+                                      kv::Engine& engine, ScriptContext& context) {
     auto [type, member] = typeMember(name);
     if (!type) {
         context.fail("expected TYPE.FIELD with a registered type, got \"" + name + "\"");
         return std::nullopt;
     }
-    const FieldInfo* field = type->field(member);
-    const FieldInfo* classWide = type->staticField(member);
+    const kv::FieldInfo* field = type->field(member);
+    const kv::FieldInfo* classWide = type->staticField(member);
     if (!field && !classWide) {
         context.fail(type->name + " has no field \"" + member + "\"");
         return std::nullopt;
     }
-    Value value;
+    kv::Value value;
     if (classWide) {
         value = classWide->get(nullptr);
     } else {
-        Component* live = liveOf(*type, engine);
+        kv::Component* live = liveOf(*type, engine);
         if (!live) {
             context.fail("no live " + type->name + " in the scene");
             return std::nullopt;
         }
         value = field->get(live);
     }
-    FieldReading reading{valueToText(value)};
+    FieldReading reading{kv::valueToText(value)};
     if (const float* f = std::get_if<float>(&value)) {
         const auto wanted = scriptNumber(expected);
         reading.matches =
@@ -333,7 +334,7 @@ std::optional<FieldReading> readField(const std::string& name, const std::string
     return reading;
 }
 
-ScriptStep expectField(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+ScriptStep expectField(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
     const auto reading = readField(c.args[0].text, c.args[1].text, engine, context);
     if (reading && !reading->matches)
         context.fail("expected " + c.args[0].text + " = " + c.args[1].text + ", actual " +
@@ -344,10 +345,10 @@ ScriptStep expectField(const ScriptCommand& c, Engine& engine, ScriptContext& co
 // Runs frames until the field holds the value, for at most SECONDS of game time: a
 // flow waits on what the game does (the rider is down, the bike is past the line)
 // instead of on a guess of how long it takes.
-ScriptStep waitUntil(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
+ScriptStep waitUntil(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
     const std::string& name = c.args[1].text;
     const std::string& expected = c.args[2].text;
-    GameTime& time = engine.time();
+    kv::GameTime& time = engine.time();
     if (!context.waiting) {
         context.waiting = true;
         context.waitUntil = time.time + c.args[0].number;
@@ -385,8 +386,8 @@ std::string waitValueInRange(const ScriptCommand& c) {
     return valueInRange(c.args[2].text);
 }
 
-ScriptStep expectTimeScale(const ScriptCommand& c, Engine& engine, ScriptContext& context) {
-    const GameTime& time = engine.time();
+ScriptStep expectTimeScale(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context) {
+    const kv::GameTime& time = engine.time();
     if (std::fabs(time.timeScale - c.args[0].number) > 1e-7)
         context.fail("expected time scale " + c.args[0].text + ", actual " +
                      fmt::format("{}", time.timeScale));
@@ -406,8 +407,8 @@ std::string screenshotIsAPictureName(const ScriptCommand& c) {
     return "";
 }
 
-ScriptStep screenshot(const ScriptCommand& c, Engine&, ScriptContext& context) {
-    if (!hasScreen() || !screen().canCapture()) {
+ScriptStep screenshot(const ScriptCommand& c, kv::Engine&, ScriptContext& context) {
+    if (!kv::hasScreen() || !kv::screen().canCapture()) {
         context.fail("nothing is drawn in this run (headless), so there is nothing to capture");
         return ScriptStep::done;
     }
@@ -418,9 +419,10 @@ ScriptStep screenshot(const ScriptCommand& c, Engine&, ScriptContext& context) {
         context.fail("could not make the folder " + folder.string() + ": " + error.message());
         return ScriptStep::done;
     }
-    const auto image = screen().captureAll();
+    const auto image = kv::screen().captureAll();
     const auto path = (folder / c.args[0].text).string();
-    if (!image || !writePng(*image, path)) context.fail("could not write the screenshot " + path);
+    if (!image || !kv::writePng(*image, path))
+        context.fail("could not write the screenshot " + path);
     return ScriptStep::done;
 }
 
@@ -475,4 +477,4 @@ const ScriptVerb* findScriptVerb(const std::string& name) {
     return nullptr;
 }
 
-}  // namespace kv
+}  // namespace korvane

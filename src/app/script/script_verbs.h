@@ -12,19 +12,22 @@
 #include "platform/core/math.h"
 
 namespace kv {
-
 class AutomatedAdverts;
 class AutomatedAnalytics;
 class AutomatedDevice;
 class Engine;
+}  // namespace kv
+
+namespace korvane {
+
 struct ScriptCommand;
 
 // The simulated services a script checks and drives; absent ones make their
 // commands fail with a message saying so.
 struct ScriptServices {
-    AutomatedAdverts* adverts = nullptr;
-    AutomatedDevice* device = nullptr;
-    AutomatedAnalytics* analytics = nullptr;
+    kv::AutomatedAdverts* adverts = nullptr;
+    kv::AutomatedDevice* device = nullptr;
+    kv::AutomatedAnalytics* analytics = nullptr;
 };
 
 // One argument a verb takes. The script reader checks and converts it once, so a verb
@@ -64,7 +67,7 @@ struct ScriptContext {
     double waitUntil = 0;
     long framesLeft = 0;
     int pointerStep = 0;  // a click: 0 not started, 1 pointer down (up before the next frame)
-    Vec2 clickPoint{0, 0};
+    kv::Vec2 clickPoint{0, 0};
     std::map<std::string, int> heldPointers;  // press/release: button name -> touch id
     int nextPointer = 10;
     // A command waiting on the advert services, which keep real time: when it gives up.
@@ -77,7 +80,7 @@ struct ScriptContext {
 struct ScriptVerb {
     const char* name;
     std::vector<ScriptParameter> parameters;
-    ScriptStep (*run)(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+    ScriptStep (*run)(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context);
     // Made when the script is read, after the arguments: what is wrong, or empty.
     std::string (*check)(const ScriptCommand& c) = nullptr;
 };
@@ -86,17 +89,18 @@ struct ScriptVerb {
 const ScriptVerb* findScriptVerb(const std::string& name);
 
 // The verbs on the simulated services (script_service_verbs.cpp), for the table.
-ScriptStep setOnline(const ScriptCommand& c, Engine& engine, ScriptContext& context);
-ScriptStep expectEvent(const ScriptCommand& c, Engine& engine, ScriptContext& context);
-ScriptStep expectEventCount(const ScriptCommand& c, Engine& engine, ScriptContext& context);
-ScriptStep expectAdvert(const ScriptCommand& c, Engine& engine, ScriptContext& context);
-ScriptStep expectInterstitialReady(const ScriptCommand& c, Engine& engine, ScriptContext& context);
-ScriptStep expectNoAdvert(const ScriptCommand& c, Engine& engine, ScriptContext& context);
-ScriptStep closeAdvert(const ScriptCommand& c, Engine& engine, ScriptContext& context);
-ScriptStep skipVideo(const ScriptCommand& c, Engine& engine, ScriptContext& context);
-ScriptStep expectOpened(const ScriptCommand& c, Engine& engine, ScriptContext& context);
+ScriptStep setOnline(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context);
+ScriptStep expectEvent(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context);
+ScriptStep expectEventCount(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context);
+ScriptStep expectAdvert(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context);
+ScriptStep expectInterstitialReady(const ScriptCommand& c, kv::Engine& engine,
+                                   ScriptContext& context);
+ScriptStep expectNoAdvert(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context);
+ScriptStep closeAdvert(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context);
+ScriptStep skipVideo(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context);
+ScriptStep expectOpened(const ScriptCommand& c, kv::Engine& engine, ScriptContext& context);
 std::string onOrOff(const ScriptCommand& c);
 std::string eventParameters(const ScriptCommand& c);
 std::string advertKind(const ScriptCommand& c);
 
-}  // namespace kv
+}  // namespace korvane

@@ -9,7 +9,7 @@
 namespace kv {
 namespace {
 
-constexpr std::array<ActionInfo, kActionCount> kActions{{
+constexpr std::array<ActionInfo, actionCount> actions{{
     {Action::throttle, "throttle", "Up", "Throttle"},
     {Action::brake, "brake", "Down", "Brake"},
     {Action::leanBack, "lean-back", "Left", "Lean back"},
@@ -19,7 +19,7 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
     {Action::resume, "resume", "Return", "Confirm"},
 }};
 
-constexpr std::array<std::pair<PadInput, std::string_view>, 24> kPadInputs{{
+constexpr std::array<std::pair<PadInput, std::string_view>, 24> padInputs{{
     {PadInput::a, "a"},
     {PadInput::b, "b"},
     {PadInput::x, "x"},
@@ -55,23 +55,23 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-const std::array<ActionInfo, kActionCount>& actionTable() {
-    return kActions;
+const std::array<ActionInfo, actionCount>& actionTable() {
+    return actions;
 }
 
 const ActionInfo& actionInfo(Action action) {
-    return kActions[std::size_t(action)];
+    return actions[std::size_t(action)];
 }
 
 std::optional<Action> actionNamed(std::string_view name) {
-    for (const ActionInfo& info : kActions)
+    for (const ActionInfo& info : actions)
         if (info.name == name) return info.action;
     return std::nullopt;
 }
 
 std::string actionNames() {
     std::string names;
-    for (const ActionInfo& info : kActions) {
+    for (const ActionInfo& info : actions) {
         if (!names.empty()) names += ", ";
         names += info.name;
     }
@@ -79,27 +79,27 @@ std::string actionNames() {
 }
 
 std::string_view padInputName(PadInput input) {
-    for (const auto& [pad, name] : kPadInputs)
+    for (const auto& [pad, name] : padInputs)
         if (pad == input) return name;
     return {};
 }
 
 std::optional<PadInput> padInputNamed(std::string_view name) {
-    for (const auto& [pad, padName] : kPadInputs)
+    for (const auto& [pad, padName] : padInputs)
         if (equalNoCase(padName, name)) return pad;
     return std::nullopt;
 }
 
 bool isPadBinding(std::string_view binding) {
-    return binding.size() >= kPadPrefix.size() &&
-           equalNoCase(binding.substr(0, kPadPrefix.size()), kPadPrefix);
+    return binding.size() >= padPrefix.size() &&
+           equalNoCase(binding.substr(0, padPrefix.size()), padPrefix);
 }
 
 std::optional<std::string> bindingProblem(std::string_view binding) {
     if (isPadBinding(binding)) {
-        if (padInputNamed(binding.substr(kPadPrefix.size()))) return std::nullopt;
+        if (padInputNamed(binding.substr(padPrefix.size()))) return std::nullopt;
         std::string names;
-        for (const auto& [pad, name] : kPadInputs)
+        for (const auto& [pad, name] : padInputs)
             names += std::string(names.empty() ? "" : ", ") + std::string(name);
         return "unknown gamepad input; after \"pad:\" comes one of " + names;
     }
@@ -113,7 +113,7 @@ bool sameBinding(std::string_view a, std::string_view b) {
 }
 
 std::optional<Action> ControlMap::actionOf(std::string_view binding) const {
-    for (const ActionInfo& info : kActions)
+    for (const ActionInfo& info : actions)
         for (const std::string& bound : of(info.action))
             if (sameBinding(bound, binding)) return info.action;
     return std::nullopt;

@@ -18,7 +18,7 @@
 namespace kv {
 
 enum class Action { throttle, brake, leanBack, leanForward, pause, restart, resume };
-constexpr std::size_t kActionCount = 7;
+constexpr std::size_t actionCount = 7;
 
 struct ActionInfo {
     Action action;
@@ -26,7 +26,7 @@ struct ActionInfo {
     std::string_view gameKey;  // the key the game reacts to: "Left"
     std::string_view label;    // as shown to the player: "Lean back"
 };
-const std::array<ActionInfo, kActionCount>& actionTable();
+const std::array<ActionInfo, actionCount>& actionTable();
 const ActionInfo& actionInfo(Action action);
 std::optional<Action> actionNamed(std::string_view name);
 // "throttle, brake, ..." for error messages.
@@ -63,7 +63,7 @@ enum class PadInput {
 std::string_view padInputName(PadInput input);
 std::optional<PadInput> padInputNamed(std::string_view name);
 
-constexpr std::string_view kPadPrefix = "pad:";
+constexpr std::string_view padPrefix = "pad:";
 bool isPadBinding(std::string_view binding);
 // Why `binding` is no binding ("unknown key name", "unknown gamepad input"), or nothing.
 std::optional<std::string> bindingProblem(std::string_view binding);
@@ -72,7 +72,7 @@ bool sameBinding(std::string_view a, std::string_view b);
 
 // The bindings of each action, in the order of actionTable().
 struct ControlMap {
-    std::array<std::vector<std::string>, kActionCount> bindings;
+    std::array<std::vector<std::string>, actionCount> bindings;
 
     std::vector<std::string>& of(Action action) { return bindings[std::size_t(action)]; }
     const std::vector<std::string>& of(Action action) const {

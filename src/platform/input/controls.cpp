@@ -9,7 +9,7 @@
 namespace kv {
 namespace {
 
-constexpr int kKeyboard = -1;
+constexpr int keyboard = -1;
 
 std::string lowerCase(std::string_view name) {
     std::string out(name);
@@ -19,7 +19,7 @@ std::string lowerCase(std::string_view name) {
 }
 
 std::string padBinding(PadInput input) {
-    return std::string(kPadPrefix) + std::string(padInputName(input));
+    return std::string(padPrefix) + std::string(padInputName(input));
 }
 
 // The keys the game's scenes react to by themselves: a key of the game's own bindings.
@@ -59,11 +59,11 @@ AxisDirections directionsOf(PadAxis axis) {
 Controls::Controls(ControlMap defaults) : defaults_(std::move(defaults)), bindings_(defaults_) {}
 
 void Controls::keyDown(std::string_view key, Input& input) {
-    press({kKeyboard, lowerCase(key)}, key, true, input);
+    press({keyboard, lowerCase(key)}, key, true, input);
 }
 
 void Controls::keyUp(std::string_view key, Input& input) {
-    release({kKeyboard, lowerCase(key)}, input);
+    release({keyboard, lowerCase(key)}, input);
 }
 
 void Controls::padButton(int pad, PadInput button, bool down, Input& input) {
@@ -80,8 +80,8 @@ void Controls::padAxis(int pad, PadAxis axis, float value, Input& input) {
         const std::string binding = padBinding(direction);
         const Source source{pad, binding};
         const bool held = held_.count(source) > 0;
-        if (!held && amount >= kPressedFrom) press(source, binding, false, input);
-        if (held && amount < kReleasedBelow) release(source, input);
+        if (!held && amount >= pressedFrom) press(source, binding, false, input);
+        if (held && amount < releasedBelow) release(source, input);
     };
     if (directions.negative) follow(*directions.negative, -value);
     follow(directions.positive, value);
@@ -104,7 +104,7 @@ void Controls::press(const Source& source, std::string_view binding, bool isKey,
         const Action action = *rebinding_;
         rebinding_.reset();
         // Escape backs out of the wait, as it backs out of a panel, and binds nothing.
-        if (isKey && binding == kCancelRebindKey) {
+        if (isKey && binding == cancelRebindKey) {
             held_[source] = {};
             return;
         }

@@ -34,11 +34,11 @@ enum class PadAxis { leftX, leftY, rightX, rightY, leftTrigger, rightTrigger };
 
 class Controls {
   public:
-    static constexpr std::string_view kCancelRebindKey = "Escape";
+    static constexpr std::string_view cancelRebindKey = "Escape";
     // A stick direction or trigger is pressed from this far and let go below the lower mark,
     // so a resting or trembling stick does not flicker.
-    static constexpr float kPressedFrom = 0.5f;
-    static constexpr float kReleasedBelow = 0.3f;
+    static constexpr float pressedFrom = 0.5f;
+    static constexpr float releasedBelow = 0.3f;
 
     explicit Controls(ControlMap defaults = defaultControls());
 

@@ -3,7 +3,7 @@
 namespace kv {
 namespace {
 
-constexpr std::string_view kScheme = "https://";
+constexpr std::string_view scheme = "https://";
 
 bool isHostCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -34,9 +34,9 @@ std::optional<std::string> webAddressProblem(std::string_view address) {
         if (byte < 0x20 || byte == 0x7f) return std::string("it holds a control character");
         if (byte >= 0x80) return std::string("it holds a character outside ASCII");
     }
-    if (!address.starts_with(kScheme)) return std::string("it does not start with \"https://\"");
+    if (!address.starts_with(scheme)) return std::string("it does not start with \"https://\"");
 
-    const std::string_view rest = address.substr(kScheme.size());
+    const std::string_view rest = address.substr(scheme.size());
     const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     if (authority.find('@') != std::string_view::npos) {
         return std::string("it names a user before its host");

@@ -8,7 +8,7 @@
 
 namespace kv {
 
-inline constexpr std::array<std::string_view, 2> kCompanionSuffixes{"-wal", "-shm"};
+inline constexpr std::array<std::string_view, 2> companionSuffixes{"-wal", "-shm"};
 
 inline std::filesystem::path companionFile(const std::filesystem::path& file,
                                            std::string_view suffix) {

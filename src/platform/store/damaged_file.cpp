@@ -26,7 +26,7 @@ std::string utcStamp() {
 
 bool nameTaken(const fs::path& candidate) {
     if (fs::exists(fs::symlink_status(candidate))) return true;
-    for (const auto suffix : kCompanionSuffixes) {
+    for (const auto suffix : companionSuffixes) {
         if (fs::exists(fs::symlink_status(companionFile(candidate, suffix)))) return true;
     }
     return false;
@@ -46,7 +46,7 @@ fs::path moveDamagedFileAside(const fs::path& file) {
         throw std::runtime_error(file.string() + ": cannot move the damaged file to " +
                                  aside.string() + ": " + error.message());
     }
-    for (const auto suffix : kCompanionSuffixes) {
+    for (const auto suffix : companionSuffixes) {
         const fs::path companion = companionFile(file, suffix);
         if (!fs::exists(fs::symlink_status(companion))) continue;
         fs::rename(companion, companionFile(aside, suffix), error);

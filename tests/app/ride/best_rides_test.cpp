@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 
 // A ride of level `level` lasting `frames` frames of `seconds` each, a key pressed each frame
 // when `bulky` (so the file is large and each frame a line of its own).
-Ride rideOf(int level, int frames, float seconds, bool bulky = false) {
-    Ride ride;
+korvane::Ride rideOf(int level, int frames, float seconds, bool bulky = false) {
+    korvane::Ride ride;
     ride.level = level;
     for (int k = 0; k < frames; ++k) {
-        RideFrame frame{seconds, {}};
+        korvane::RideFrame frame{seconds, {}};
         if (bulky)
             frame.events.push_back(InputEvent::ofKey(
                 k % 2 ? InputEvent::Kind::keyUp : InputEvent::Kind::keyDown, "Up"));
@@ -37,20 +37,21 @@ Ride rideOf(int level, int frames, float seconds, bool bulky = false) {
 }
 
 // A win with its ride, timed by it.
-LevelWin winOf(Ride ride, std::optional<PoseTrack> poses = std::nullopt) {
+korvane::LevelWin winOf(korvane::Ride ride,
+                        std::optional<korvane::PoseTrack> poses = std::nullopt) {
     const int level = ride.level;
     const double seconds = rideSeconds(ride);
-    return LevelWin{level, seconds, std::move(ride), std::move(poses)};
+    return korvane::LevelWin{level, seconds, std::move(ride), std::move(poses)};
 }
 
 // A win through a respawn: a time and no ride.
-LevelWin respawnWinOf(int level, double seconds) {
-    return LevelWin{level, seconds, std::nullopt, std::nullopt};
+korvane::LevelWin respawnWinOf(int level, double seconds) {
+    return korvane::LevelWin{level, seconds, std::nullopt, std::nullopt};
 }
 
 // The poses of a ride, one part at one sample.
-PoseTrack posesOf(const Ride& ride) {
-    return PoseTrack{ride.endStateHash, {"Body"}, {0.0}, {PartPose{}}};
+korvane::PoseTrack posesOf(const korvane::Ride& ride) {
+    return korvane::PoseTrack{ride.endStateHash, {"Body"}, {0.0}, {korvane::PartPose{}}};
 }
 
 struct Offer {
@@ -62,7 +63,7 @@ struct Offer {
 
 TEST(BestRidesTest, AWinIsKeptOnlyWhenFasterThanTheLevelsBestAndEachLevelKeepsItsOwn) {
     temp::TempFolder folder;
-    BestRides best(folder.path());
+    korvane::BestRides best(folder.path());
     EXPECT_FALSE(best.bestSeconds(1));
     const std::vector<Offer> offers = {
         {1, 80, 20, 0},    // the first win is the best
@@ -78,12 +79,12 @@ TEST(BestRidesTest, AWinIsKeptOnlyWhenFasterThanTheLevelsBestAndEachLevelKeepsIt
         EXPECT_DOUBLE_EQ(*best.lastWinSeconds(), offer.frames * 0.25);
         EXPECT_DOUBLE_EQ(*best.bestSeconds(offer.level), offer.keptSeconds);
         // What a later run reads from the files.
-        const BestRides later(folder.path());
+        const korvane::BestRides later(folder.path());
         EXPECT_DOUBLE_EQ(*later.bestSeconds(offer.level), offer.keptSeconds);
         if (offer.otherLevelBest > 0) {
             EXPECT_DOUBLE_EQ(*later.bestSeconds(2), offer.otherLevelBest);
         }
-        EXPECT_DOUBLE_EQ(rideSeconds(readRideFile(best.fileOf(offer.level).string())),
+        EXPECT_DOUBLE_EQ(rideSeconds(korvane::readRideFile(best.fileOf(offer.level).string())),
                          offer.keptSeconds);
     }
     EXPECT_EQ(best.fileOf(1), folder.path() / "best" / "level01.ride");
@@ -94,10 +95,10 @@ TEST(BestRidesTest, ABestFileThatIsNoRideCountsAsNoneAndTheNextWinReplacesIt) {
     temp::TempFolder folder;
     fs::create_directories(folder.path() / "best");
     temp::writeBytes(folder.path() / "best" / "level04.ride", "korvane-ride 1\nphysics 1\nlev");
-    BestRides best(folder.path());
+    korvane::BestRides best(folder.path());
     EXPECT_FALSE(best.bestSeconds(4));
     best.offerWin(winOf(rideOf(4, 120, 0.25f)));
-    EXPECT_DOUBLE_EQ(*BestRides(folder.path()).bestSeconds(4), 30);
+    EXPECT_DOUBLE_EQ(*korvane::BestRides(folder.path()).bestSeconds(4), 30);
 }
 
 // One level's wins in turn: each either a ride (`frames` of 1/4 s) or, through a respawn, a time.
@@ -111,7 +112,7 @@ struct Win {
 
 TEST(BestRidesTest, AWinThroughARespawnKeepsItsTimeWithoutAGhostUntilAFasterWin) {
     temp::TempFolder folder;
-    BestRides best(folder.path());
+    korvane::BestRides best(folder.path());
     const std::vector<Win> wins = {
         {"the first win, a ride", 80, 0, 20, true},
         {"through a respawn, slower", 0, 25, 20, true},
@@ -123,14 +124,14 @@ TEST(BestRidesTest, AWinThroughARespawnKeepsItsTimeWithoutAGhostUntilAFasterWin)
     };
     for (const Win& win : wins) {
         SCOPED_TRACE(win.what);
-        Ride ride = rideOf(1, win.frames, 0.25f);
+        korvane::Ride ride = rideOf(1, win.frames, 0.25f);
         ride.endStateHash = uint64_t(win.frames);
         const double seconds = win.frames > 0 ? win.frames * 0.25 : win.seconds;
         best.offerWin(win.frames > 0 ? winOf(ride, posesOf(ride)) : respawnWinOf(1, seconds));
         EXPECT_DOUBLE_EQ(*best.lastWinSeconds(), seconds);
         EXPECT_DOUBLE_EQ(*best.bestSeconds(1), win.keptSeconds);
         // What a later run reads from the files.
-        const BestRides later(folder.path());
+        const korvane::BestRides later(folder.path());
         EXPECT_DOUBLE_EQ(*later.bestSeconds(1), win.keptSeconds);
         EXPECT_EQ(later.bestEndState(1).has_value(), win.ghost);
         EXPECT_EQ(best.bestEndState(1).has_value(), win.ghost);
@@ -138,8 +139,9 @@ TEST(BestRidesTest, AWinThroughARespawnKeepsItsTimeWithoutAGhostUntilAFasterWin)
         EXPECT_EQ(fs::exists(best.posesFileOf(1)), win.ghost);
         EXPECT_EQ(fs::exists(best.timeFileOf(1)), !win.ghost);
         if (win.ghost) {
-            EXPECT_DOUBLE_EQ(rideSeconds(readRideFile(best.fileOf(1).string())), win.keptSeconds);
-            EXPECT_EQ(readPoseTrackFile(best.posesFileOf(1)).rideEndStateHash,
+            EXPECT_DOUBLE_EQ(rideSeconds(korvane::readRideFile(best.fileOf(1).string())),
+                             win.keptSeconds);
+            EXPECT_EQ(korvane::readPoseTrackFile(best.posesFileOf(1)).rideEndStateHash,
                       *later.bestEndState(1));
         }
     }
@@ -161,10 +163,10 @@ class HeldBest : public ::testing::TestWithParam<Held> {};
 TEST_P(HeldBest, IsReadAsTheFasterOfTheRideAndAWholeTimeFile) {
     const Held& held = GetParam();
     temp::TempFolder folder;
-    if (held.ride) BestRides(folder.path()).offerWin(winOf(rideOf(1, 80, 0.25f)));
+    if (held.ride) korvane::BestRides(folder.path()).offerWin(winOf(rideOf(1, 80, 0.25f)));
     fs::create_directories(folder.path() / "best");
     if (held.timeText) temp::writeBytes(folder.path() / "best" / "level01.time", held.timeText);
-    BestRides best(folder.path());
+    korvane::BestRides best(folder.path());
     if (held.best > 0) {
         EXPECT_DOUBLE_EQ(*best.bestSeconds(1), held.best);
     } else {
@@ -173,7 +175,7 @@ TEST_P(HeldBest, IsReadAsTheFasterOfTheRideAndAWholeTimeFile) {
     EXPECT_EQ(best.bestEndState(1).has_value(), held.ghost);
     // A faster win through a respawn replaces whatever was held, and reads back as itself.
     best.offerWin(respawnWinOf(1, 0.1 + 0.2));
-    EXPECT_EQ(*BestRides(folder.path()).bestSeconds(1), 0.1 + 0.2);
+    EXPECT_EQ(*korvane::BestRides(folder.path()).bestSeconds(1), 0.1 + 0.2);
     EXPECT_FALSE(fs::exists(best.fileOf(1)));
 }
 
@@ -199,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BestRidesTest, AGameKilledWhileWritingAFasterRideKeepsTheOldBestWhole) {
     temp::TempFolder folder;
     const fs::path bestFile = folder.path() / "best" / "level01.ride";
-    BestRides(folder.path()).offerWin(winOf(rideOf(1, 80, 0.25f)));
+    korvane::BestRides(folder.path()).offerWin(winOf(rideOf(1, 80, 0.25f)));
     const std::string oldBest = temp::readBytes(bestFile);
     // Tens of megabytes: the kill lands while the temporary file beside the best is written.
-    const Ride faster = rideOf(1, 1'000'000, 0.00001f, true);
+    const korvane::Ride faster = rideOf(1, 1'000'000, 0.00001f, true);
     runInAKilledChild([&] {
         std::thread killer([&] {
             for (;;) {
@@ -212,11 +214,11 @@ TEST(BestRidesTest, AGameKilledWhileWritingAFasterRideKeepsTheOldBestWhole) {
                 std::this_thread::yield();
             }
         });
-        BestRides(folder.path()).offerWin(winOf(faster));
+        korvane::BestRides(folder.path()).offerWin(winOf(faster));
         killThisProcess();  // too late: the faster ride is whole, and the check below fails
     });
     EXPECT_EQ(temp::readBytes(bestFile), oldBest);
-    EXPECT_DOUBLE_EQ(*BestRides(folder.path()).bestSeconds(1), 20);
+    EXPECT_DOUBLE_EQ(*korvane::BestRides(folder.path()).bestSeconds(1), 20);
 }
 
 // The real game: level 1 won as a flow script rides it, with the best the data folder held
@@ -260,8 +262,8 @@ TEST_P(WonLevel, TheCompletePanelShowsTheWinsTimeAndTheBestKeptAfterIt) {
     temp::TempFolder folder;
     const fs::path data = folder.path() / "data";
     if (win.frames > 0) {
-        const Ride kept = rideOf(1, win.frames, 0.25f);
-        BestRides(data).offerWin(winOf(kept, posesOf(kept)));
+        const korvane::Ride kept = rideOf(1, win.frames, 0.25f);
+        korvane::BestRides(data).offerWin(winOf(kept, posesOf(kept)));
     }
     const fs::path script = folder.path() / "win.txt";
     temp::writeBytes(script, winScript(win));
@@ -271,7 +273,7 @@ TEST_P(WonLevel, TheCompletePanelShowsTheWinsTimeAndTheBestKeptAfterIt) {
                                 " --script " + script.string() + " 2>" + errors.string();
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << temp::readBytes(errors);
-    const BestRides best(data);
+    const korvane::BestRides best(data);
     EXPECT_NEAR(*best.bestSeconds(1), win.bestAfter, 1e-3);
     EXPECT_EQ(fs::exists(best.fileOf(1)), win.ghostAfter);
     EXPECT_EQ(fs::exists(best.posesFileOf(1)), win.ghostAfter);

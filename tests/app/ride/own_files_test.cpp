@@ -33,10 +33,10 @@ void PrintTo(const BadFile& bad, std::ostream* out) {
 }
 
 void ghostIsShown(const fs::path& folder) {
-    EXPECT_TRUE(GhostSettingFile(folder).shown());
+    EXPECT_TRUE(korvane::GhostSettingFile(folder).shown());
 }
 void noBestTime(const fs::path& folder) {
-    EXPECT_EQ(readBestTimeFile(folder / "level02.time"), std::nullopt);
+    EXPECT_EQ(korvane::readBestTimeFile(folder / "level02.time"), std::nullopt);
 }
 
 class OwnFiles : public ::testing::TestWithParam<BadFile> {};

@@ -16,7 +16,7 @@ using level_test::LevelRun;
 TEST(PoseSampler, SamplesEveryPartThirtyTimesASecondAndFollowsTheBikePutBackAtACheckpoint) {
     LevelRun run;
     run.start(1);
-    kv::PoseSampler sampler;
+    korvane::PoseSampler sampler;
     sampler.start(run.game->world(), kv::time().time);
     const auto frames = [&](int count) {
         for (int f = 0; f < count; ++f) {
@@ -32,15 +32,15 @@ TEST(PoseSampler, SamplesEveryPartThirtyTimesASecondAndFollowsTheBikePutBackAtAC
     ASSERT_FALSE(oldBike) << "the crashed bike went";
     const kv::GameObject& bike = *run.gui().Bike1;
     sampler.sample(kv::time().time, true);
-    const std::optional<kv::PoseTrack> track = sampler.finish(0x1234);
+    const std::optional<korvane::PoseTrack> track = sampler.finish(0x1234);
     ASSERT_TRUE(track);
     EXPECT_EQ(track->rideEndStateHash, 0x1234u);
-    EXPECT_EQ(track->parts.size(), kv::bikeParts(bike).size());
+    EXPECT_EQ(track->parts.size(), korvane::bikeParts(bike).size());
     EXPECT_EQ(track->parts.front(), "Body");
     EXPECT_EQ(track->poses.size(), track->sampleCount() * track->parts.size());
     EXPECT_NEAR(double(track->sampleCount()), 1 + 183 / 2.0, 1) << "every other 1/60 s frame";
     EXPECT_EQ(track->pose(track->sampleCount() - 1, 0).position,
-              kv::partAt(bike, "Body")->position())
+              korvane::partAt(bike, "Body")->position())
         << "the new bike, in the last frame";
     EXPECT_FALSE(sampler.finish(0)) << "the track was handed on";
 }

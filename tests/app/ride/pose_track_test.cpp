@@ -12,8 +12,8 @@ namespace kv::test {
 namespace {
 
 // Two parts over three samples; the second part turns a quarter about z.
-PoseTrack twoParts() {
-    PoseTrack track;
+korvane::PoseTrack twoParts() {
+    korvane::PoseTrack track;
     track.rideEndStateHash = 0x0123456789abcdefull;
     track.parts = {"Body", "Rider/Left Hand"};
     const Quat quarter = glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1));
@@ -30,7 +30,7 @@ TEST(PoseTrackTest, AWrittenTrackReadsBackTheSameBitForBit) {
     temp::TempFolder folder;
     const auto file = folder.path() / "level01.poses";
     writePoseTrackFile(file, twoParts());
-    EXPECT_EQ(readPoseTrackFile(file), twoParts());
+    EXPECT_EQ(korvane::readPoseTrackFile(file), twoParts());
     const std::string text = temp::readBytes(file);
     EXPECT_TRUE(
         text.starts_with("korvane-poses 1\nride 0123456789abcdef\nparts 2\npart Body\n"
@@ -39,8 +39,8 @@ TEST(PoseTrackTest, AWrittenTrackReadsBackTheSameBitForBit) {
 }
 
 TEST(PoseTrackTest, PosesBetweenSamplesAreBlendedAndHeldBeforeTheStartAndAfterTheEnd) {
-    const PoseTrack track = twoParts();
-    std::vector<PartPose> poses;
+    const korvane::PoseTrack track = twoParts();
+    std::vector<korvane::PartPose> poses;
     struct Case {
         double seconds;
         float bodyX;
@@ -102,9 +102,9 @@ TEST(PoseTrackTest, ADamagedFileIsRefusedNamingTheLineAndWhatWasExpected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            parsePoseTrack(c.text, "x.poses");
+            korvane::parsePoseTrack(c.text, "x.poses");
             ADD_FAILURE() << "read";
-        } catch (const PoseTrackError& e) {
+        } catch (const korvane::PoseTrackError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
@@ -114,9 +114,9 @@ TEST(PoseTrackTest, AFileThatCannotBeReadIsNamed) {
     temp::TempFolder folder;
     const auto file = folder.path() / "level02.poses";
     try {
-        readPoseTrackFile(file);
+        korvane::readPoseTrackFile(file);
         ADD_FAILURE() << "read";
-    } catch (const PoseTrackError& e) {
+    } catch (const korvane::PoseTrackError& e) {
         EXPECT_EQ(std::string(e.what()), file.string() + ": cannot read the pose file");
     }
 }

@@ -14,8 +14,8 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
-Ride everyKindOfInput() {
-    Ride ride;
+korvane::Ride everyKindOfInput() {
+    korvane::Ride ride;
     ride.level = 30;
     ride.hero = 3;
     ride.bike = 2;
@@ -40,9 +40,9 @@ Ride everyKindOfInput() {
 }
 
 TEST(RideFile, WhatIsWrittenReadsBackBitForBit) {
-    const Ride ride = everyKindOfInput();
+    const korvane::Ride ride = everyKindOfInput();
     const std::string text = rideText(ride);
-    EXPECT_EQ(parseRide(text, "ride.txt"), ride) << text;
+    EXPECT_EQ(korvane::parseRide(text, "ride.txt"), ride) << text;
     EXPECT_NE(text.find("frame 0.016666668 3\ntouch-held 4 1169 609.25\n"), std::string::npos)
         << "the two quiet frames after the first share its line:\n"
         << text;
@@ -51,7 +51,7 @@ TEST(RideFile, WhatIsWrittenReadsBackBitForBit) {
 // Frames an advert held are marked, which only version 2 can say; a ride without one is
 // written as version 1, as every ride before held frames were kept.
 TEST(RideFile, HeldFramesAreMarkedInAVersionTwoFileAndReadBack) {
-    Ride ride = everyKindOfInput();
+    korvane::Ride ride = everyKindOfInput();
     EXPECT_EQ(rideText(ride).rfind("korvane-ride 1\n", 0), 0u) << rideText(ride);
     ride.frames[1].held = ride.frames[2].held = true;
     ride.frames.push_back({1.0f / 60, {InputEvent::ofKey(Kind::keyUp, "Up")}, true});
@@ -63,19 +63,19 @@ TEST(RideFile, HeldFramesAreMarkedInAVersionTwoFileAndReadBack) {
         << "the held frames share their line, apart from the one before:\n"
         << text;
     EXPECT_NE(text.find("frame 0.016666668 held\nkey-up Up\nend "), std::string::npos) << text;
-    EXPECT_EQ(parseRide(text, "ride.txt"), ride) << text;
+    EXPECT_EQ(korvane::parseRide(text, "ride.txt"), ride) << text;
 }
 
 TEST(RideFile, IsReplacedWholeOnDiskWithNothingLeftBeside) {
     temp::TempFolder folder;
     const auto file = folder.path() / "last.ride";
-    Ride first = everyKindOfInput();
+    korvane::Ride first = everyKindOfInput();
     writeRideFile(file, first);
-    Ride second = first;
+    korvane::Ride second = first;
     second.frames.resize(1);
     second.endStateHash = 1;
     writeRideFile(file, second);
-    EXPECT_EQ(readRideFile(file.string()), second);
+    EXPECT_EQ(korvane::readRideFile(file.string()), second);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1)
@@ -84,9 +84,9 @@ TEST(RideFile, IsReplacedWholeOnDiskWithNothingLeftBeside) {
 
 TEST(RideFile, AFileThatCannotBeReadIsNamed) {
     try {
-        readRideFile("/nonexistent/ride.txt");
+        korvane::readRideFile("/nonexistent/ride.txt");
         FAIL() << "expected a refusal";
-    } catch (const RideFileError& e) {
+    } catch (const korvane::RideFileError& e) {
         EXPECT_STREQ(e.what(), "/nonexistent/ride.txt: cannot read the ride file");
     }
 }
@@ -181,9 +181,9 @@ TEST(RideFile, BadFilesAreRefusedNamingFileLineFieldAndWhatWasExpected) {
     for (const BadRide& bad : table) {
         SCOPED_TRACE(bad.what);
         try {
-            parseRide(bad.text, "bad.ride");
+            korvane::parseRide(bad.text, "bad.ride");
             ADD_FAILURE() << "read without complaint:\n" << bad.text;
-        } catch (const RideFileError& e) {
+        } catch (const korvane::RideFileError& e) {
             EXPECT_EQ(std::string(e.what()), std::string("bad.ride:") + bad.message);
         }
     }
@@ -191,11 +191,12 @@ TEST(RideFile, BadFilesAreRefusedNamingFileLineFieldAndWhatWasExpected) {
 
 TEST(RideFile, TouchPositionsKeepTheirPlaceInWindowsOfOtherSizes) {
     const Vec2 window{1280, 720};
-    EXPECT_EQ(toReferencePixels({1169, 609}, window), Vec2(1169, 609)) << "exact at 1280 x 720";
+    EXPECT_EQ(korvane::toReferencePixels({1169, 609}, window), Vec2(1169, 609))
+        << "exact at 1280 x 720";
     const Vec2 large{1920, 1080};
-    const Vec2 reference = toReferencePixels({1753.5f, 913.5f}, large);
+    const Vec2 reference = korvane::toReferencePixels({1753.5f, 913.5f}, large);
     EXPECT_EQ(reference, Vec2(1169, 609));
-    EXPECT_EQ(toWindowPoint(reference, large), Vec2(1753.5f, 913.5f));
+    EXPECT_EQ(korvane::toWindowPoint(reference, large), Vec2(1753.5f, 913.5f));
 }
 
 }  // namespace

@@ -41,24 +41,25 @@ class GhostTest : public ::testing::Test {
     static const fs::path& wonData() { return won_->path(); }
 
     struct Replayed {
-        RideOutcome outcome;
+        korvane::RideOutcome outcome;
         uint64_t endStateHash;
     };
 
     // The level's best ride replayed on the real level scene, with the ghost of `data` when
     // given; `eachFrame` runs after every frame.
-    static Replayed replayBest(const fs::path* data, const GhostSetting& setting,
+    static Replayed replayBest(const fs::path* data, const korvane::GhostSetting& setting,
                                const std::function<void(gameplay::Game&)>& eachFrame = {}) {
-        Ride ride = readRideFile(BestRides(wonData()).fileOf(1).string());
+        korvane::Ride ride =
+            korvane::readRideFile(korvane::BestRides(wonData()).fileOf(1).string());
         gameplay::Game game;
         game.store().setInt("LevelNumber", ride.level);
         game.store().setInt("SelectedHero", ride.hero);
         game.store().setInt("SelectedBike", ride.bike);
         ui::UiSystem ui;
         InputSystem inputFrames;
-        RidePlayer player(std::move(ride), ui);
-        const BestRides best(data ? *data : wonData());
-        RideGhost ghost(best, setting);
+        korvane::RidePlayer player(std::move(ride), ui);
+        const korvane::BestRides best(data ? *data : wonData());
+        korvane::RideGhost ghost(best, setting);
         Engine& engine = game.engine();
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{&player, &ui, &inputFrames})
             engine.addSystem(s);
@@ -78,7 +79,7 @@ class GhostTest : public ::testing::Test {
     // The ghost's object now: null when none was spawned.
     static GameObject* ghostOf(gameplay::Game& game) { return game.world().findByPath("Ghost"); }
 
-    class Shown final : public GhostSetting {
+    class Shown final : public korvane::GhostSetting {
       public:
         explicit Shown(bool shown) : shown_(shown) {}
         bool shown() const override { return shown_; }
@@ -94,8 +95,8 @@ class GhostTest : public ::testing::Test {
 temp::TempFolder* GhostTest::won_ = nullptr;
 
 TEST_F(GhostTest, TheTrackEndsWhereTheBestRideEndsWhenReplayed) {
-    const BestRides best(wonData());
-    const PoseTrack track = readPoseTrackFile(best.posesFileOf(1));
+    const korvane::BestRides best(wonData());
+    const korvane::PoseTrack track = korvane::readPoseTrackFile(best.posesFileOf(1));
     EXPECT_EQ(track.rideEndStateHash, *best.bestEndState(1));
     ASSERT_EQ(track.parts.front(), "Body");
     EXPECT_NEAR(track.endSeconds(), *best.bestSeconds(1), 1e-3) << "a ride without a pause";
@@ -106,13 +107,14 @@ TEST_F(GhostTest, TheTrackEndsWhereTheBestRideEndsWhenReplayed) {
     const auto player = replayBest(nullptr, off, [&](gameplay::Game& game) {
         bikeAtEnd = game.object("Motor/Body").position();
     });
-    EXPECT_EQ(player.outcome, RideOutcome::finished);
+    EXPECT_EQ(player.outcome, korvane::RideOutcome::finished);
     EXPECT_EQ(track.pose(track.sampleCount() - 1, 0).position, bikeAtEnd)
         << "bit for bit, where the replayed ride reached the finish";
 }
 
 TEST_F(GhostTest, TheGhostRidesBesideThePlayerToTheEndAndLeavesThePlayersRideAsItWas) {
-    const Ride best = readRideFile(BestRides(wonData()).fileOf(1).string());
+    const korvane::Ride best =
+        korvane::readRideFile(korvane::BestRides(wonData()).fileOf(1).string());
     const Shown on(true), off(false);
     const fs::path data = wonData();
     int framesWithGhost = 0;
@@ -132,10 +134,10 @@ TEST_F(GhostTest, TheGhostRidesBesideThePlayerToTheEndAndLeavesThePlayersRideAsI
     const auto without = replayBest(&data, off);
     EXPECT_FALSE(anyBody) << "each of the ghost's meshes carries its renderer and nothing else";
     EXPECT_EQ(size_t(framesWithGhost), best.frames.size()) << "shown to the finish";
-    EXPECT_EQ(ghostAtEnd, bikeAtEnd + RideGhost::lane)
+    EXPECT_EQ(ghostAtEnd, bikeAtEnd + korvane::RideGhost::lane)
         << "the same ride, so the same place at the finish, in its lane behind the bike";
     for (const Replayed& run : {withGhost, without}) {
-        EXPECT_EQ(run.outcome, RideOutcome::finished);
+        EXPECT_EQ(run.outcome, korvane::RideOutcome::finished);
         EXPECT_EQ(run.endStateHash, best.endStateHash);
     }
 }
@@ -143,11 +145,11 @@ TEST_F(GhostTest, TheGhostRidesBesideThePlayerToTheEndAndLeavesThePlayersRideAsI
 TEST_F(GhostTest, TheSwitchTurnedOffShowsNoGhostAndIsKeptForTheNextRun) {
     temp::TempFolder folder;
     {
-        GhostSettingFile switchOff(folder.path());
+        korvane::GhostSettingFile switchOff(folder.path());
         EXPECT_TRUE(switchOff.shown()) << "shown before the player turns it off";
         switchOff.setShown(false);
     }
-    const GhostSettingFile later(folder.path());
+    const korvane::GhostSettingFile later(folder.path());
     EXPECT_FALSE(later.shown());
     const fs::path data = wonData();
     replayBest(&data, later, [](gameplay::Game& game) { EXPECT_EQ(ghostOf(game), nullptr); });
@@ -159,7 +161,7 @@ struct Damage {
 };
 
 TEST_F(GhostTest, APoseFileTheGhostCannotUseShowsNoGhostAndTheRideGoesOn) {
-    const std::string poses = temp::readBytes(BestRides(wonData()).posesFileOf(1));
+    const std::string poses = temp::readBytes(korvane::BestRides(wonData()).posesFileOf(1));
     const std::vector<Damage> damages = {
         {"truncated", [](std::string& t) { t.resize(t.size() / 2); }},
         {"a number that is none",
@@ -177,7 +179,7 @@ TEST_F(GhostTest, APoseFileTheGhostCannotUseShowsNoGhostAndTheRideGoesOn) {
         fs::copy(wonData() / "best", folder.path() / "best");
         std::string text = poses;
         damage.apply(text);
-        const fs::path file = BestRides(folder.path()).posesFileOf(1);
+        const fs::path file = korvane::BestRides(folder.path()).posesFileOf(1);
         if (text.empty())
             fs::remove(file);
         else
@@ -185,7 +187,7 @@ TEST_F(GhostTest, APoseFileTheGhostCannotUseShowsNoGhostAndTheRideGoesOn) {
         const fs::path data = folder.path();
         const auto player =
             replayBest(&data, on, [](gameplay::Game& game) { ASSERT_EQ(ghostOf(game), nullptr); });
-        EXPECT_EQ(player.outcome, RideOutcome::finished);
+        EXPECT_EQ(player.outcome, korvane::RideOutcome::finished);
     }
 }
 

@@ -107,7 +107,7 @@ Report reportOf(const GameRun& run) {
 
 TEST_F(Rides, AReplayEndsInTheRecordedStateTwiceAndInWindowsOfAnySizeAsHeadless) {
     const fs::path ride = record("lean-back.ride", "throttle_then_lean_back.txt");
-    const Ride recorded = readRideFile(ride.string());
+    const korvane::Ride recorded = korvane::readRideFile(ride.string());
     ASSERT_GT(recorded.frames.size(), 200u) << "about 4 s at 60 frames a second";
     const auto touches = std::count_if(recorded.frames.begin(), recorded.frames.end(), [](auto& f) {
         return !f.events.empty() && f.events.front().kind == InputEvent::Kind::touchDown;
@@ -135,7 +135,7 @@ TEST_F(Rides, ARideRecordedAtAnotherFrameRateReplaysToItsOwnState) {
         record("slow.ride", "throttle_then_lean_back.txt", "--frame-seconds 0.025");
     const fs::path windowed =
         record("windowed.ride", "throttle_then_lean_back.txt", "", Window::offscreen);
-    const Ride slowRide = readRideFile(slow.string());
+    const korvane::Ride slowRide = korvane::readRideFile(slow.string());
     EXPECT_EQ(slowRide.frames.front().seconds, 0.025f);
     for (const fs::path& ride : {slow, windowed}) {
         SCOPED_TRACE(ride.filename().string());
@@ -150,7 +150,7 @@ TEST_F(Rides, ARideRecordedAtAnotherFrameRateReplaysToItsOwnState) {
 
 TEST_F(Rides, TheRideAfterARestartFromThePauseIsKeptAndReplaysToItsState) {
     const fs::path ride = record("restart.ride", "restart_from_pause.txt");
-    const Ride kept = readRideFile(ride.string());
+    const korvane::Ride kept = korvane::readRideFile(ride.string());
     EXPECT_LT(kept.frames.size(), 100u) << "the second of a second and a half ride";
     EXPECT_EQ(kept.timeScale, 0.0005f) << "begun at the pause's crawl";
     ASSERT_FALSE(kept.frames.front().events.empty());
@@ -168,9 +168,9 @@ TEST_F(Rides, TheRideAfterARestartFromThePauseIsKeptAndReplaysToItsState) {
 TEST_F(Rides, ARideWhosePauseShowedAnAdvertReplaysToItsState) {
     const fs::path ride =
         record("advert.ride", "pause_with_advert.txt", "", Window::headlessWithAdverts);
-    const Ride recorded = readRideFile(ride.string());
+    const korvane::Ride recorded = korvane::readRideFile(ride.string());
     const auto held = std::count_if(recorded.frames.begin(), recorded.frames.end(),
-                                    [](const RideFrame& f) { return f.held; });
+                                    [](const korvane::RideFrame& f) { return f.held; });
     EXPECT_GE(held, 30) << "the frames under the video";
     const std::string hash = fmt::format("{:016x}", recorded.endStateHash);
     for (const Window window : {Window::headless, Window::headlessWithAdverts}) {

@@ -61,13 +61,13 @@ TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
     };
     for (const Case& c : cases) {
         try {
-            parseScript(c.text, "demo.txt");
+            korvane::parseScript(c.text, "demo.txt");
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ScriptError& e) {
+        } catch (const korvane::ScriptError& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
-    const auto ok = parseScript(
+    const auto ok = korvane::parseScript(
         "# a comment\n\n  wait 0.5   # half a second\nset-text Sound Off\n"
         "click GUIController.OnButtonPress Restart\nexpect-text Sound\n",
         "ok.txt");
@@ -77,7 +77,7 @@ TEST(ScriptParsing, BadLinesNameFileLineAndTheExpectedForm) {
     EXPECT_EQ(ok[1].args[1].text, "Off");
     EXPECT_EQ(ok[2].args[0].words.size(), 2u) << "a button and its binding's argument";
     EXPECT_EQ(ok[3].args[1].text, "") << "a text may be empty";
-    const auto limits = parseScript(
+    const auto limits = korvane::parseScript(
         "set-int A 2147483647\nset-int B -2147483648\nexpect-time-scale 3.4e38\n"
         "expect-field GUIController.Sound false\n",
         "limits.txt");
@@ -98,24 +98,24 @@ class ScriptRun : public ::testing::Test {
         setInput(nullptr);
     }
     // Runs the script to its end (or failure), at most `maxFrames` frames.
-    ScriptRunner::State run(const std::string& text, int maxFrames = 10000) {
-        runner_.emplace(parseScript(text, "t.txt"), "t.txt", data_.path());
+    korvane::ScriptRunner::State run(const std::string& text, int maxFrames = 10000) {
+        runner_.emplace(korvane::parseScript(text, "t.txt"), "t.txt", data_.path());
         for (int i = 0; i < maxFrames; ++i) {
             const auto state = runner_->beforeFrame(fixture_.engine);
-            if (state != ScriptRunner::State::running) return state;
+            if (state != korvane::ScriptRunner::State::running) return state;
             fixture_.engine.runFrame(1.0f / 60);
         }
-        return ScriptRunner::State::running;
+        return korvane::ScriptRunner::State::running;
     }
     test::temp::TempFolder data_;
     MemoryStore store_;
     Input input_;
     test::CoreFixture fixture_;
-    std::optional<ScriptRunner> runner_;
+    std::optional<korvane::ScriptRunner> runner_;
 };
 
 TEST_F(ScriptRun, WaitsCountGameTimeAndFrames) {
-    EXPECT_EQ(run("wait 1\nwait-frames 30\n"), ScriptRunner::State::finished);
+    EXPECT_EQ(run("wait 1\nwait-frames 30\n"), korvane::ScriptRunner::State::finished);
     EXPECT_EQ(fixture_.engine.time().frame, 90u);
 }
 
@@ -123,13 +123,13 @@ TEST_F(ScriptRun, SavedKeysAreSetAndExpected) {
     EXPECT_EQ(run("set-int TotalAmount 500\nset-text Sound Off\nexpect-int TotalAmount "
                   "500\nexpect-text Sound Off\n"
                   "delete-key TotalAmount\nexpect-int TotalAmount 0\n"),
-              ScriptRunner::State::finished);
+              korvane::ScriptRunner::State::finished);
     EXPECT_EQ(store_.getText("Sound"), "Off");
 }
 
 TEST_F(ScriptRun, AFalseExpectationFailsWithLineExpectedAndActual) {
     EXPECT_EQ(run("set-int TotalAmount 5\nexpect-int TotalAmount 7\nset-int TotalAmount 9\n"),
-              ScriptRunner::State::failed);
+              korvane::ScriptRunner::State::failed);
     EXPECT_NE(runner_->failure().find("t.txt:2: expect-int TotalAmount 7"), std::string::npos)
         << runner_->failure();
     EXPECT_NE(runner_->failure().find("= 7, actual 5"), std::string::npos) << runner_->failure();
@@ -141,34 +141,35 @@ TEST_F(ScriptRun, ObjectsAndFieldsByPathAndByBehaviourField) {
     EXPECT_EQ(run("expect-active Walls/Left\nexpect-field TestRecorder.count 3\nexpect-field "
                   "TestRecorder.speed 2.5\n"
                   "expect-active TestRecorder.target\nexpect-time-scale 1\n"),
-              ScriptRunner::State::finished)
+              korvane::ScriptRunner::State::finished)
         << runner_->failure();
-    EXPECT_EQ(run("expect-inactive TestRecorder.target\n"), ScriptRunner::State::failed);
+    EXPECT_EQ(run("expect-inactive TestRecorder.target\n"), korvane::ScriptRunner::State::failed);
     EXPECT_NE(runner_->failure().find("expected inactive, actual active"), std::string::npos);
-    EXPECT_EQ(run("expect-active Walls/Middle\n"), ScriptRunner::State::failed);
+    EXPECT_EQ(run("expect-active Walls/Middle\n"), korvane::ScriptRunner::State::failed);
     EXPECT_NE(runner_->failure().find("no object \"Walls/Middle\""), std::string::npos);
-    EXPECT_EQ(run("expect-field TestRecorder.label second\n"), ScriptRunner::State::failed);
+    EXPECT_EQ(run("expect-field TestRecorder.label second\n"),
+              korvane::ScriptRunner::State::failed);
     EXPECT_NE(runner_->failure().find("actual first"), std::string::npos);
 }
 
 TEST_F(ScriptRun, ScenesLoadByNameAndWaitsEndOnTheFieldOrTheLimit) {
     fixture_.engine.world().loadSceneNow("Second");
     EXPECT_EQ(run("load-scene First\nwait-until 1 TestRecorder.count 3\n"),
-              ScriptRunner::State::finished)
+              korvane::ScriptRunner::State::finished)
         << runner_->failure();
     EXPECT_EQ(fixture_.engine.world().activeSceneName(), "First");
-    EXPECT_EQ(run("wait-until 0.5 TestRecorder.count 4\n"), ScriptRunner::State::failed);
+    EXPECT_EQ(run("wait-until 0.5 TestRecorder.count 4\n"), korvane::ScriptRunner::State::failed);
     EXPECT_NE(runner_->failure().find("waited 0.5 s for TestRecorder.count = 4, still 3"),
               std::string::npos)
         << runner_->failure();
     EXPECT_NEAR(fixture_.engine.time().time, 0.5, 0.02);
-    EXPECT_EQ(run("load-scene Nowhere\n"), ScriptRunner::State::failed);
+    EXPECT_EQ(run("load-scene Nowhere\n"), korvane::ScriptRunner::State::failed);
     EXPECT_NE(runner_->failure().find("no scene \"Nowhere\" in the scene list"), std::string::npos);
 }
 
 TEST_F(ScriptRun, WaitingWhileTimeIsStoppedIsAnError) {
     fixture_.engine.time().timeScale = 0;
-    EXPECT_EQ(run("wait 1\n"), ScriptRunner::State::failed);
+    EXPECT_EQ(run("wait 1\n"), korvane::ScriptRunner::State::failed);
     EXPECT_NE(runner_->failure().find("time scale 0"), std::string::npos);
 }
 
@@ -192,7 +193,7 @@ TEST_F(ScriptRun, AScreenshotGoesIntoTheScreenshotsFolderAndNowhereElse) {
     setScreen(&drawn);
     const auto state = run("screenshot menu.png\n");
     setScreen(nullptr);
-    EXPECT_EQ(state, ScriptRunner::State::finished) << runner_->failure();
+    EXPECT_EQ(state, korvane::ScriptRunner::State::finished) << runner_->failure();
     EXPECT_TRUE(std::filesystem::is_regular_file(data_.path() / "screenshots" / "menu.png"));
     EXPECT_FALSE(std::filesystem::exists(data_.path() / "menu.png"));
 }

@@ -159,7 +159,7 @@ TEST(AudioMaster, VolumeIsKeptAndClamped) {
     EXPECT_FLOAT_EQ(audio.masterVolume(), 0) << "through the accessor";
     setAudio(nullptr);
     EXPECT_FALSE(kv::audio().hasDevice()) << "the built-in audio is silent";
-    EXPECT_FALSE(createAudio(false)->hasDevice()) << "headless runs want no device";
+    EXPECT_FALSE(korvane::createAudio(false)->hasDevice()) << "headless runs want no device";
 }
 
 TEST(SoundSources, PlayStopAndIsPlayingOnTheSilentBackend) {

@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-const std::string kPicture = std::string("\x89PNG\r\n\x1a\n", 8) + "not really pixels";
+const std::string pictureBytes = std::string("\x89PNG\r\n\x1a\n", 8) + "not really pixels";
 
 class DesktopShareTest : public ::testing::Test {
   protected:
@@ -42,11 +42,11 @@ class DesktopShareTest : public ::testing::Test {
 
 TEST_F(DesktopShareTest, WritesTextAndSubjectBesideTheUntouchedPicture) {
     const fs::path picture = screenshots_ / "2024-05-01-120000.png";
-    writeBytes(picture, kPicture);
+    writeBytes(picture, pictureBytes);
     share_.share(picture, "I challenge you\nKorvane\nhttps://example.com/store",
                  "can you do that?");
 
-    EXPECT_EQ(readBytes(picture), kPicture);
+    EXPECT_EQ(readBytes(picture), pictureBytes);
     EXPECT_EQ(DesktopShare::textFileFor(picture), screenshots_ / "2024-05-01-120000.txt");
     EXPECT_EQ(readBytes(screenshots_ / "2024-05-01-120000.txt"),
               "Subject: can you do that?\n\nI challenge you\nKorvane\nhttps://example.com/store\n");

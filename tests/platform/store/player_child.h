@@ -23,17 +23,17 @@ struct ChildResult {
 
 inline ChildResult runAsAPlayer(const std::filesystem::path& folder,
                                 const std::function<int()>& work) {
-    constexpr uid_t kPlayer = 65534;
+    constexpr uid_t playerUid = 65534;
     const bool root = ::geteuid() == 0;
     if (root) {
-        ::chown(folder.c_str(), kPlayer, kPlayer);
+        ::chown(folder.c_str(), playerUid, playerUid);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-            ::lchown(entry.path().c_str(), kPlayer, kPlayer);
+            ::lchown(entry.path().c_str(), playerUid, playerUid);
     }
     const std::filesystem::path logFile = folder / "child.log";
     const pid_t child = fork();
     if (child == 0) {
-        if (root && (::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0)) _exit(100);
+        if (root && (::setgid(playerUid) != 0 || ::setuid(playerUid) != 0)) _exit(100);
         if (!std::freopen(logFile.c_str(), "w", stderr)) _exit(101);
         int status = 102;
         try {

@@ -275,20 +275,20 @@ TEST_P(StoreSqliteRefusedWrite, IsLoggedAndLeavesTheOldValue) {
     EXPECT_THAT(output, HasSubstr("[error]"));
 }
 
-constexpr const char* kRefuseInserts =
+constexpr const char* refuseInserts =
     "CREATE TRIGGER refuse BEFORE INSERT ON saved_keys "
     "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;";
-constexpr const char* kRefuseDeletes =
+constexpr const char* refuseDeletes =
     "CREATE TRIGGER refuse BEFORE DELETE ON saved_keys "
     "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;";
 
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreSqliteRefusedWrite,
-    ::testing::Values(RefusedWrite{"SetInt", kRefuseInserts,
+    ::testing::Values(RefusedWrite{"SetInt", refuseInserts,
                                    [](KeyStore& store) { store.setInt("TotalAmount", 200); }},
-                      RefusedWrite{"SetText", kRefuseInserts,
+                      RefusedWrite{"SetText", refuseInserts,
                                    [](KeyStore& store) { store.setText("TotalAmount", "lots"); }},
-                      RefusedWrite{"Delete", kRefuseDeletes,
+                      RefusedWrite{"Delete", refuseDeletes,
                                    [](KeyStore& store) { store.deleteKey("TotalAmount"); }}),
     [](const ::testing::TestParamInfo<RefusedWrite>& info) { return info.param.name; });
 
@@ -368,7 +368,7 @@ void writeTruncated(const fs::path& file, std::uintmax_t size) {
     fs::resize_file(file, size);
 }
 
-const std::vector<Damage> kDamages{
+const std::vector<Damage> damages{
     {"Garbage", writeGarbage},
     {"Text", [](const fs::path& file) { writeBytes(file, "TotalAmount=5\nSound=Off\n"); }},
     {"TruncatedHeader", [](const fs::path& file) { writeTruncated(file, 50); }},
@@ -477,7 +477,7 @@ TEST_P(StoreSqliteDamaged, SecondDamageGetsANameOfItsOwn) {
         << "the moved files are not the two damaged ones as they were found";
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, StoreSqliteDamaged, ::testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(Store, StoreSqliteDamaged, ::testing::ValuesIn(damages),
                          [](const ::testing::TestParamInfo<Damage>& info) {
                              return info.param.name;
                          });

@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 using test::HeldLock;
 using test::runSql;
 
-constexpr int kStartBalance = 1'000'000;
-constexpr int kPrice = 7;
+constexpr int startBalance = 1'000'000;
+constexpr int price = 7;
 
 // Purchase n: item n owned, the balance lowered for the n-th time, the count of purchases.
 std::array<IntWrite, 3> purchase(int n, const std::string& itemKey) {
-    return {IntWrite{itemKey, 1}, IntWrite{"TotalAmount", kStartBalance - n * kPrice},
+    return {IntWrite{itemKey, 1}, IntWrite{"TotalAmount", startBalance - n * price},
             IntWrite{"Purchases", n}};
 }
 
@@ -63,7 +63,7 @@ TEST(StoreTogether, AKillAtAnyMomentLeavesWholePurchasesOnly) {
         const auto file = folder.path() / ("saved-" + std::to_string(run) + ".db");
         {
             auto store = SqliteStore::open(file);
-            store->setInt("TotalAmount", kStartBalance);
+            store->setInt("TotalAmount", startBalance);
         }
         const auto killAfter = std::chrono::microseconds(300 + run * 1700);
         test::runInAKilledChild([&] {
@@ -77,8 +77,7 @@ TEST(StoreTogether, AKillAtAnyMomentLeavesWholePurchasesOnly) {
         });
         auto store = SqliteStore::open(file);
         const int purchases = store->getInt("Purchases");
-        EXPECT_EQ(store->getInt("TotalAmount"), kStartBalance - purchases * kPrice)
-            << "run " << run;
+        EXPECT_EQ(store->getInt("TotalAmount"), startBalance - purchases * price) << "run " << run;
         for (int n = 1; n <= purchases; ++n)
             ASSERT_EQ(store->getInt(std::to_string(n) + "item"), 1)
                 << "run " << run << " item " << n;

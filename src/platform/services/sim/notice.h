@@ -14,10 +14,10 @@ namespace kv {
 
 class Notice final : public EngineSystem, public PlayerNotice {
   public:
-    static constexpr double kDefaultSeconds = 3;
+    static constexpr double defaultSeconds = 3;
     // `name` is its root object's; `row` 0 sits on the bottom edge, each row above the last,
     // so notices of different kinds shown together do not cover each other.
-    explicit Notice(std::string name, int row = 0, double seconds = kDefaultSeconds)
+    explicit Notice(std::string name, int row = 0, double seconds = defaultSeconds)
         : name_(std::move(name)), row_(row), seconds_(seconds) {}
 
     // Frame thread. A new notice replaces the one on screen and starts its time again.

@@ -23,10 +23,10 @@ using sqlite::prepare;
 using sqlite::Statement;
 using sqlite::Use;
 
-// Marks the file as an analytics database of ours ("KRVA"); kCreateSchema writes it as a
+// Marks the file as an analytics database of ours ("KRVA"); createSchema writes it as a
 // literal, since a pragma takes no bound parameters.
-constexpr int kApplicationId = 0x4B525641;
-static_assert(kApplicationId == 1263687233);
+constexpr int applicationId = 0x4B525641;
+static_assert(applicationId == 1263687233);
 
 // The schema an uploader drains:
 //   analytics_events      one row per event, `id` in the order the game sent them;
@@ -35,7 +35,7 @@ static_assert(kApplicationId == 1263687233);
 //                         has passed the event on and set it to 1.
 //   analytics_parameters  the event's named integer parameters, none or several per event.
 // "SELECT ... FROM analytics_events WHERE sent = 0 ORDER BY id" gives what is left to upload.
-constexpr const char* kCreateSchema = R"sql(
+constexpr const char* createSchema = R"sql(
 BEGIN;
 CREATE TABLE analytics_events (
     id INTEGER PRIMARY KEY,
@@ -55,7 +55,7 @@ COMMIT;
 )sql";
 
 // A second game instance may hold the write lock for a moment; wait that long before failing.
-constexpr int kBusyTimeoutMs = 1000;
+constexpr int busyTimeoutMs = 1000;
 
 // The first column of the first row, as text.
 std::string queryText(sqlite3* db, const DatabaseFile& file, std::string_view sql) {
@@ -100,25 +100,25 @@ struct SimAnalytics::Database {
         if (!db) throw std::runtime_error(file.name() + ": out of memory");
         if (opened != SQLITE_OK) fail(db.get(), opened, file, "opening");
         sqlite3_extended_result_codes(db.get(), 1);
-        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        sqlite3_busy_timeout(db.get(), busyTimeoutMs);
 
         const std::string check = queryText(db.get(), file, "PRAGMA quick_check");
         if (check != "ok") {
             throw NotOurDatabase(file.name() + ": the database is damaged: " + check);
         }
         const bool empty = queryText(db.get(), file, "SELECT count(*) FROM sqlite_schema") == "0";
-        const std::string applicationId = queryText(db.get(), file, "PRAGMA application_id");
-        if (!empty && applicationId != std::to_string(kApplicationId)) {
+        const std::string fileApplicationId = queryText(db.get(), file, "PRAGMA application_id");
+        if (!empty && fileApplicationId != std::to_string(applicationId)) {
             throw NotOurDatabase(file.name() +
                                  ": the database belongs to another program (application id " +
-                                 applicationId + ")");
+                                 fileApplicationId + ")");
         }
         if (queryText(db.get(), file, "PRAGMA journal_mode = WAL") != "wal") {
             throw std::runtime_error(file.name() +
                                      ": the file system does not allow SQLite's WAL mode");
         }
         execute(db.get(), file, "PRAGMA synchronous = FULL", "setting synchronous = FULL");
-        if (empty) execute(db.get(), file, kCreateSchema, "creating the tables");
+        if (empty) execute(db.get(), file, createSchema, "creating the tables");
 
         auto database = std::make_unique<Database>();
         database->file = file;

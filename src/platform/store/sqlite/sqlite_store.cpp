@@ -36,12 +36,12 @@ using sqlite::prepare;
 using sqlite::Statement;
 using sqlite::Use;
 
-// Marks the file as a store of ours ("KRVN"); kCreateSchema writes it as a literal, since a
+// Marks the file as a store of ours ("KRVN"); createSchema writes it as a literal, since a
 // pragma takes no bound parameters.
-constexpr int kApplicationId = 0x4B52564E;
-static_assert(kApplicationId == 1263687246);
+constexpr int applicationId = 0x4B52564E;
+static_assert(applicationId == 1263687246);
 
-constexpr const char* kCreateSchema = R"sql(
+constexpr const char* createSchema = R"sql(
 BEGIN;
 CREATE TABLE saved_keys (
     key TEXT PRIMARY KEY NOT NULL,
@@ -59,19 +59,19 @@ struct Column {
     std::string_view type;
     int primaryKey;
 };
-constexpr std::array<Column, 3> kColumns{{
+constexpr std::array<Column, 3> ourColumns{{
     {"key", "TEXT", 1},
     {"int_value", "INTEGER", 0},
     {"text_value", "TEXT", 0},
 }};
 
 // The one entry of sqlite_schema in a store, as needsSchema reads it.
-constexpr const char* kOurTable = "table \"saved_keys\" on saved_keys";
+constexpr const char* ourTable = "table \"saved_keys\" on saved_keys";
 
 // Opening and closing may wait on another program's lock for a while; a write in the frame only
 // for a moment, since a write it cannot make is kept and tried again.
-constexpr int kOpenBusyTimeoutMs = 1000;
-constexpr int kWriteBusyTimeoutMs = 5;
+constexpr int openBusyTimeoutMs = 1000;
+constexpr int writeBusyTimeoutMs = 5;
 
 // Failures that pass (a lock, a full disk, a failing device): the write is kept and tried again.
 // Any other (a constraint) refuses that write for good.
@@ -119,11 +119,11 @@ bool needsSchema(sqlite3* db, const DatabaseFile& file) {
         throw NotOurDatabase(file.name() + ": the database is damaged: " +
                              (problems.empty() ? std::string("no check result") : problems[0]));
     }
-    const int applicationId = queryInt(db, file, "PRAGMA application_id");
-    if (applicationId != 0 && applicationId != kApplicationId) {
+    const int fileApplicationId = queryInt(db, file, "PRAGMA application_id");
+    if (fileApplicationId != 0 && fileApplicationId != applicationId) {
         throw NotOurDatabase(file.name() +
                              ": the database belongs to another program (application id " +
-                             std::to_string(applicationId) + ")");
+                             std::to_string(fileApplicationId) + ")");
     }
     // The store's one table is all it ever creates (a WITHOUT ROWID table keeps its primary
     // key in the table itself, so there is no index of its own). Anything else, a trigger above
@@ -132,9 +132,9 @@ bool needsSchema(sqlite3* db, const DatabaseFile& file) {
         db, file, "SELECT type || ' \"' || name || '\" on ' || tbl_name FROM sqlite_schema");
     if (schema.empty()) return true;
     for (const std::string& entry : schema) {
-        if (entry != kOurTable) {
+        if (entry != ourTable) {
             throw NotOurDatabase(file.name() + ": the database holds " + entry +
-                                 ", but a store of saved keys holds only " + kOurTable);
+                                 ", but a store of saved keys holds only " + ourTable);
         }
     }
 
@@ -152,13 +152,13 @@ bool needsSchema(sqlite3* db, const DatabaseFile& file) {
                            sqlite3_column_int(columns.get(), 2));
     }
     if (code != SQLITE_DONE) fail(db, code, file, "reading the table's columns");
-    const bool sameColumns = std::equal(found.begin(), found.end(), kColumns.begin(),
-                                        kColumns.end(), [](const auto& have, const Column& want) {
+    const bool sameColumns = std::equal(found.begin(), found.end(), ourColumns.begin(),
+                                        ourColumns.end(), [](const auto& have, const Column& want) {
                                             return std::get<0>(have) == want.name &&
                                                    std::get<1>(have) == want.type &&
                                                    std::get<2>(have) == want.primaryKey;
                                         });
-    if (applicationId != kApplicationId || !sameColumns) {
+    if (fileApplicationId != applicationId || !sameColumns) {
         throw NotOurDatabase(file.name() +
                              ": the database has no saved_keys table of the expected shape");
     }
@@ -185,7 +185,7 @@ void readyForWrites(const DatabaseFile& file) {
     }
     struct stat database {};
     if (::stat(file.path.c_str(), &database) != 0) return;
-    for (const auto suffix : kCompanionSuffixes) {
+    for (const auto suffix : companionSuffixes) {
         const fs::path companion = companionFile(file.path, suffix);
         if (::access(companion.c_str(), F_OK) != 0 || ::access(companion.c_str(), W_OK) == 0)
             continue;
@@ -317,7 +317,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs:
     if (!db) throw std::runtime_error(file.name() + ": out of memory");
     if (opened != SQLITE_OK) fail(db.get(), opened, file, "opening");
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), openBusyTimeoutMs);
 
     const bool empty = needsSchema(db.get(), file);
 
@@ -330,7 +330,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs:
         sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     if (synchronous != SQLITE_OK) fail(db.get(), synchronous, file, "setting synchronous = FULL");
     if (empty) {
-        const int created = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr);
+        const int created = sqlite3_exec(db.get(), createSchema, nullptr, nullptr, nullptr);
         if (created != SQLITE_OK) fail(db.get(), created, file, "creating the table");
     }
 
@@ -342,7 +342,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs:
         db.get(), file,
         "INSERT OR REPLACE INTO saved_keys (key, int_value, text_value) VALUES (?1, ?2, ?3)");
     connection->erase = prepare(db.get(), file, "DELETE FROM saved_keys WHERE key = ?1");
-    sqlite3_busy_timeout(db.get(), kWriteBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), writeBusyTimeoutMs);
     connection->db = std::move(db);
     return connection;
 }
@@ -372,7 +372,7 @@ SqliteStore::SqliteStore(std::unique_ptr<Connection> connection)
 
 SqliteStore::~SqliteStore() {
     if (connection_->pending.empty()) return;
-    sqlite3_busy_timeout(connection_->db.get(), kOpenBusyTimeoutMs);
+    sqlite3_busy_timeout(connection_->db.get(), openBusyTimeoutMs);
     connection_->flush();
     for (const PendingWrite& lost : connection_->pending)
         kv::log(LogLevel::error, "{}: closed before \"{}\" could be saved",

@@ -111,7 +111,7 @@ fs::path openDataFolder(const Options& options, bool replay,
 // The saved keys of the data folder, the game's from here on; a replay's hold the level, rider and
 // bike it was ridden with.
 std::unique_ptr<kv::KeyStore> openSavedKeys(const fs::path& dataFolder,
-                                               const std::optional<Ride>& ride) {
+                                            const std::optional<Ride>& ride) {
     auto savedKeys = openKeyStore(dataFolder / "saved-keys.db");
     kv::setStore(savedKeys.get());
     kv::markStartup("saved keys open");

@@ -20,11 +20,11 @@
 #include <variant>
 #include <vector>
 
-#include "support/advert_run.h"
 #include "hud/gui_controller.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "state/saved_keys.h"
+#include "support/advert_run.h"
 
 namespace {
 

@@ -5,9 +5,14 @@
 // keys (store()), play a sound (audio()), read the player's input (input()), ask
 // about the window (screen()) or use the device's services (adverts, analytics,
 // the device itself, sharing) without being handed any of them, as the game's
-// design has them do. Exactly one of each serves a run, so they live here, and
-// nowhere else: engine code that is handed what it needs (a World&, a GameObject&)
-// uses that instead.
+// design has them do. Exactly one of each serves a run, so they are all declared
+// here, and nowhere else: engine code that is handed what it needs (a World&, a
+// GameObject&) uses that instead.
+//
+// This header names the parts' types only, so the bottom part of the core depends on
+// none of them: each part defines its own accessors, with its built-in default, in its
+// current_<name>.cpp (scene/current_world.cpp, audio/current_audio.cpp, ...), and code
+// that uses what one returns includes that part's header.
 //
 // The engine installs the world while it exists; the app installs the store, audio,
 // input, controls, screen and services (a test installs its own).

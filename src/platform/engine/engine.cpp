@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/scene/json_file.h"
 #include "platform/scene/scene_error.h"
@@ -65,6 +66,9 @@ Engine::~Engine() {
 }
 
 void Engine::addSystem(EngineSystem* system) {
+    KV_ASSERT(system, "a null system added to the engine");
+    KV_ASSERT(std::find(systems_.begin(), systems_.end(), system) == systems_.end(),
+              "a system added to the engine twice would take two turns a frame");
     systems_.push_back(system);
 }
 
@@ -94,6 +98,8 @@ void Engine::sceneLoaded() {
 //   7 routines waiting for the end of the frame
 //   8 destructions, then a pending scene load
 void Engine::runFrame(float realDelta) {
+    KV_ASSERT(hasWorld() && &kv::world() == world_.get(),
+              "a frame run by an engine whose world is not the current one");
     time_.held = std::any_of(systems_.begin(), systems_.end(),
                              [](const EngineSystem* s) { return s->holdsGame(); });
     time_.unscaledDelta = std::clamp(realDelta, 0.0f, time_.maxDelta);

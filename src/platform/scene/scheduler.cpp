@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/reflection.h"
@@ -22,6 +23,7 @@ RoutineHandle Scheduler::start(Behaviour& owner, Routine routine, double now, ui
     Slot slot;
     slot.owner = Ref<Behaviour>(&owner);
     slot.handle = routine.release();
+    KV_ASSERT(slot.handle, "{}: a routine started from a moved-from Routine", owner.describe());
     slot.control = std::make_shared<RoutineControl>();
     RoutineHandle handle(slot.control);
     // The first step runs at once, before startRoutine returns.
@@ -37,6 +39,7 @@ bool Scheduler::resume(Slot& slot, double now, uint64_t frame) {
         slot.handle = {};
         return false;
     }
+    KV_ASSERT(!slot.handle.done(), "{}: a finished routine resumed", owner->describe());
     slot.handle.resume();
     auto& promise = slot.handle.promise();
     if (promise.error) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_loader.h"
@@ -60,6 +61,7 @@ void World::commit(SceneBatch& batch) {
     }
     batch.objects.clear();
     for (GameObject* o : added) {
+        KV_ASSERT(!o->built_, "{} committed to the world twice", o->path());
         o->built_ = true;
         o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
         for (const auto& c : o->components_) c->order_ = nextOrder_++;
@@ -86,6 +88,8 @@ void World::commit(SceneBatch& batch) {
 }
 
 void World::addBehaviour(Behaviour* behaviour) {
+    KV_ASSERT(behaviour->creationOrder() > 0, "{} joins the tick order before its creation order",
+              behaviour->describe());
     size_t at = behaviours_.size();
     while (at > 0 && (!behaviours_[at - 1] ||
                       behaviours_[at - 1]->creationOrder() > behaviour->creationOrder()))
@@ -216,6 +220,7 @@ void World::runPendingSetUps() {
 void World::forEachTicking(const char* entryName, void (Behaviour::*entry)()) {
     // Index loop: behaviours created meanwhile wait for their set-up; one put before the
     // current one moves the index on (addBehaviour).
+    KV_ASSERT(!ticking_, "the {} pass started inside another pass over the behaviours", entryName);
     ticking_ = true;
     for (tickIndex_ = 0; tickIndex_ < behaviours_.size(); ++tickIndex_) {
         Behaviour* b = behaviours_[tickIndex_];
@@ -235,6 +240,9 @@ void World::deliverTriggerEntry(GameObject& triggerObject, Collider& trigger,
         }
     };
     // Destruction is deferred to the end of the frame, so both sides are still here.
+    KV_ASSERT(isLive(&triggerObject) && isLive(&otherObject),
+              "a trigger entry between {} and {} after one of them was freed", triggerObject.path(),
+              otherObject.path());
     deliver(triggerObject, other);
     deliver(otherObject, trigger);
 }
@@ -296,10 +304,12 @@ void World::freeObject(GameObject* object) {
 }
 
 void World::finishFrame() {
+    KV_ASSERT(!ticking_, "destructions carried out while the behaviours tick");
     for (size_t i = 0; i < pendingComponentDestroys_.size(); ++i) {
         Component* c = pendingComponentDestroys_[i].get();
         if (!c) continue;  // already gone (destroyed twice)
         GameObject* owner = c->owner_;
+        KV_ASSERT(owner, "a {} destroyed with no object", c->typeInfo().name);
         if (c->activeNow_) deactivateComponent(c);
         c->onDestroying();
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -388,6 +398,7 @@ std::vector<GameObject*> World::roots() const {
 GameObject* World::instantiate(const TemplateAsset& templ, const Vec3& position,
                                const Quat& rotation) {
     SceneBatch batch = SceneLoader(*this).loadTemplate(templ.path, position, rotation);
+    KV_ASSERT(!batch.roots.empty(), "the template {} loaded with no root object", templ.path);
     GameObject* root = batch.roots.front();
     commit(batch);
     return root;

@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/core/assert.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/binding_call.h"
 
@@ -31,6 +32,7 @@ int Button::press() {
 }
 
 void Button::release(int ticket, bool overButton) {
+    KV_ASSERT(ticket <= generation_, "{}: a release with a ticket it never gave", describe());
     if (ticket != generation_ || holders_ == 0) return;
     if (--holders_ == 0) call(onRelease, "onRelease");
     if (!overButton) return;

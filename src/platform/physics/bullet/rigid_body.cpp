@@ -1,5 +1,6 @@
 #include "platform/physics/rigid_body.h"
 
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/physics/bullet/bullet_world.h"
 #include "platform/scene/game_object.h"
@@ -69,6 +70,7 @@ void RigidBody::onBuilt() {
 }
 
 void RigidBody::onActivated() {
+    KV_ASSERT(state_, "{} activated before it was built", describe());
     if (state_->world) state_->world->activate(*state_);
 }
 

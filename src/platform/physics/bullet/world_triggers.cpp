@@ -1,6 +1,7 @@
 // The world's triggers: the overlaps that begin in a step, delivered afterwards.
 #include <algorithm>
 
+#include "platform/core/assert.h"
 #include "platform/physics/bullet/bullet_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
@@ -68,6 +69,7 @@ ColliderState* BulletWorld::colliderAt(const btCollisionObject& object, int chil
     const auto* link = static_cast<const ObjectLink*>(object.getUserPointer());
     if (!link) return nullptr;
     if (link->collider) return link->collider;
+    KV_ASSERT(link->body, "a physics object linked to neither a collider nor a body");
     const BodyState& body = *link->body;
     if (!body.compound) return body.solids.empty() ? nullptr : body.solids.front();
     if (childIndex < 0 || childIndex >= body.compound->getNumChildShapes()) return nullptr;

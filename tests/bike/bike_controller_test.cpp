@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text_label.h"
+#include "platform/window/headless/headless_platform.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -229,6 +231,20 @@ TEST(BikeController, TheOverlayShowsThreeLinesAtTheTopLeft) {
         ASSERT_TRUE(rect) << names[i];
         EXPECT_EQ(*rect, (kv::ui::ScreenRect{20, tops[i], 300, 100})) << names[i];
     }
+}
+
+// The rectangles are window pixels, not the canvas's reference pixels that other widgets scale by.
+TEST(BikeController, TheOverlayKeepsItsPixelsInAWindowOfAnySize) {
+    kv::HeadlessPlatform window;
+    window.setResolution(800, 600, false);
+    KeyboardBike rig;
+    rig.game.frames(1);
+    const auto rect =
+        kv::ui::screenRectOf(rig.game.object("Bike/Body/Debug Overlay/On Ground"), {800, 600});
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(*rect, (kv::ui::ScreenRect{20, 40, 300, 100}));
+    const auto* canvas = rig.game.object("Bike/Body/Debug Overlay").getComponent<kv::ui::Canvas>();
+    EXPECT_EQ(canvas->scaleFor({800, 600}), 1);  // so the text keeps its size too
 }
 
 TEST(BikeController, TheOverlayFollowsTheBike) {

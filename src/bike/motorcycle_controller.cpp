@@ -5,8 +5,6 @@
 #include "camera/camera_follow_2d.h"
 #include "camera/smooth_follow.h"
 #include "hud/gui_controller.h"
-#include "level/body_trigger.h"
-#include "level/triggers.h"
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
@@ -135,9 +133,9 @@ void Motorcycle_Controller::setUp() {
 void Motorcycle_Controller::tick() {
     audioSource = body->gameObject().getComponent<kv::SoundSource>();
     if (!crashed) {
-        // Past the finish the rider lets go: the bike rolls out on its locked rear
-        // wheel instead of riding on behind the level-complete panel.
-        if (!BodyTrigger::finish && !Triggers::finish) isControllable = true;
+        // Whoever took control away (the finish, this bike's own set-up) took it
+        // until this tick: the rider drives again, also past the finish.
+        isControllable = true;
         componentOn<kv::Camera>(*MainCam).setEnabled(true);
         componentOn<kv::Camera>(*FreezeCam).setEnabled(false);
     }
@@ -179,10 +177,12 @@ void Motorcycle_Controller::detectFlips() {
     switch (flip.advance(z)) {
         case korvane::FlipKind::back:
             score += 100;
+            ++pendingBackFlips_;
             invoke("flipReward100", 0.5f);
             break;
         case korvane::FlipKind::front:
             score += 150;
+            ++pendingFrontFlips_;
             invoke("flipReward150", 0.5f);
             break;
         case korvane::FlipKind::none:
@@ -191,11 +191,25 @@ void Motorcycle_Controller::detectFlips() {
 }
 
 void Motorcycle_Controller::flipReward100() {
-    payFlip(100, backflipParticle.get());
+    payPendingFlip(pendingBackFlips_, 100, backflipParticle.get());
 }
 
 void Motorcycle_Controller::flipReward150() {
-    payFlip(150, frontflipParticle.get());
+    payPendingFlip(pendingFrontFlips_, 150, frontflipParticle.get());
+}
+
+// Once the finish has settled this bike's flips, a late payment (of a flip the
+// finish paid already, or of one completed after it) pays nothing.
+void Motorcycle_Controller::payPendingFlip(int& pending, int coins, kv::ParticleEffect* effect) {
+    if (pending > 0) --pending;
+    if (!flipsSettled_) payFlip(coins, effect);
+}
+
+void Motorcycle_Controller::settleFlipsAtFinish() {
+    if (flipsSettled_) return;
+    for (; pendingBackFlips_ > 0; --pendingBackFlips_) payFlip(100, backflipParticle.get());
+    for (; pendingFrontFlips_ > 0; --pendingFrontFlips_) payFlip(150, frontflipParticle.get());
+    flipsSettled_ = true;
 }
 
 // Nothing is paid when the rider has fallen since the flip was completed. The

@@ -84,6 +84,10 @@ class Motorcycle_Controller : public kv::Behaviour {
     // ---- delayed flip payouts ----
     void flipReward100();
     void flipReward150();
+    // The finish pays the level with the flip coins of the attempt: the flips whose
+    // coins are still on their way are paid now, and no later flip of this bike
+    // pays, so the coins the complete panel shows are the coins paid.
+    void settleFlipsAtFinish();
 
     bool flipArmed() const { return flip.armed; }
 
@@ -98,6 +102,7 @@ class Motorcycle_Controller : public kv::Behaviour {
     void carryOutCrash();
     void pointFollowCameraAt(kv::GameObject& followed);
     void payFlip(int coins, kv::ParticleEffect* effect);
+    void payPendingFlip(int& pending, int coins, kv::ParticleEffect* effect);
 
     // Physics step parts.
     void applyThrottle(float dt);
@@ -105,4 +110,7 @@ class Motorcycle_Controller : public kv::Behaviour {
     void testGround();
 
     korvane::FlipRule flip;
+    int pendingBackFlips_ = 0;  // flips completed whose coins are still on their way
+    int pendingFrontFlips_ = 0;
+    bool flipsSettled_ = false;  // the finish has paid this bike's flips
 };

@@ -1,7 +1,5 @@
 #include "hud/gui_controller.h"
 
-#include <algorithm>
-
 #include "bike/motorcycle_controller.h"
 #include "hud/lives_display.h"
 #include "menu/main_menu.h"
@@ -99,13 +97,10 @@ void GUIController::onCreate() {
 void GUIController::setUp() {
     // The lives come from the saved count, so they hold after a restart of the app
     // too, and a damaged count still shows 0 to 3. After a reload within an attempt the
-    // icons show the lives the label shows; a fresh attempt keeps the scene's three.
-    const int crashes = std::clamp(kv::store().getInt(korvane::keys::crashed), 0, 3);
-    if (!korvane::level::showLivesAfterCrash(*this, crashes)) {
-        lifess = korvane::level::livesLeft(crashes);
-        lifecount->text = std::to_string(lifess);
-    }
-    if (crashes == 0) flipAmount = 0;  // a fresh attempt
+    // icons show the lives left; a fresh attempt keeps the scene's three.
+    const int crashes = kv::store().getInt(korvane::keys::crashed);
+    korvane::level::showLivesAtStart(*this, crashes);
+    if (crashes <= 0) flipAmount = 0;  // a fresh attempt
     homebtn = false;
     anim = true;
     isFall = false;

@@ -3,6 +3,7 @@
 // of the driving buttons after a crash and the level-end adverts.
 #include "ads/ads_manager.h"
 #include "hud/gui_controller.h"
+#include "hud/lives_display.h"
 #include "level/body_trigger.h"
 #include "level/checkpoint.h"
 #include "platform/core/current.h"
@@ -43,13 +44,7 @@ void GUIController::rewardAd() {
 void GUIController::HandleVideoResult(kv::ShowResult result) {
     if (result == kv::ShowResult::failed) return;
     BodyTrigger::instance->respawn();
-    if (result != kv::ShowResult::finished) return;
-    img1->setActive(false);
-    img2->setActive(true);
-    img3->setActive(false);
-    lifeminus1->setActive(false);
-    lifeminus2->setActive(false);
-    lifeminus3->setActive(false);
+    if (result == kv::ShowResult::finished) korvane::level::showContinueGranted(*this);
 }
 
 void GUIController::showRespawnWarning() {

@@ -46,4 +46,22 @@ void showAllLivesLost(GUIController& gui) {
     gui.lifeminus3->setActive(true);
 }
 
+void showContinueGranted(GUIController& gui) {
+    gui.img1->setActive(false);
+    gui.img2->setActive(true);
+    gui.img3->setActive(false);
+    gui.lifeminus1->setActive(false);
+    gui.lifeminus2->setActive(false);
+    gui.lifeminus3->setActive(false);
+}
+
+void showLivesAtStart(GUIController& gui, int crashes) {
+    const int counted = std::clamp(crashes, 0, 3);
+    if (!showLivesAfterCrash(gui, counted)) {
+        GUIController::lifess = livesLeft(counted);
+        gui.lifecount->text = std::to_string(GUIController::lifess);
+    }
+    if (crashes == 3) showContinueGranted(gui);
+}
+
 }  // namespace korvane::level

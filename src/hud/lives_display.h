@@ -18,5 +18,11 @@ int livesLeft(int crashes);
 bool showLivesAfterCrash(GUIController& gui, int crashes);
 // Every life icon off and every lost-life icon on, as when the continue is offered.
 void showAllLivesLost(GUIController& gui);
+// The one life a continue buys: the second life icon alone, the label left as it is.
+void showContinueGranted(GUIController& gui);
+// The lives at the level's start from the saved count: three on a fresh attempt
+// (the icons as the scene has them), else what the last crash left. A count of
+// exactly 3 at the start is a continue granted, so the life it bought is shown.
+void showLivesAtStart(GUIController& gui, int crashes);
 
 }  // namespace korvane::level

@@ -149,6 +149,8 @@ void BodyTrigger::LateShow() {
 }
 
 void BodyTrigger::Unlock() {
+    // A flip completed just before the finish is paid with the level, not after it.
+    if (Motorcycle_Controller::instance) Motorcycle_Controller::instance->settleFlipsAtFinish();
     const int level = kv::store().getInt(korvane::keys::levelNumber);
     if (kv::store().getInt(korvane::keys::playedLevel) < level && level != MainMenu::totalLevels)
         kv::store().setInt(korvane::keys::playedLevel, level);

@@ -11,28 +11,35 @@
 
 namespace {
 
+using adverts::filling;
+using adverts::RunSettings;
 using level_test::LevelRun;
 
 enum class Then { reload, offer, failPanel, nothing };
 
 struct Case {
     int crashedBefore;
-    std::string livesAtStart;
-    std::string livesAfter;  // lifecount after the crash
+    std::string livesAtStart;   // lifecount at the level's start
+    std::string heartsAtStart;  // the icons then, as heartsShown says them
+    std::string livesAfter;     // lifecount after the crash
+    std::string heartsAfter;
     int lifessAfter;
     Then then;
 };
 
 const Case cases[] = {
-    {0, "3", "2", 2, Then::reload},
-    {1, "2", "1", 1, Then::reload},
-    {2, "1", "0", 0, Then::offer},
-    {3, "0", "0", 0, Then::failPanel},
-    {4, "0", "0", 0, Then::nothing},
-    {5, "0", "0", 0, Then::nothing},
+    {0, "3", "3", "2", "2", 2, Then::reload},
+    {1, "2", "2", "1", "1", 1, Then::reload},
+    {2, "1", "1", "0", "0", 0, Then::offer},
+    // A count of 3 at the start is a continue granted: the icons show the life it bought (the
+    // label keeps the 0 the third crash left), and the crash that ends it leaves them as they
+    // were behind the fail panel.
+    {3, "0", "1 and 0 lost", "0", "1 and 0 lost", 0, Then::failPanel},
+    {4, "0", "0", "0", "0", 0, Then::nothing},
+    {5, "0", "0", "0", "0", 0, Then::nothing},
     // A damaged store: a negative count is a fresh attempt, a huge one the attempt's end.
-    {-3, "3", "2", 2, Then::reload},
-    {INT_MAX, "0", "0", 0, Then::nothing},
+    {-3, "3", "3", "2", "2", 2, Then::reload},
+    {INT_MAX, "0", "0", "0", "0", 0, Then::nothing},
 };
 
 // The life icons shown, as the label would say them; and whether the lost-life icons make up
@@ -60,14 +67,14 @@ TEST(CrashLives, EachSavedCountLeadsToItsLivesAndWhatFollows) {
             const kv::Ref<GUIController> gui = &run.gui();
             const kv::Ref<kv::GameObject> firstBike = gui->Bike1;
             EXPECT_EQ(gui->lifecount->text, c.livesAtStart) << name;
-            EXPECT_EQ(heartsShown(*gui), c.livesAtStart) << name << ": the icons at the start";
+            EXPECT_EQ(heartsShown(*gui), c.heartsAtStart) << name << ": the icons at the start";
             if (checkpoint) run.passCheckpoint();
             const int lifessBefore = GUIController::lifess;
 
             run.crash();
             EXPECT_TRUE(Motorcycle_Controller::crash) << name;
             EXPECT_EQ(gui->lifecount->text, c.livesAfter) << name;
-            EXPECT_EQ(heartsShown(*gui), c.livesAfter) << name << ": the icons after the crash";
+            EXPECT_EQ(heartsShown(*gui), c.heartsAfter) << name << ": the icons after the crash";
             EXPECT_EQ(GUIController::lifess, c.then == Then::nothing ? lifessBefore : c.lifessAfter)
                 << name;
             const bool counted = c.then == Then::reload || c.then == Then::offer;
@@ -86,7 +93,7 @@ TEST(CrashLives, EachSavedCountLeadsToItsLivesAndWhatFollows) {
                 EXPECT_EQ(run.store().getInt("Respawn"), 1) << name;
                 EXPECT_EQ(Motorcycle_Controller::score, 0) << name;
                 EXPECT_EQ(run.gui().lifecount->text, c.livesAfter) << name << ": after the reload";
-                EXPECT_EQ(heartsShown(run.gui()), c.livesAfter) << name << ": the icons after it";
+                EXPECT_EQ(heartsShown(run.gui()), c.heartsAfter) << name << ": the icons after it";
             } else if (c.then == Then::reload) {
                 EXPECT_EQ(GUIController::instance, gui) << name << ": the scene stays";
                 EXPECT_TRUE(gui->Bike1) << name << ": a new bike";
@@ -129,6 +136,67 @@ TEST(CrashLives, ATouchWhileDownChangesNothing) {
     run.touch("Finish");
     EXPECT_EQ(run.store().getInt("crashed"), 1);
     EXPECT_FALSE(BodyTrigger::finish);
+}
+
+// The life icons one by one: the life icons 1 to 3, then the lost-life icons 1 to 3, each its
+// number when shown and "-" when hidden.
+std::string iconsShown(GUIController& gui) {
+    std::string shown;
+    for (const auto& icon :
+         {gui.img1, gui.img2, gui.img3, gui.lifeminus1, gui.lifeminus2, gui.lifeminus3}) {
+        if (shown.size() == 3) shown += ' ';
+        shown += icon->activeSelf() ? char('1' + shown.size() % 4) : '-';
+    }
+    return shown;
+}
+
+// The level scene loaded again within an attempt shows the lives the attempt has left: after
+// crash 1 or 2, and after a continue, which buys one more crash whether its video was watched
+// to the end or skipped. The label keeps the count the last crash left.
+TEST(CrashLives, AfterAReloadTheIconsShowTheLivesLeft) {
+    enum class Way { crash, savedBefore, videoFinished, videoSkipped };
+    struct Case {
+        Way way;
+        int crashedBefore;  // saved when the level starts
+        int crashedAfter;   // saved once the level has loaded again
+        std::string label;
+        int lifess;
+        std::string icons;
+    };
+    const Case table[] = {
+        {Way::crash, 0, 1, "2", 2, "-23 1--"},        {Way::crash, 1, 2, "1", 1, "--3 12-"},
+        {Way::savedBefore, 3, 3, "0", 0, "-2- ---"},  {Way::videoFinished, 2, 3, "0", 0, "-2- ---"},
+        {Way::videoSkipped, 2, 3, "0", 0, "-2- ---"},
+    };
+    for (const Case& c : table) {
+        RunSettings settings;
+        settings.videos = filling();
+        settings.videos.videoResult =
+            c.way == Way::videoSkipped ? kv::ShowResult::skipped : kv::ShowResult::finished;
+        LevelRun run(settings);
+        run.start(c.crashedBefore);
+        const kv::Ref<GUIController> firstScene = &run.gui();
+        const std::string name =
+            "from " + std::to_string(c.crashedBefore) + " by way " + std::to_string(int(c.way));
+        if (c.way == Way::crash) {
+            run.crash();
+            run.game->seconds(2.05f);
+        } else if (c.way != Way::savedBefore) {
+            run.crash();
+            run.game->seconds(0.5f);
+            run.gui().OnButtonPress("Reward");
+            run.videos.update(settings.videos.videoSeconds);
+            run.game->frames(2);
+        }
+        if (c.way != Way::savedBefore) {
+            EXPECT_FALSE(firstScene) << name << ": reloaded";
+            EXPECT_EQ(run.store().getInt("Respawn"), 1) << name;
+        }
+        EXPECT_EQ(run.store().getInt("crashed"), c.crashedAfter) << name;
+        EXPECT_EQ(run.gui().lifecount->text, c.label) << name;
+        EXPECT_EQ(GUIController::lifess, c.lifess) << name;
+        EXPECT_EQ(iconsShown(run.gui()), c.icons) << name;
+    }
 }
 
 // An app restarted in the middle of an attempt still shows the lives left.

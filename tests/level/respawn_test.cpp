@@ -35,6 +35,65 @@ TEST(Checkpoints, ThePassSavesTheScoreAndColoursItsOwnMarkerOnce) {
     EXPECT_FALSE(sound.isPlaying());
 }
 
+// The current bike's body (tagged "Player") passes the checkpoint object on `path`.
+void pass(LevelRun& run, const std::string& path) {
+    kv::GameObject& checkpoint = run.game->object(path);
+    kv::GameObject& body = run.game->bike().body->gameObject();
+    run.game->world().deliverTriggerEntry(checkpoint, *checkpoint.getComponent<kv::Collider>(),
+                                          body, *body.getComponent<kv::Collider>());
+}
+
+// Two checkpoints, A and B, passed in turn: the rider comes back at B, the last passed. Ridden
+// back through A, A is the last point again, with its chime once and a fresh save of the score,
+// and B keeps its colour: markers are never switched back.
+TEST(Checkpoints, OfTwoTheLastPassedPutsTheRiderBackAndAnEarlierOneCanBeLastAgain) {
+    LevelRun run;
+    run.start();
+    kv::GameObject& a = run.game->object("Checkpoint");
+    kv::GameObject& b = run.game->object("Checkpoint B");
+    auto& chimeA = *a.getComponent<kv::SoundSource>();
+    auto& chimeB = *b.getComponent<kv::SoundSource>();
+    const auto colour = [&](const char* path) {
+        return run.game->object(path).getComponent<kv::MeshRenderer>()->drawnMaterial().color;
+    };
+    const kv::Color activated(0, 1, 0, 1);
+
+    Motorcycle_Controller::score = 100;
+    pass(run, "Checkpoint");
+    Motorcycle_Controller::score = 250;
+    pass(run, "Checkpoint B");
+    EXPECT_EQ(Checkpoint::lastPoint.get(), &b);
+    EXPECT_TRUE(chimeB.isPlaying());
+    chimeA.stop();
+    chimeB.stop();
+
+    run.crash();
+    run.game->seconds(2.05f);
+    ASSERT_TRUE(run.gui().Bike1);
+    EXPECT_EQ(run.gui().Bike1->position(), b.position()) << "back at B";
+    EXPECT_EQ(Motorcycle_Controller::score, 250);
+    EXPECT_FALSE(chimeB.isPlaying()) << "the new bike at B is no new pass";
+
+    Motorcycle_Controller::score = 400;
+    pass(run, "Checkpoint");
+    EXPECT_EQ(Checkpoint::lastPoint.get(), &a);
+    EXPECT_TRUE(chimeA.isPlaying());
+    EXPECT_FALSE(chimeB.isPlaying());
+    EXPECT_EQ(colour("Checkpoint/Marker"), activated);
+    EXPECT_EQ(colour("Checkpoint B/Marker"), activated) << "B keeps its colour";
+    chimeA.stop();
+    pass(run, "Checkpoint");
+    EXPECT_FALSE(chimeA.isPlaying()) << "the chime plays once";
+
+    Motorcycle_Controller::score = 900;
+    run.crash();
+    run.game->seconds(2.05f);
+    ASSERT_TRUE(run.gui().Bike1);
+    EXPECT_EQ(run.gui().Bike1->position(), a.position()) << "back at A";
+    EXPECT_EQ(Motorcycle_Controller::score, 400) << "the score saved at A's second pass";
+    EXPECT_EQ(run.gui().lifecount->text, "1");
+}
+
 TEST(Checkpoints, TheNewBikeStandsUprightAtTheCheckpointWithItsScore) {
     LevelRun run;
     run.start(1);

@@ -1,12 +1,14 @@
 // Two games on one data folder: the second names the folder and the first game's process and ends
 // with status 2, and a game killed outright leaves no lock behind. Saved keys another program
-// keeps locked do not stop the game: it starts on what it could read and says it cannot save.
+// keeps locked, or on a disk too full for SQLite's companion files, do not stop the game: it
+// starts on what it could read and says it cannot save.
 #include "app/data_folder_lock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +147,42 @@ TEST(SavedKeysLockedAtTheStart, TheGameStartsOnWhatItReadAndSaysItCannotSave) {
     EXPECT_THAT(run.output, HasSubstr("database is locked"));
     EXPECT_EQ(readBytes(file), before) << "the locked file was written";
     sqlite3_close(other);
+    EXPECT_EQ(kv::SqliteStore::open(file)->getInt("TotalAmount"), 5000);
+}
+
+// A disk with room for the saved keys but not for SQLite's shared-memory file beside them: the game
+// runs with files limited to 16 KiB, as a full disk refuses to grow them.
+TEST(SavedKeysOnAFullDisk, TheGameStartsOnWhatItReadAndSaysItCannotSave) {
+    TempFolder data;
+    TempFolder outside;
+    const fs::path file = data.path() / "saved-keys.db";
+    kv::SqliteStore::open(file)->setInt("TotalAmount", 5000);
+    ASSERT_LT(fs::file_size(file), 16384u);
+    const std::string before = readBytes(file);
+    const fs::path script = outside.path() / "full.txt";
+    std::ofstream(script) << "wait-frames 3\n"
+                             "expect-int TotalAmount 5000\n"
+                             "expect-label SaveNotice/Strip/Text Progress cannot be saved right "
+                             "now; still trying\n";
+    const fs::path output = outside.path() / "output.txt";
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit full{16384, 16384};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the game
+        const std::string command = "exec " +
+                                    gameCommand(data.path(), "--script " + script.string()) + " >" +
+                                    output.string() + " 2>&1";
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+        _exit(127);
+    }
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    const std::string said = readBytes(output);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << said;
+    EXPECT_THAT(said, HasSubstr("disk I/O error"));
+    EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(kv::SqliteStore::open(file)->getInt("TotalAmount"), 5000);
 }
 

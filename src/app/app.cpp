@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/config.h"
 #include "app/data_folder.h"
+#include "app/data_folder_lock.h"
 #include "app/game_files.h"
 #include "app/platform_setup.h"
 #include "app/ride/best_rides.h"
@@ -98,12 +99,15 @@ Config loadRunConfig(const Options& options) {
     return config;
 }
 
-// The folder the saved keys, the best rides and the log are kept in; the log goes there from now
-// on. A replay keeps its saved keys apart from the player's, in `scratch`, unless told where.
+// The folder the saved keys, the best rides and the log are kept in, locked for this game (before
+// anything in it is touched, the log above all); the log goes there from now on. A replay keeps its
+// saved keys apart from the player's, in `scratch`, unless told where.
 fs::path openDataFolder(const Options& options, bool replay,
-                        std::optional<ScratchDataFolder>& scratch) {
+                        std::optional<ScratchDataFolder>& scratch,
+                        std::optional<DataFolderLock>& lock) {
     if (replay && !options.dataDir) scratch.emplace();
     const fs::path dataFolder = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
+    lock.emplace(dataFolder);
     kv::logToFolder(dataFolder.string());
     return dataFolder;
 }
@@ -251,7 +255,8 @@ int run(const Options& options) {
     std::optional<Ride> ride;
     if (options.replay) ride = readRideFile(*options.replay);
     std::optional<ScratchDataFolder> scratch;
-    const fs::path dataFolder = openDataFolder(options, ride.has_value(), scratch);
+    std::optional<DataFolderLock> lock;
+    const fs::path dataFolder = openDataFolder(options, ride.has_value(), scratch, lock);
     auto script = loadScript(options, dataFolder);
     kv::markStartup("data folder and log");
 
@@ -305,6 +310,9 @@ int runApp(int argc, char** argv) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         return 2;
     } catch (const RideFileError& e) {
+        std::fprintf(stderr, "korvane: %s\n", e.what());
+        return 2;
+    } catch (const DataFolderInUse& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
         return 2;
     } catch (const kv::SceneError& e) {

@@ -6,7 +6,8 @@
 namespace korvane {
 
 // Returns the process exit status: 0 when the game or script ended well, 1 on a
-// failed expectation or a bad scene, 2 on a bad command line, script, config or ride file.
+// failed expectation or a bad scene, 2 on a bad command line, script, config or ride file, or a
+// data folder another game is using.
 // A replay ends with 0 when it reached the level's finish and 1 when the ride ended without it.
 int runApp(int argc, char** argv);
 

@@ -60,6 +60,7 @@ void BodyTrigger::setUp() {
     finish = false;
     adBool = true;
     isWin = false;
+    paid_ = false;
     count = kv::store().getInt(korvane::keys::crashed);
     totalAmount = kv::store().getInt(korvane::keys::totalAmount);
     Prize = kv::store().getInt(korvane::keys::prize);
@@ -154,8 +155,11 @@ void BodyTrigger::Unlock() {
     const int level = kv::store().getInt(korvane::keys::levelNumber);
     if (kv::store().getInt(korvane::keys::playedLevel) < level && level != MainMenu::totalLevels)
         kv::store().setInt(korvane::keys::playedLevel, level);
-    // From the balance read at set-up, so a second finish pays nothing more.
-    kv::store().setInt(korvane::keys::totalAmount, totalAmount + Prize + GUIController::flipAmount);
+    // Added to the balance as it is stored now, not as it was at set-up, so coins another game on
+    // the same saved keys won or spent meanwhile stay; a second finish pays nothing more.
+    if (paid_) return;
+    kv::store().addToInt(korvane::keys::totalAmount, Prize + GUIController::flipAmount);
+    paid_ = true;
 }
 
 void BodyTrigger::LateSh() {

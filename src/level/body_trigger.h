@@ -80,6 +80,7 @@ class BodyTrigger : public kv::Behaviour {
     static constexpr float standingSeconds = 1;
     static constexpr float groundReach = 0.5f;  // m below a wheel's centre (radius 0.33)
     uint32_t groundLayers = 0;                  // everything but the bike and the rider
+    bool paid_ = false;                         // this attempt's coins are added to the balance
 
     bool standsPastUpright() const;
 

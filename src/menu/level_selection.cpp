@@ -26,7 +26,9 @@ KV_TYPE(LevelSelection) {
 
 void LevelSelection::setUp() {
     lastSelectedLevel = kv::store().getInt(korvane::keys::panelNumber);
-    playedLevels = kv::store().getInt(korvane::keys::playedLevel);
+    // A saved value out of range (a damaged or hand-edited file) never locks level 1.
+    playedLevels =
+        std::clamp(kv::store().getInt(korvane::keys::playedLevel), 0, MainMenu::totalLevels);
     // The page holding the next level to play; 8 to 14 keep the page the scene gives.
     if (playedLevels < 8)
         panelIndex = 0;

@@ -1,6 +1,6 @@
 // The level selection panel: 30 numbered buttons on pages flipped with "Previous"
 // and "Next". Levels open strictly in order: 1 to "PlayedLevel" + 1 can be
-// pressed, the rest are disabled and show the lock picture. Pressing a level
+// pressed (level 1 always), the rest are disabled and show the lock picture. Pressing a level
 // stores it with its prize and starts the loading sequence that loads "Main".
 // Each won level's button shows its best time (state/ride_times.h).
 #pragma once
@@ -20,8 +20,8 @@ class LevelSelection : public kv::Behaviour {
     kv::TextureAsset LockImage;                         // shown on a locked level's button
     std::vector<kv::Ref<kv::GameObject>> buttonPanels;  // the pages, one shown at a time
     int panelIndex = 0;                                 // the page shown
-    int playedLevels = 0;                               // "PlayedLevel" at set-up
-    int lastSelectedLevel = 0;                          // "PanelNumber" at set-up, never used
+    int playedLevels = 0;       // "PlayedLevel" at set-up, held to 0..totalLevels
+    int lastSelectedLevel = 0;  // "PanelNumber" at set-up, never used
     int checkLock = 0;
     kv::Ref<kv::GameObject> dummyPanel;  // covers the panel while the chosen level loads
 

@@ -116,8 +116,15 @@ void Shop::Purchase() {
     const std::array<kv::IntWrite, 3> item = {kv::IntWrite{ownedKey, 1},
                                               kv::IntWrite{stock().choiceKey, index},
                                               kv::IntWrite{stock().echoKey, index}};
-    if (!totalCoins::instance->Spend(cost, item)) return showNotSaved();
-    showOwned();
+    switch (totalCoins::instance->Spend(cost, ownedKey, item)) {
+        case totalCoins::Sale::made:
+            return showOwned();
+        case totalCoins::Sale::notSaved:
+            return showNotSaved();
+        case totalCoins::Sale::refused:
+            // Another game on the same saved keys spent the coins or bought the item first.
+            return showInfo();
+    }
 }
 
 }  // namespace korvane

@@ -37,8 +37,7 @@ void totalCoins::UpdateAmount() {
 }
 
 void totalCoins::AddAmount(int AddAmount) {
-    kv::store().setInt(korvane::keys::totalAmount,
-                       kv::store().getInt(korvane::keys::totalAmount) + AddAmount);
+    kv::store().addToInt(korvane::keys::totalAmount, AddAmount);
     UpdateAmount();
 }
 
@@ -47,11 +46,19 @@ void totalCoins::SubtractAmount(int SubtractAmount) {
     UpdateAmount();
 }
 
-bool totalCoins::Spend(int price, std::span<const kv::IntWrite> itemKeys) {
-    std::vector<kv::IntWrite> writes(itemKeys.begin(), itemKeys.end());
-    writes.push_back(
-        {korvane::keys::totalAmount, kv::store().getInt(korvane::keys::totalAmount) - price});
-    const bool saved = kv::store().setIntsTogether(writes);
+totalCoins::Sale totalCoins::Spend(int price, std::string_view ownedKey,
+                                   std::span<const kv::IntWrite> itemKeys) {
+    bool refused = false;
+    const bool saved = kv::store().changeTogether([&](const kv::IntReader& read) {
+        const int balance = read(korvane::keys::totalAmount);
+        refused = balance < price || read(ownedKey) == 1;
+        std::vector<kv::IntWrite> writes;
+        if (refused) return writes;
+        writes.assign(itemKeys.begin(), itemKeys.end());
+        writes.push_back({korvane::keys::totalAmount, balance - price});
+        return writes;
+    });
     UpdateAmount();
-    return saved;
+    if (!saved) return Sale::notSaved;
+    return refused ? Sale::refused : Sale::made;
 }

@@ -1,9 +1,10 @@
 // The coin wallet of the menu scene: shows the stored balance on the menu's two
-// coin labels and spends it in the shops. Coins are earned in levels, which write
+// coin labels and spends it in the shops. Coins are earned in levels, which add to
 // the balance themselves; the menu reads it again each time it starts.
 #pragma once
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/behaviour.h"
@@ -27,8 +28,14 @@ class totalCoins : public kv::Behaviour {
     void AddAmount(int AddAmount);
     // Stores the held copy less `SubtractAmount`.
     void SubtractAmount(int SubtractAmount);
-    // A purchase: the balance in the store less `price` and the item's keys are written in one
-    // store transaction, so a game killed at any moment keeps either the coins or the item.
-    // False when the store could not save them: the coins and the item stay as they were.
-    bool Spend(int price, std::span<const kv::IntWrite> itemKeys);
+    enum class Sale {
+        made,
+        refused,   // the stored balance is short of the price, or the item is owned already
+        notSaved,  // the store could not save it: the coins and the item stay as they were
+    };
+    // A purchase, decided and written in one store transaction at the moment it is made: when the
+    // stored balance covers `price` and `ownedKey` is not 1 yet, the balance less `price` and the
+    // item's keys are written together. So a game killed at any moment keeps either the coins or
+    // the item, and another game on the same saved keys never has the coins spent twice.
+    Sale Spend(int price, std::string_view ownedKey, std::span<const kv::IntWrite> itemKeys);
 };

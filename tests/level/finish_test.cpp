@@ -53,6 +53,18 @@ TEST(Finish, TwiceWritesTheSameBalanceAndOpensThePanelOnce) {
     EXPECT_EQ(run.store().getInt("TotalAmount"), 240);
 }
 
+// Another game on the same saved keys won coins while this level was ridden: the win adds its prize
+// and flip coins to the balance stored at the finish, so the other game's coins stay.
+TEST(Finish, PaysOntoTheBalanceStoredAtTheFinish) {
+    LevelRun run;
+    run.store().setInt("TotalAmount", 500);
+    run.start(0, 2);
+    GUIController::flipAmount = 50;
+    run.store().setInt("TotalAmount", 1500);
+    run.touch("Finish");
+    EXPECT_EQ(run.store().getInt("TotalAmount"), 1500 + 200 + 50);
+}
+
 // Level 30 is the last: it pays but is never recorded as the highest won, and a
 // level won before never lowers the record.
 TEST(Finish, UnlockingNeverPassesTheLastLevelNorGoesDown) {

@@ -3,6 +3,8 @@
 // with its loading bar and the level scene 4 seconds later.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "menu/loader.h"
 #include "support/menu_run.h"
 
@@ -45,6 +47,13 @@ INSTANTIATE_TEST_SUITE_P(PlayedLevel, UnlockTest,
                          ::testing::Values(Progress{0, 1, 0}, Progress{7, 8, 0},
                                            Progress{10, 11, 0}, Progress{15, 16, 1},
                                            Progress{29, 30, 1}));
+
+// A saved value out of range, as a damaged or hand-edited file holds it: below 0 level 1 is
+// still open, above the last level every level is.
+INSTANTIATE_TEST_SUITE_P(PlayedLevelOutOfRange, UnlockTest,
+                         ::testing::Values(Progress{-1, 1, 0}, Progress{INT_MIN, 1, 0},
+                                           Progress{30, 30, 1}, Progress{31, 30, 1},
+                                           Progress{INT_MAX, 30, 1}));
 
 TEST(LevelSelectionTest, ThePageArrowsWrapBothWays) {
     MenuRun run;

@@ -1,5 +1,7 @@
 #include "platform/store/memory_store.h"
 
+#include "platform/store/int_sum.h"
+
 namespace kv {
 
 int MemoryStore::getInt(std::string_view key) {
@@ -28,6 +30,16 @@ void MemoryStore::setText(std::string_view key, std::string_view value) {
 bool MemoryStore::setIntsTogether(std::span<const IntWrite> writes) {
     for (const IntWrite& write : writes) setInt(write.key, write.value);
     return true;
+}
+
+void MemoryStore::addToInt(std::string_view key, int amount) {
+    setInt(key, wrappingSum(getInt(key), amount));
+}
+
+bool MemoryStore::changeTogether(const IntChange& decide) {
+    const std::vector<IntWrite> writes =
+        decide([this](std::string_view key) { return getInt(key); });
+    return setIntsTogether(writes);
 }
 
 void MemoryStore::deleteKey(std::string_view key) {

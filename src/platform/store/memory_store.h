@@ -17,6 +17,8 @@ class MemoryStore : public KeyStore {
     std::string getText(std::string_view key) override;
     void setText(std::string_view key, std::string_view value) override;
     bool setIntsTogether(std::span<const IntWrite> writes) override;
+    void addToInt(std::string_view key, int amount) override;
+    bool changeTogether(const IntChange& decide) override;
     void deleteKey(std::string_view key) override;
 
   private:

@@ -22,6 +22,17 @@ std::string describe(sqlite3* db, int code) {
     const std::string message = file.name() + ": " + std::string(doing) + ": " + describe(db, code);
     const int primary = code & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw NotOurDatabase(message);
+    switch (primary) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_PROTOCOL:
+            throw Unavailable(message);
+        default:
+            break;
+    }
     throw std::runtime_error(message);
 }
 

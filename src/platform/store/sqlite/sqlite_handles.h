@@ -36,11 +36,18 @@ class NotOurDatabase : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The file cannot be used for now (another program holds its lock, the disk is full, the device
+// fails): trying again later may succeed.
+class Unavailable : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // SQLite's message for the connection's last error, with its code.
 std::string describe(sqlite3* db, int code);
 
 // Throws NotOurDatabase when the code says the file is no database or a damaged one, so its owner
-// can move it aside; std::runtime_error otherwise.
+// can move it aside; Unavailable when the failure passes; std::runtime_error otherwise.
 [[noreturn]] void fail(sqlite3* db, int code, const DatabaseFile& file, std::string_view doing);
 
 Statement prepare(sqlite3* db, const DatabaseFile& file, std::string_view sql);

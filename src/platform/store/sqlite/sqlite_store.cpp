@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/store/companion_files.h"
 #include "platform/store/damaged_file.h"
+#include "platform/store/int_sum.h"
 #include "platform/store/sqlite/sqlite_handles.h"
 
 #include <sqlite3.h>
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -34,7 +37,11 @@ using sqlite::fail;
 using sqlite::NotOurDatabase;
 using sqlite::prepare;
 using sqlite::Statement;
+using sqlite::Unavailable;
 using sqlite::Use;
+
+using StoredValue = std::variant<int, std::string>;
+using Snapshot = std::map<std::string, StoredValue, std::less<>>;
 
 // Marks the file as a store of ours ("KRVN"); createSchema writes it as a literal, since a
 // pragma takes no bound parameters.
@@ -194,22 +201,87 @@ void readyForWrites(const DatabaseFile& file) {
     }
 }
 
+// The form of the file's path SQLite takes as an address, in which '%', '?' and '#' mean more.
+std::string fileAddress(const fs::path& path) {
+    std::string address = "file:";
+    for (const char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            std::array<char, 4> escaped{};
+            std::snprintf(escaped.data(), escaped.size(), "%%%02X", static_cast<unsigned char>(c));
+            address += escaped.data();
+        } else {
+            address += c;
+        }
+    }
+    return address + "?immutable=1";
+}
+
+// What can be read of a file that cannot be opened as a store: its keys as the file itself holds
+// them, read past any lock and without the write-ahead log (which only an open store can read),
+// so possibly older than the store; nothing when even that fails, or fails part way.
+Snapshot readWhatCanBeRead(const DatabaseFile& file) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(fileAddress(file.path).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const Database db(raw);
+    if (opened != SQLITE_OK) return {};
+    sqlite3_stmt* rawStatement = nullptr;
+    constexpr std::string_view everything = "SELECT key, int_value, text_value FROM saved_keys";
+    if (sqlite3_prepare_v2(db.get(), everything.data(), static_cast<int>(everything.size()),
+                           &rawStatement, nullptr) != SQLITE_OK)
+        return {};
+    const Statement statement(rawStatement);
+    Snapshot snapshot;
+    int code;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        const auto* key = sqlite3_column_text(statement.get(), 0);
+        if (!key) continue;
+        const auto* text = sqlite3_column_text(statement.get(), 2);
+        snapshot.emplace(
+            reinterpret_cast<const char*>(key),
+            text ? StoredValue(std::string(
+                       reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 2))))
+                 : StoredValue(sqlite3_column_int(statement.get(), 1)));
+    }
+    if (code != SQLITE_DONE) return {};
+    return snapshot;
+}
+
+int intOf(const std::optional<StoredValue>& value) {
+    const int* number = value ? std::get_if<int>(&*value) : nullptr;
+    return number ? *number : 0;
+}
+
+std::string textOf(const std::optional<StoredValue>& value) {
+    const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text ? *text : std::string();
+}
+
 }  // namespace
 
-// A write not yet on disk: the key's new value, or none for a delete.
+// A write not yet on disk: the key's new value, or none for a delete; or an amount to add to the
+// integer the file holds when it lands.
 struct PendingWrite {
     std::string key;
-    std::optional<std::variant<int, std::string>> value;
+    std::optional<StoredValue> value;
+    bool adds = false;
 };
 
 struct SqliteStore::Connection {
     DatabaseFile file;
-    Database db;  // declared before the statements so it is closed after they are finalized
+    Database db;  // null until the file opens; declared before the statements, closed after them
     Statement read;
     Statement write;
     Statement erase;
     std::vector<PendingWrite> pending;  // in the order of each key's last write
     bool behind = false;                // the failure to save has been logged
+    int retryBusyTimeoutMs = writeBusyTimeoutMs;
+    // Until the file opens: what could be read of it, and why it is not open.
+    Snapshot snapshot;
+    std::string shutBecause;
+    // Opened after the start: the writes kept meanwhile are checked against the file first.
+    bool openedLate = false;
 
     void logError(std::string_view doing, std::string_view key, int code) const {
         kv::log(LogLevel::error, "{}: {} \"{}\" failed: {}", file.name(), doing, key,
@@ -223,148 +295,297 @@ struct SqliteStore::Connection {
     }
 
     // The latest write of a key replaces any earlier one still pending.
-    void add(std::string_view key, std::optional<std::variant<int, std::string>> value) {
+    void add(std::string_view key, std::optional<StoredValue> value, bool adds = false) {
         std::erase_if(pending, [&](const PendingWrite& w) { return w.key == key; });
-        pending.push_back({std::string(key), std::move(value)});
+        pending.push_back({std::string(key), std::move(value), adds});
     }
-    void keep(std::string_view key, std::optional<std::variant<int, std::string>> value) {
+    void keep(std::string_view key, std::optional<StoredValue> value) {
         add(key, std::move(value));
         flush();
+    }
+    // An addition after a value still pending gives a value; after another addition, their sum.
+    void keepAddition(std::string_view key, int amount) {
+        const PendingWrite* kept = pendingFor(key);
+        if (kept && !kept->adds) return keep(key, wrappingSum(intOf(kept->value), amount));
+        add(key, wrappingSum(kept ? intOf(kept->value) : 0, amount), true);
+        flush();
+    }
+
+    // The key's value as the file holds it now: SQLITE_OK, or the code of the failed read.
+    int stored(std::string_view key, std::optional<StoredValue>& value) {
+        Use use(read.get());
+        int code = bindText(read.get(), 1, key);
+        if (code == SQLITE_OK) code = sqlite3_step(read.get());
+        value.reset();
+        if (code == SQLITE_DONE) return SQLITE_OK;
+        if (code != SQLITE_ROW) return code;
+        if (const auto* text = sqlite3_column_text(read.get(), 1)) {
+            value = std::string(reinterpret_cast<const char*>(text),
+                                static_cast<std::size_t>(sqlite3_column_bytes(read.get(), 1)));
+        } else {
+            value = sqlite3_column_int(read.get(), 0);
+        }
+        return SQLITE_OK;
+    }
+
+    // What a read gives when no write of the key is pending: the file, or, while it is not open,
+    // what could be read of it. A failed read gives the absent value.
+    std::optional<StoredValue> storedForReading(std::string_view key) {
+        if (!db) {
+            const auto found = snapshot.find(key);
+            if (found == snapshot.end()) return std::nullopt;
+            return found->second;
+        }
+        std::optional<StoredValue> value;
+        if (const int code = stored(key, value); code != SQLITE_OK) logError("reading", key, code);
+        return value;
+    }
+
+    std::optional<StoredValue> current(std::string_view key) {
+        const PendingWrite* kept = pendingFor(key);
+        if (kept && !kept->adds) return kept->value;
+        std::optional<StoredValue> value = storedForReading(key);
+        if (kept) value = StoredValue(wrappingSum(intOf(value), intOf(kept->value)));
+        return value;
     }
 
     // One write, inside the transaction flush() holds.
     int apply(const PendingWrite& w) {
-        sqlite3_stmt* statement = w.value ? write.get() : erase.get();
+        std::optional<StoredValue> value = w.value;
+        if (w.adds) {
+            std::optional<StoredValue> before;
+            if (const int code = stored(w.key, before); code != SQLITE_OK) return code;
+            value = wrappingSum(intOf(before), intOf(w.value));
+        }
+        sqlite3_stmt* statement = value ? write.get() : erase.get();
         Use use(statement);
         int code = bindText(statement, 1, w.key);
-        if (code == SQLITE_OK && w.value) {
-            const int* number = std::get_if<int>(&*w.value);
+        if (code == SQLITE_OK && value) {
+            const int* number = std::get_if<int>(&*value);
             code = number ? sqlite3_bind_int(statement, 2, *number)
-                          : bindText(statement, 3, std::get<std::string>(*w.value));
+                          : bindText(statement, 3, std::get<std::string>(*value));
         }
         return code == SQLITE_OK ? sqlite3_step(statement) : code;
     }
 
-    // Makes every pending write and then `group` in one transaction; true when all of it is on
-    // disk. A failure that passes keeps the pending writes and drops the group. A pending write
-    // refused for good is dropped alone; a write of the group refused for good drops the whole
-    // group, and the pending writes are made without it.
-    bool flush(std::span<const PendingWrite> group = {}) {
-        if (pending.empty() && group.empty()) return true;
+    // The writes kept while the file could not be opened were made on what could be read of it. A
+    // key the file now holds otherwise (what was read was older, or another program wrote it
+    // meanwhile) keeps the file's value, so the file never loses what it held to a write made
+    // without it; amounts added meanwhile are added to the file's values. SQLITE_OK, or the code
+    // of a failed read.
+    int dropWritesOverWhatWasNotRead() {
+        for (auto w = pending.begin(); w != pending.end();) {
+            if (w->adds) {
+                ++w;
+                continue;
+            }
+            std::optional<StoredValue> now;
+            if (const int code = stored(w->key, now); code != SQLITE_OK) return code;
+            const auto found = snapshot.find(w->key);
+            const std::optional<StoredValue> read =
+                found == snapshot.end() ? std::nullopt : std::optional<StoredValue>(found->second);
+            if (now == read) {
+                ++w;
+                continue;
+            }
+            kv::log(LogLevel::warn,
+                    "{}: \"{}\" was written while the file could not be opened, but the file holds "
+                    "another value than the game read, so the file's value is kept",
+                    file.name(), w->key);
+            w = pending.erase(w);
+        }
+        return SQLITE_OK;
+    }
+
+    // Makes every pending write and then the writes `decide` returns, in one transaction with the
+    // reads it makes; true when all of it is on disk. A failure that passes keeps the pending
+    // writes and drops the decided ones. A pending write refused for good is dropped alone; a
+    // decided write refused for good drops them all, and the pending writes are made without them.
+    bool flush(const IntChange* decide = nullptr) {
+        if (pending.empty() && !decide && db && !openedLate) return true;
+        if (!opened()) return fallBehind(shutBecause, decide != nullptr);
         int code = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) return fallBehind(code, group.size());
+        if (code != SQLITE_OK) return fallBehind(code, decide);
+        if (openedLate && (code = dropWritesOverWhatWasNotRead()) != SQLITE_OK)
+            return fallBehind(code, decide);
         for (auto w = pending.begin(); w != pending.end();) {
             code = apply(*w);
             if (code == SQLITE_DONE) {
                 ++w;
                 continue;
             }
-            if (passes(code)) return fallBehind(code, group.size());
+            if (passes(code)) return fallBehind(code, decide);
             logError(w->value ? "writing" : "deleting", w->key, code);
             w = pending.erase(w);
         }
-        for (const PendingWrite& w : group) {
-            code = apply(w);
-            if (code == SQLITE_DONE) continue;
-            if (passes(code)) return fallBehind(code, group.size());
-            logError("writing", w.key, code);
-            return refuseGroup(group.size());
-        }
+        if (decide && !makeDecided(*decide)) return false;
         code = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) return fallBehind(code, group.size());
+        if (code != SQLITE_OK) return fallBehind(code, decide);
         pending.clear();
+        snapshot.clear();
+        openedLate = false;
         if (behind) kv::log(LogLevel::info, "{}: the kept writes are saved", file.name());
         behind = false;
         return true;
     }
 
-    // The writes of the group already made in this transaction are undone with the rest, and the
-    // pending writes are made again without it.
-    bool refuseGroup(std::size_t groupWrites) {
+    // Inside flush's transaction: reads for `decide`, then its writes. False when the transaction
+    // was given up.
+    bool makeDecided(const IntChange& decide) {
+        int failedRead = SQLITE_OK;
+        std::string failedKey;
+        const std::vector<IntWrite> writes = decide([&](std::string_view key) {
+            std::optional<StoredValue> value;
+            const int code = stored(key, value);
+            if (code != SQLITE_OK && failedRead == SQLITE_OK) {
+                failedRead = code;
+                failedKey = key;
+            }
+            return intOf(value);
+        });
+        if (failedRead != SQLITE_OK) {
+            if (passes(failedRead)) return fallBehind(failedRead, &decide);
+            logError("reading", failedKey, failedRead);
+            return refuseGroup();
+        }
+        for (const IntWrite& write : writes) {
+            const int code = apply({std::string(write.key), write.value});
+            if (code == SQLITE_DONE) continue;
+            if (passes(code)) return fallBehind(code, &decide);
+            logError("writing", write.key, code);
+            return refuseGroup();
+        }
+        return true;
+    }
+
+    // The writes made together already made in this transaction are undone with the rest, and
+    // the pending writes are made again without them.
+    bool refuseGroup() {
         if (!sqlite3_get_autocommit(db.get()))
             sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        kv::log(LogLevel::error, "{}: so none of the {} writes of its group are saved", file.name(),
-                groupWrites);
+        kv::log(LogLevel::error, "{}: so none of the writes made together with it are saved",
+                file.name());
         flush();
         return false;
     }
 
+    bool fallBehind(int code, const IntChange* decide) {
+        return fallBehind(describe(db.get(), code), decide != nullptr);
+    }
     // Undoes the transaction: the pending writes are kept and tried again, a group is dropped.
-    bool fallBehind(int code, std::size_t groupWrites) {
-        if (groupWrites > 0)
+    bool fallBehind(const std::string& why, bool group) {
+        if (group)
             kv::log(LogLevel::error,
-                    "{}: cannot save for now, so none of the {} writes made together are saved: {}",
-                    file.name(), groupWrites, describe(db.get(), code));
+                    "{}: cannot save for now, so none of the writes made together are saved: {}",
+                    file.name(), why);
         if (!pending.empty() && !behind)
             kv::log(LogLevel::error,
                     "{}: cannot save for now, so {} writes are kept and tried again: {}",
-                    file.name(), pending.size(), describe(db.get(), code));
+                    file.name(), pending.size(), why);
         behind = behind || !pending.empty();
-        if (!sqlite3_get_autocommit(db.get()))
+        if (db && !sqlite3_get_autocommit(db.get()))
             sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
 
-    static std::unique_ptr<Connection> open(const fs::path& path);
+    // Opens the file as a store, with a file that is not one moved aside and an empty store started
+    // in its place. Throws Unavailable while the file cannot be opened for now.
+    void connectOrStartAgain(int busyTimeoutMs) {
+        if (fs::exists(fs::symlink_status(file.path))) {
+            try {
+                return connect(busyTimeoutMs);
+            } catch (const NotOurDatabase& damaged) {
+                fs::path aside;
+                try {
+                    aside = moveDamagedFileAside(file.path);
+                } catch (const std::runtime_error& error) {
+                    throw std::runtime_error("saved keys " + std::string(error.what()));
+                }
+                kv::log(LogLevel::warn,
+                        "{}; not a readable store, so it was moved to {} and an empty store "
+                        "started",
+                        damaged.what(), aside.string());
+            }
+        }
+        connect(busyTimeoutMs);
+    }
+
+    // A store that could not be opened at the start runs on what could be read of the file.
+    void startShut(const std::string& why) {
+        shutBecause = why;
+        snapshot = readWhatCanBeRead(file);
+        kv::log(LogLevel::warn,
+                "{}; the game starts with the {} keys that could be read from the file and saves "
+                "nothing until it opens",
+                why, snapshot.size());
+    }
+
+    // True once the file is open; tries to open it while it is not.
+    bool opened() {
+        if (db) return true;
+        try {
+            connectOrStartAgain(retryBusyTimeoutMs);
+        } catch (const std::runtime_error& failure) {
+            shutBecause = failure.what();
+            return false;
+        }
+        kv::log(LogLevel::info, "{}: the file opens now", file.name());
+        openedLate = true;
+        return true;
+    }
+
+    void connect(int busyTimeoutMs);
 };
 
-std::unique_ptr<SqliteStore::Connection> SqliteStore::Connection::open(const fs::path& path) {
-    const DatabaseFile file{"saved keys", path};
+void SqliteStore::Connection::connect(int busyTimeoutMs) {
     sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Database db(raw);
-    if (!db) throw std::runtime_error(file.name() + ": out of memory");
-    if (opened != SQLITE_OK) fail(db.get(), opened, file, "opening");
-    sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), openBusyTimeoutMs);
+    const int opened = sqlite3_open_v2(file.path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database opening(raw);
+    if (!opening) throw std::runtime_error(file.name() + ": out of memory");
+    if (opened != SQLITE_OK) fail(opening.get(), opened, file, "opening");
+    sqlite3_extended_result_codes(opening.get(), 1);
+    sqlite3_busy_timeout(opening.get(), busyTimeoutMs);
 
-    const bool empty = needsSchema(db.get(), file);
+    const bool empty = needsSchema(opening.get(), file);
 
-    const auto mode = queryTexts(db.get(), file, "PRAGMA journal_mode = WAL");
+    const auto mode = queryTexts(opening.get(), file, "PRAGMA journal_mode = WAL");
     if (mode.size() != 1 || mode[0] != "wal") {
         throw std::runtime_error(file.name() +
                                  ": the file system does not allow SQLite's WAL mode");
     }
     const int synchronous =
-        sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    if (synchronous != SQLITE_OK) fail(db.get(), synchronous, file, "setting synchronous = FULL");
+        sqlite3_exec(opening.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (synchronous != SQLITE_OK)
+        fail(opening.get(), synchronous, file, "setting synchronous = FULL");
     if (empty) {
-        const int created = sqlite3_exec(db.get(), createSchema, nullptr, nullptr, nullptr);
-        if (created != SQLITE_OK) fail(db.get(), created, file, "creating the table");
+        const int created = sqlite3_exec(opening.get(), createSchema, nullptr, nullptr, nullptr);
+        if (created != SQLITE_OK) fail(opening.get(), created, file, "creating the table");
     }
 
-    auto connection = std::make_unique<Connection>();
-    connection->file = file;
-    connection->read =
-        prepare(db.get(), file, "SELECT int_value, text_value FROM saved_keys WHERE key = ?1");
-    connection->write = prepare(
-        db.get(), file,
+    Statement reading =
+        prepare(opening.get(), file, "SELECT int_value, text_value FROM saved_keys WHERE key = ?1");
+    Statement writing = prepare(
+        opening.get(), file,
         "INSERT OR REPLACE INTO saved_keys (key, int_value, text_value) VALUES (?1, ?2, ?3)");
-    connection->erase = prepare(db.get(), file, "DELETE FROM saved_keys WHERE key = ?1");
-    sqlite3_busy_timeout(db.get(), writeBusyTimeoutMs);
-    connection->db = std::move(db);
-    return connection;
+    Statement erasing = prepare(opening.get(), file, "DELETE FROM saved_keys WHERE key = ?1");
+    sqlite3_busy_timeout(opening.get(), writeBusyTimeoutMs);
+    db = std::move(opening);
+    read = std::move(reading);
+    write = std::move(writing);
+    erase = std::move(erasing);
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file) {
-    if (fs::exists(fs::symlink_status(file))) {
-        readyForWrites({"saved keys", file});
-        try {
-            return std::unique_ptr<SqliteStore>(new SqliteStore(Connection::open(file)));
-        } catch (const NotOurDatabase& damaged) {
-            fs::path aside;
-            try {
-                aside = moveDamagedFileAside(file);
-            } catch (const std::runtime_error& error) {
-                throw std::runtime_error("saved keys " + std::string(error.what()));
-            }
-            kv::log(LogLevel::warn,
-                    "{}; not a readable store, so it was moved to {} and an empty store started",
-                    damaged.what(), aside.string());
-        }
+    auto connection = std::make_unique<Connection>();
+    connection->file = {"saved keys", file};
+    if (fs::exists(fs::symlink_status(file))) readyForWrites(connection->file);
+    try {
+        connection->connectOrStartAgain(openBusyTimeoutMs);
+    } catch (const Unavailable& failure) {
+        connection->startShut(failure.what());
     }
-    return std::unique_ptr<SqliteStore>(new SqliteStore(Connection::open(file)));
+    return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(connection)));
 }
 
 SqliteStore::SqliteStore(std::unique_ptr<Connection> connection)
@@ -372,7 +593,8 @@ SqliteStore::SqliteStore(std::unique_ptr<Connection> connection)
 
 SqliteStore::~SqliteStore() {
     if (connection_->pending.empty()) return;
-    sqlite3_busy_timeout(connection_->db.get(), openBusyTimeoutMs);
+    connection_->retryBusyTimeoutMs = openBusyTimeoutMs;
+    if (connection_->db) sqlite3_busy_timeout(connection_->db.get(), openBusyTimeoutMs);
     connection_->flush();
     for (const PendingWrite& lost : connection_->pending)
         kv::log(LogLevel::error, "{}: closed before \"{}\" could be saved",
@@ -380,7 +602,7 @@ SqliteStore::~SqliteStore() {
 }
 
 bool SqliteStore::savesPending() const {
-    return !connection_->pending.empty();
+    return !connection_->pending.empty() || !connection_->db;
 }
 
 void SqliteStore::retryPending() {
@@ -388,17 +610,7 @@ void SqliteStore::retryPending() {
 }
 
 int SqliteStore::getInt(std::string_view key) {
-    if (const PendingWrite* kept = connection_->pendingFor(key)) {
-        const int* number = kept->value ? std::get_if<int>(&*kept->value) : nullptr;
-        return number ? *number : 0;
-    }
-    sqlite3_stmt* statement = connection_->read.get();
-    Use use(statement);
-    int code = bindText(statement, 1, key);
-    if (code == SQLITE_OK) code = sqlite3_step(statement);
-    if (code == SQLITE_ROW) return sqlite3_column_int(statement, 0);
-    if (code != SQLITE_DONE) connection_->logError("reading", key, code);
-    return 0;
+    return intOf(connection_->current(key));
 }
 
 void SqliteStore::setInt(std::string_view key, int value) {
@@ -406,22 +618,7 @@ void SqliteStore::setInt(std::string_view key, int value) {
 }
 
 std::string SqliteStore::getText(std::string_view key) {
-    if (const PendingWrite* kept = connection_->pendingFor(key)) {
-        const std::string* text = kept->value ? std::get_if<std::string>(&*kept->value) : nullptr;
-        return text ? *text : std::string();
-    }
-    sqlite3_stmt* statement = connection_->read.get();
-    Use use(statement);
-    int code = bindText(statement, 1, key);
-    if (code == SQLITE_OK) code = sqlite3_step(statement);
-    if (code == SQLITE_ROW) {
-        const auto* text = sqlite3_column_text(statement, 1);
-        if (!text) return {};
-        return std::string(reinterpret_cast<const char*>(text),
-                           static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
-    }
-    if (code != SQLITE_DONE) connection_->logError("reading", key, code);
-    return {};
+    return textOf(connection_->current(key));
 }
 
 void SqliteStore::setText(std::string_view key, std::string_view value) {
@@ -429,10 +626,16 @@ void SqliteStore::setText(std::string_view key, std::string_view value) {
 }
 
 bool SqliteStore::setIntsTogether(std::span<const IntWrite> writes) {
-    std::vector<PendingWrite> group;
-    group.reserve(writes.size());
-    for (const IntWrite& write : writes) group.push_back({std::string(write.key), write.value});
-    return connection_->flush(group);
+    const std::vector<IntWrite> group(writes.begin(), writes.end());
+    return changeTogether([&](const IntReader&) { return group; });
+}
+
+void SqliteStore::addToInt(std::string_view key, int amount) {
+    connection_->keepAddition(key, amount);
+}
+
+bool SqliteStore::changeTogether(const IntChange& decide) {
+    return connection_->flush(&decide);
 }
 
 void SqliteStore::deleteKey(std::string_view key) {

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/config.h"
 #include "app/data_folder.h"
+#include "app/data_folder_temporaries.h"
 #include "app/game_files.h"
 #include "app/platform_setup.h"
 #include "app/ride/best_rides.h"
@@ -99,12 +100,14 @@ Config loadRunConfig(const Options& options) {
 }
 
 // The folder the saved keys, the best rides and the log are kept in; the log goes there from now
-// on. A replay keeps its saved keys apart from the player's, in `scratch`, unless told where.
+// on, and what writes a killed game left unfinished is cleared away. A replay keeps its saved keys
+// apart from the player's, in `scratch`, unless told where.
 fs::path openDataFolder(const Options& options, bool replay,
                         std::optional<ScratchDataFolder>& scratch) {
     if (replay && !options.dataDir) scratch.emplace();
     const fs::path dataFolder = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
     kv::logToFolder(dataFolder.string());
+    removeStaleTemporaries(dataFolder);
     return dataFolder;
 }
 

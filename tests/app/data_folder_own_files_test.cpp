@@ -101,6 +101,20 @@ TEST(DataFolderOwnFiles, ALinkInThePlaceOfOneIsNotFollowed) {
     EXPECT_EQ(readBytes(outside / "ghost.toml"), ghost);
 }
 
+TEST(DataFolderOwnFiles, TheTemporariesAKilledWriteLeftAreGoneOnceTheGameHasStarted) {
+    TempFolder folder;
+    const fs::path data = folder.path() / "data";
+    fs::create_directories(data / "best");
+    writeBytes(data / "best" / "level01.poses.k1LLed", "sample 19.3 317.2");
+
+    const GameRun run = runGame(data);
+
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists(data / "best" / "level01.poses.k1LLed"));
+    EXPECT_THAT(readBytes(data / "korvane.log"),
+                HasSubstr("removed " + (data / "best" / "level01.poses.k1LLed").string()));
+}
+
 TEST(DataFolderOwnFiles, ADataFolderThatIsItselfALinkIsUsed) {
     TempFolder folder;
     const fs::path moved = folder.path() / "moved";

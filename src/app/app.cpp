@@ -7,6 +7,7 @@
 #include "app/config.h"
 #include "app/data_folder.h"
 #include "app/data_folder_lock.h"
+#include "app/data_folder_temporaries.h"
 #include "app/game_files.h"
 #include "app/platform_setup.h"
 #include "app/ride/best_rides.h"
@@ -100,8 +101,9 @@ Config loadRunConfig(const Options& options) {
 }
 
 // The folder the saved keys, the best rides and the log are kept in, locked for this game (before
-// anything in it is touched, the log above all); the log goes there from now on. A replay keeps its
-// saved keys apart from the player's, in `scratch`, unless told where.
+// anything in it is touched, the log above all); the log goes there from now on, and what writes a
+// killed game left unfinished is cleared away. A replay keeps its saved keys apart from the
+// player's, in `scratch`, unless told where.
 fs::path openDataFolder(const Options& options, bool replay,
                         std::optional<ScratchDataFolder>& scratch,
                         std::optional<DataFolderLock>& lock) {
@@ -109,6 +111,7 @@ fs::path openDataFolder(const Options& options, bool replay,
     const fs::path dataFolder = scratch ? scratch->path() : resolveDataFolder(options.dataDir);
     lock.emplace(dataFolder);
     kv::logToFolder(dataFolder.string());
+    removeStaleTemporaries(dataFolder);
     return dataFolder;
 }
 

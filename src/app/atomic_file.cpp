@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +12,29 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/log.h"
+
 namespace korvane {
+namespace {
+
+// mkstemp() puts six letters or digits in the place of these.
+constexpr std::string_view temporaryEnding = ".XXXXXX";
+
+bool isTemporaryOf(std::string_view candidate, std::string_view name) {
+    if (candidate.size() != name.size() + temporaryEnding.size() || !candidate.starts_with(name) ||
+        candidate[name.size()] != '.')
+        return false;
+    const std::string_view made = candidate.substr(name.size() + 1);
+    return std::all_of(made.begin(), made.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+}  // namespace
 
 void writeFileAtomically(const std::filesystem::path& file, std::string_view text,
                          std::string_view what) {
-    std::string temp = file.string() + ".XXXXXX";
+    std::string temp = file.string() + std::string(temporaryEnding);
     const auto fail = [&](const char* step) {
         return std::runtime_error("cannot write " + std::string(what) + " " + file.string() + ": " +
                                   step + ": " + std::strerror(errno));
@@ -47,6 +66,29 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view tex
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
+    }
+}
+
+void removeLeftTemporaries(const std::filesystem::path& folder,
+                           const std::vector<std::string>& names) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string candidate = entry.path().filename().string();
+        std::error_code kindError;
+        if (!std::filesystem::is_regular_file(entry.symlink_status(kindError)) ||
+            std::none_of(names.begin(), names.end(),
+                         [&](const std::string& name) { return isTemporaryOf(candidate, name); }))
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError)) {
+            kv::log(kv::LogLevel::info, "removed {}, left by a write the game did not finish",
+                    entry.path().string());
+        } else if (removeError) {
+            kv::log(kv::LogLevel::warn,
+                    "cannot remove {}, left by a write the game did not "
+                    "finish: {}",
+                    entry.path().string(), removeError.message());
+        }
     }
 }
 

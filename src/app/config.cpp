@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/core/input_file.h"
+#include "platform/core/own_file.h"
 #include "platform/services/web_address.h"
 
 namespace korvane {
@@ -348,25 +348,29 @@ constexpr std::array<SectionReader, 7> sections{{
 struct FileKind {
     std::string_view the;
     std::string_view a;
+    // The player's controls are a file of the game's own in its data folder, opened as one
+    // (platform/core/own_file.h): never through a link, never waiting on a pipe.
+    bool gamesOwn = false;
 };
 constexpr FileKind configFile{"the config file", "a config file"};
-constexpr FileKind controlsFile{"the controls file", "a controls file"};
+constexpr FileKind controlsFile{"the controls file", "a controls file", true};
 
 std::string readFile(const fs::path& file, const FileKind& kind) {
-    std::error_code error;
-    const auto status = fs::status(file, error);
-    if (!fs::exists(status)) {
-        throw ConfigError(file.string() + ": " + std::string(kind.the) + " does not exist");
+    if (!kind.gamesOwn) {
+        std::error_code error;
+        const auto status = fs::status(file, error);
+        if (!fs::exists(status)) {
+            throw ConfigError(file.string() + ": " + std::string(kind.the) + " does not exist");
+        }
+        if (fs::is_directory(status)) {
+            throw ConfigError(file.string() + ": " + std::string(kind.the) + " is a folder");
+        }
     }
-    if (fs::is_directory(status)) {
-        throw ConfigError(file.string() + ": " + std::string(kind.the) + " is a folder");
-    }
-    kv::InputFile input = kv::readInputFile(file, maxConfigBytes);
-    if (input.problem == kv::InputFile::Problem::cannotOpen)
-        throw ConfigError(file.string() + ": cannot read " + std::string(kind.the));
-    if (input.problem == kv::InputFile::Problem::tooLarge)
+    kv::InputFile input = kind.gamesOwn ? kv::readOwnFile(file, maxConfigBytes)
+                                        : kv::readInputFile(file, maxConfigBytes);
+    if (input.problem != kv::InputFile::Problem::none)
         throw ConfigError(file.string() + ": " +
-                          kv::tooLargeText(maxConfigBytes, std::string(kind.a)));
+                          kv::problemText(input, maxConfigBytes, {kind.the, kind.a}));
     return std::move(input.bytes);
 }
 

@@ -2,10 +2,9 @@
 
 #include <sstream>
 #include <string>
-#include <system_error>
 
-#include "platform/core/input_file.h"
 #include "platform/core/log.h"
+#include "platform/core/own_file.h"
 
 namespace korvane {
 
@@ -14,15 +13,12 @@ constexpr std::size_t maxOwnFileBytes = 64 * 1024;
 
 std::optional<toml::table> readOwnTomlFile(const std::filesystem::path& file, std::string_view what,
                                            std::string_view otherwise) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return std::nullopt;
-    const kv::InputFile input = kv::readInputFile(file, maxOwnFileBytes);
+    const kv::InputFile input = kv::readOwnFile(file, maxOwnFileBytes);
+    if (input.problem == kv::InputFile::Problem::missing) return std::nullopt;
     if (input.problem != kv::InputFile::Problem::none) {
+        const std::string name(what);
         kv::log(kv::LogLevel::warn, "{}: {}; {}", file.string(),
-                input.problem == kv::InputFile::Problem::tooLarge
-                    ? kv::tooLargeText(maxOwnFileBytes, std::string(what))
-                    : "cannot read " + std::string(what),
-                otherwise);
+                kv::problemText(input, maxOwnFileBytes, {name, name}), otherwise);
         return std::nullopt;
     }
     try {

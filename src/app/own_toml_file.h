@@ -1,7 +1,8 @@
 // The small TOML files the game writes for itself in the data folder (the ghost switch, a best
-// time). Reading one never fails the game: a file that is missing, cannot be read, is too large
-// or does not parse gives nothing, and each of those but the missing file is logged with the
-// file, what is wrong and what the game does instead.
+// time). Reading one never fails the game: a file that is missing, cannot be read, is too large,
+// is a link or not a regular file (platform/core/own_file.h), or does not parse gives nothing, and
+// each of those but the missing file is logged with the file, what is wrong and what the game
+// does instead.
 #pragma once
 
 #include <toml++/toml.h>

@@ -19,8 +19,9 @@ fs::path playerControlsFile(const fs::path& dataFolder) {
 }
 
 kv::ControlMap loadPlayerControls(const fs::path& file, const kv::ControlMap& defaults) {
+    // A link in its place counts as there, to be refused with a warning.
     std::error_code error;
-    if (!fs::exists(file, error)) return defaults;
+    if (!fs::exists(fs::symlink_status(file, error))) return defaults;
     try {
         return loadControls(file, defaults);
     } catch (const ConfigError& e) {

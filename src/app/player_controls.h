@@ -15,8 +15,9 @@ class Controls;
 namespace korvane {
 
 std::filesystem::path playerControlsFile(const std::filesystem::path& dataFolder);
-// `defaults` when the file does not exist, and when it is bad: then the file, key, value and why
-// are logged as a warning and the file is kept as it is.
+// `defaults` when the file does not exist, and when it is bad (a link, a pipe or anything but a
+// regular file in its place among them, platform/core/own_file.h): then the file, key, value and
+// why are logged as a warning and the file is kept as it is.
 kv::ControlMap loadPlayerControls(const std::filesystem::path& file,
                                   const kv::ControlMap& defaults);
 // The actions whose bindings differ from the defaults; the file is removed when none do.

@@ -1,13 +1,23 @@
 #include "app/text_lines.h"
 
+#include <cctype>
 #include <sstream>
 
 namespace korvane {
 
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::istringstream in(line);
+std::vector<std::string> wordsOf(std::string_view line) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (size_t at = 0; at < line.size();) {
+        if (space(line[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < line.size() && !space(line[end])) ++end;
+        words.emplace_back(line.substr(at, end - at));
+        at = end;
+    }
     return words;
 }
 

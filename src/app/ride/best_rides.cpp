@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 #include "app/ride/best_time_file.h"
+#include "platform/core/input_file.h"
 #include "platform/core/log.h"
 
 namespace korvane {
@@ -27,12 +30,24 @@ std::filesystem::path BestRides::timeFileOf(int level) const {
     return folder_ / fmt::format("level{:02}.time", level);
 }
 
+bool BestRides::folderRefused() const {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(folder_, error))) return false;
+    if (!refusalLogged_)
+        kv::log(kv::LogLevel::warn,
+                "{}: {}; no best ride is read or kept until it is a folder of the data folder",
+                folder_.string(), kv::notOwnFileText(kv::InputFile::Problem::link, ""));
+    refusalLogged_ = true;
+    return true;
+}
+
 std::optional<BestRides::Kept> BestRides::readRide(int level) const {
     const std::filesystem::path file = fileOf(level);
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) return std::nullopt;
+    // A link in its place counts as there, to be refused with a warning.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::nullopt;
     try {
-        const Ride ride = readRideFile(file.string());
+        const Ride ride = readOwnRideFile(file);
         return Kept{rideSeconds(ride), ride.endStateHash};
     } catch (const RideFileError& e) {
         kv::log(kv::LogLevel::warn, "{}; the level's best time is forgotten until it is won again",
@@ -43,6 +58,7 @@ std::optional<BestRides::Kept> BestRides::readRide(int level) const {
 
 const std::optional<BestRides::Kept>& BestRides::kept(int level) const {
     if (const auto known = best_.find(level); known != best_.end()) return known->second;
+    if (folderRefused()) return best_[level] = std::nullopt;
     std::optional<Kept> kept = readRide(level);
     // As fast as the ride, the ride stays the best: it has the ghost.
     if (const std::optional<double> time = readBestTimeFile(timeFileOf(level)))
@@ -64,6 +80,10 @@ void BestRides::offerWin(const LevelWin& win) {
     lastWin_ = win.seconds;
     const std::optional<double> best = bestSeconds(win.level);
     if (best && *best <= win.seconds) return;
+    if (folderRefused())
+        throw std::runtime_error(fmt::format("the win of level {} is not kept: {} {}", win.level,
+                                             folder_.string(),
+                                             kv::notOwnFileText(kv::InputFile::Problem::link, "")));
     std::filesystem::create_directories(folder_);
     if (win.ride) {
         keepRide(*win.ride, win.poses);

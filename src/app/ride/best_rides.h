@@ -38,6 +38,11 @@ class BestRides final : public RideTimes {
     // is a time without a ride.
     std::optional<uint64_t> bestEndState(int level) const;
 
+    // A `best` folder that is a link could keep the best rides anywhere: it is neither read nor
+    // written, and the log says so once.
+    bool folderRefused() const;
+
+    std::filesystem::path folder() const { return folder_; }
     std::filesystem::path fileOf(int level) const;
     std::filesystem::path posesFileOf(int level) const;
     std::filesystem::path timeFileOf(int level) const;
@@ -54,6 +59,7 @@ class BestRides final : public RideTimes {
 
     std::filesystem::path folder_;
     mutable std::map<int, std::optional<Kept>> best_;  // the levels read so far
+    mutable bool refusalLogged_ = false;
     std::optional<double> lastWin_;
 };
 

@@ -11,7 +11,12 @@ namespace korvane {
 
 namespace fs = std::filesystem;
 
-GhostSettingFile::GhostSettingFile(const fs::path& dataFolder) : file_(dataFolder / "ghost.toml") {
+fs::path ghostSettingFile(const fs::path& dataFolder) {
+    return dataFolder / "ghost.toml";
+}
+
+GhostSettingFile::GhostSettingFile(const fs::path& dataFolder)
+    : file_(ghostSettingFile(dataFolder)) {
     const std::optional<toml::table> root =
         readOwnTomlFile(file_, "the ghost switch", "the ghost is shown");
     if (!root) return;

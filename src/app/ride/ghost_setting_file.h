@@ -10,6 +10,8 @@
 
 namespace korvane {
 
+std::filesystem::path ghostSettingFile(const std::filesystem::path& dataFolder);
+
 class GhostSettingFile final : public GhostSetting {
   public:
     // Reads the file once; one that cannot be read or holds no such switch is logged (the file,

@@ -8,14 +8,17 @@
 
 #include "app/atomic_file.h"
 #include "app/text_lines.h"
-#include "platform/core/input_file.h"
+#include "platform/core/own_file.h"
 
 namespace korvane {
 namespace {
 
 constexpr const char* magic = "korvane-poses";
-// An hour of a bike of 64 parts at 30 samples a second is about this.
-constexpr std::size_t maxPoseBytes = 512 * 1024 * 1024;
+// The game writes about 33 KB a second of ride (the bike's 15 parts, 30 samples a second), and
+// the slowest of the levels' kept rides wins in 96 s. No level ends a ride by its clock, so this
+// leaves room for an hour of ride, far past any win, with numbers longer than the game's; a larger
+// file is refused before it is read.
+constexpr std::size_t maxPoseBytes = 128 * 1024 * 1024;
 // Courses are a few kilometres long at most.
 constexpr float maxPosition = 1'000'000;
 constexpr double maxSeconds = 1'000'000;
@@ -29,12 +32,12 @@ class PoseReader : public LineReader<PoseTrackError> {
     // The next line, which must start with `name`; `what` says what the line was to hold.
     std::string takeNamed(const char* name, const std::string& what) {
         if (atEnd()) refuseAtEnd("the file ends before " + what + " (truncated)");
-        const std::string& line = take();
+        const std::string_view line = take();
         const std::string prefix = std::string(name) + " ";
-        if (line.rfind(prefix, 0) != 0)
+        if (!line.starts_with(prefix))
             refuse(lineNumber() - 1, "expected " + what + " (\"" + name + " ...\"), got \"" +
-                                         line.substr(0, 40) + "\"");
-        return line.substr(prefix.size());
+                                         std::string(line.substr(0, 40)) + "\"");
+        return std::string(line.substr(prefix.size()));
     }
 
     long count(const char* name, long high) {
@@ -130,8 +133,11 @@ PoseTrack parsePoseTrack(const std::string& text, const std::string& fileName) {
         track.parts.push_back(name);
     }
     const long samples = r.count("samples", poseTrackMaxSamples);
-    track.seconds.reserve(size_t(samples));
-    track.poses.reserve(size_t(samples) * size_t(parts));
+    // No more than the text can hold: a short file may claim a million samples. The shortest
+    // sample line is "sample 0" and " 0" for each number, and its line break.
+    const size_t fitting = text.size() / (9 + 2 * numbersPerPose * size_t(parts));
+    track.seconds.reserve(std::min(size_t(samples), fitting));
+    track.poses.reserve(std::min(size_t(samples), fitting) * size_t(parts));
     for (long s = 0; s < samples; ++s) {
         const std::string what = fmt::format("sample {} of {}", s + 1, samples);
         const auto words = wordsOf(r.takeNamed("sample", what));
@@ -155,11 +161,10 @@ PoseTrack parsePoseTrack(const std::string& text, const std::string& fileName) {
 }
 
 PoseTrack readPoseTrackFile(const std::filesystem::path& file) {
-    const kv::InputFile in = kv::readInputFile(file.string(), maxPoseBytes);
-    if (in.problem == kv::InputFile::Problem::cannotOpen)
-        throw PoseTrackError(file.string() + ": cannot read the pose file");
-    if (in.problem == kv::InputFile::Problem::tooLarge)
-        throw PoseTrackError(file.string() + ": " + kv::tooLargeText(maxPoseBytes, "a pose file"));
+    const kv::InputFile in = kv::readOwnFile(file, maxPoseBytes);
+    if (in.problem != kv::InputFile::Problem::none)
+        throw PoseTrackError(file.string() + ": " +
+                             kv::problemText(in, maxPoseBytes, {"the pose file", "a pose file"}));
     return parsePoseTrack(in.bytes, file.string());
 }
 

@@ -51,6 +51,9 @@ class PoseTrackError : public std::runtime_error {
 std::string poseTrackText(const PoseTrack& track);
 // Reads a whole track or throws PoseTrackError; nothing is returned half read.
 PoseTrack parsePoseTrack(const std::string& text, const std::string& fileName);
+// A best ride's poses in the data folder, opened as the game's own file (platform/core/own_file.h):
+// a link or anything but a regular file in its place is refused, and a file larger than the game
+// would write before a byte of it is read.
 PoseTrack readPoseTrackFile(const std::filesystem::path& file);
 // Written as the rides are (a temporary file beside it, flushed, renamed over it). Throws
 // std::runtime_error naming the file and the reason.

@@ -10,7 +10,7 @@
 
 #include "app/atomic_file.h"
 #include "app/text_lines.h"
-#include "platform/core/input_file.h"
+#include "platform/core/own_file.h"
 #include "platform/input/input.h"
 
 namespace korvane {
@@ -106,7 +106,7 @@ float readNumber(const RideReader& r, int line, const std::string& where, const 
     return value;
 }
 
-kv::InputEvent readEvent(const RideReader& r, int line, const std::string& text, long frame) {
+kv::InputEvent readEvent(const RideReader& r, int line, std::string_view text, long frame) {
     const auto words = wordsOf(text);
     const std::string where = "frame " + std::to_string(frame) + ": " + words[0];
     kv::InputEvent e;
@@ -122,7 +122,7 @@ kv::InputEvent readEvent(const RideReader& r, int line, const std::string& text,
     if ((e.kind == Kind::touchHeld || e.kind == Kind::keyHeld) && frame != 1)
         r.refuse(line, where + ": expected only in frame 1 (what was held when the ride began)");
     if (isKey(e.kind)) {
-        e.key = text.substr(text.find(' ') + 1);
+        e.key = std::string(text.substr(text.find(' ') + 1));
         if (words.size() < 2 || !kv::isKnownKeyName(e.key))
             r.refuse(line, where + ": got \"" + (words.size() < 2 ? "" : e.key) +
                                "\", expected a key name (Left, A, Space, Escape, F5)");
@@ -284,13 +284,23 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
     return ride;
 }
 
-Ride readRideFile(const std::string& file) {
-    const kv::InputFile in = kv::readInputFile(file, maxRideBytes);
-    if (in.problem == kv::InputFile::Problem::cannotOpen)
-        throw RideFileError(file + ": cannot read the ride file");
-    if (in.problem == kv::InputFile::Problem::tooLarge)
-        throw RideFileError(file + ": " + kv::tooLargeText(maxRideBytes, "a ride"));
+namespace {
+
+Ride rideOf(const kv::InputFile& in, const std::string& file) {
+    if (in.problem != kv::InputFile::Problem::none)
+        throw RideFileError(file + ": " +
+                            kv::problemText(in, maxRideBytes, {"the ride file", "a ride"}));
     return parseRide(in.bytes, file);
+}
+
+}  // namespace
+
+Ride readRideFile(const std::string& file) {
+    return rideOf(kv::readInputFile(file, maxRideBytes), file);
+}
+
+Ride readOwnRideFile(const std::filesystem::path& file) {
+    return rideOf(kv::readOwnFile(file, maxRideBytes), file.string());
 }
 
 void writeRideFile(const std::filesystem::path& file, const Ride& ride) {

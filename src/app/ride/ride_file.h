@@ -64,7 +64,12 @@ class RideFileError : public std::runtime_error {
 std::string rideText(const Ride& ride);
 // Reads a whole ride or throws RideFileError; nothing is returned half read.
 Ride parseRide(const std::string& text, const std::string& fileName);
+// A ride the player names (--replay): any file they choose, a pipe too.
 Ride readRideFile(const std::string& file);
+// A ride the game keeps in its data folder (a best ride), opened as its own file
+// (platform/core/own_file.h): a link or anything but a regular file in its place is refused, and a
+// file larger than a ride could be before a byte of it is read.
+Ride readOwnRideFile(const std::filesystem::path& file);
 // Replaces the file at once: a temporary file beside it is written, flushed to the disk,
 // then renamed over it. Throws std::runtime_error naming the file and the reason.
 void writeRideFile(const std::filesystem::path& file, const Ride& ride);

@@ -68,7 +68,10 @@ std::shared_ptr<const PoseTrack> RideGhost::readTrack(int level,
                                                       std::optional<uint64_t> bestEnd) const {
     const std::filesystem::path file = bestRides_.posesFileOf(level);
     std::error_code error;
-    if (level < 1 || level > rideLevels || !std::filesystem::exists(file, error)) return nullptr;
+    // A link in its place counts as there, to be refused with a warning.
+    if (level < 1 || level > rideLevels || bestRides_.folderRefused() ||
+        !std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        return nullptr;
     try {
         auto track = std::make_shared<const PoseTrack>(readPoseTrackFile(file));
         if (bestEnd != track->rideEndStateHash) {

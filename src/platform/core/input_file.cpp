@@ -36,4 +36,23 @@ std::string tooLargeText(std::size_t limit, const std::string& what) {
     return "larger than " + std::to_string(limit) + " bytes (the limit for " + what + ")";
 }
 
+std::string problemText(const InputFile& input, std::size_t limit, FileNaming naming) {
+    switch (input.problem) {
+        case InputFile::Problem::tooLarge:
+            return tooLargeText(limit, std::string(naming.a)) +
+                   (input.size > 0 ? ": it holds " + std::to_string(input.size) + " bytes" : "");
+        case InputFile::Problem::link:
+        case InputFile::Problem::notRegular:
+            return notOwnFileText(input.problem, input.kind);
+        default:
+            return "cannot read " + std::string(naming.the);
+    }
+}
+
+std::string notOwnFileText(InputFile::Problem problem, const std::string& kind) {
+    if (problem == InputFile::Problem::link)
+        return "is a link, which the game does not follow among its own files";
+    return "is " + kind + ", not a regular file";
+}
+
 }  // namespace kv

@@ -1,10 +1,13 @@
 #include "platform/core/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
+#include <mutex>
+
+#include "platform/core/own_file.h"
 
 namespace kv {
 namespace {
@@ -34,6 +37,24 @@ spdlog::level::level_enum toSpd(LogLevel level) {
     return spdlog::level::info;
 }
 
+// The log file, opened as the game's own (never through a link, never a pipe), each line written
+// as it comes so a killed game leaves its last words.
+class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+  public:
+    explicit LogFileSink(FileDescriptor file) : file_(std::move(file)) {}
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(message, line);
+        file_.writeAll(line.data(), line.size());
+    }
+    void flush_() override {}
+
+  private:
+    FileDescriptor file_;
+};
+
 }  // namespace
 
 void logMessage(LogLevel level, std::string_view message) {
@@ -41,15 +62,16 @@ void logMessage(LogLevel level, std::string_view message) {
 }
 
 void logToFolder(const std::string& folder) {
-    const auto path = (std::filesystem::path(folder) / "korvane.log").string();
-    try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
-        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-        logger().sinks().push_back(sink);
-        logger().flush_on(spdlog::level::info);
-    } catch (const spdlog::spdlog_ex& e) {
-        logger().warn("cannot write the log file {}: {}", path, e.what());
+    const auto path = std::filesystem::path(folder) / "korvane.log";
+    OwnFileOpening opening = openOwnFile(path, OwnFileUse::append);
+    if (opening.problem != InputFile::Problem::none) {
+        logger().warn("{}: {}; the log goes to the terminal only", path.string(),
+                      openingProblemText(opening));
+        return;
     }
+    auto sink = std::make_shared<LogFileSink>(std::move(opening.file));
+    sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    logger().sinks().push_back(sink);
 }
 
 void setLogLevel(LogLevel level) {

@@ -3,9 +3,11 @@
 #include <png.h>
 #include <stb_image_write.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/core/own_file.h"
 
 namespace kv {
 
@@ -29,12 +31,16 @@ bool writePng(const Image& image, const std::string& path) {
             image.height);
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        log(LogLevel::error, "PNG {}: the file could not be written", path);
+    // A screenshot replaces a file of the game's own: never one a link in its place points to.
+    const OwnFileOpening opening = openOwnFile(path, OwnFileUse::replace);
+    if (opening.problem != InputFile::Problem::none) {
+        log(LogLevel::error, "PNG {}: {}; the picture is not written", path,
+            openingProblemText(opening));
+        return false;
+    }
+    if (!opening.file.writeAll(bytes.data(), bytes.size())) {
+        log(LogLevel::error, "PNG {}: the file could not be written: {}", path,
+            std::strerror(errno));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // panel of the real level scene.
 #include "app/ride/best_rides.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "support/killed_child.h"
 #include "support/temp_folder.h"
 
@@ -307,6 +309,52 @@ INSTANTIATE_TEST_SUITE_P(
         WinCase{"a_win_this_run_then_a_respawn", "level_win", "level_checkpoint_win", 0,
                 "Time 25.93 s", "Best 19.35 s", 19.35, true}),
     [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
+
+TEST(BestRidesTest, ABestFolderThatIsALinkIsNeitherReadNorWrittenAndTheLogSaysSo) {
+    temp::TempFolder folder;
+    const fs::path outside = folder.path() / "outside";
+    fs::create_directories(outside);
+    korvane::writeRideFile(outside / "level01.ride", rideOf(1, 80, 0.25f));
+    const fs::path data = folder.path() / "data";
+    fs::create_directories(data);
+    fs::create_directory_symlink(outside, data / "best");
+
+    setLogLevel(LogLevel::warn);
+    ::testing::internal::CaptureStderr();
+    korvane::BestRides best(data);
+    EXPECT_FALSE(best.bestSeconds(1));
+    EXPECT_THROW(best.offerWin(winOf(rideOf(2, 40, 0.25f))), std::runtime_error);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_THAT(log, ::testing::HasSubstr(
+                         "[warning] " + (data / "best").string() +
+                         ": is a link, which the game does not follow among its own files; no "
+                         "best ride is read or kept until it is a folder of the data folder"));
+    EXPECT_FALSE(fs::exists(outside / "level02.ride"));
+    EXPECT_FALSE(fs::exists(outside / "level02.poses"));
+}
+
+TEST(BestRidesTest, ABestFileThatIsALinkIsNotReadAndAFasterWinReplacesTheLinkNotItsTarget) {
+    temp::TempFolder folder;
+    const fs::path outside = folder.path() / "outside.ride";
+    korvane::writeRideFile(outside, rideOf(1, 80, 0.25f));
+    const std::string kept = temp::readBytes(outside);
+    fs::create_directories(folder.path() / "best");
+    fs::create_symlink(outside, folder.path() / "best" / "level01.ride");
+
+    setLogLevel(LogLevel::warn);
+    ::testing::internal::CaptureStderr();
+    korvane::BestRides best(folder.path());
+    EXPECT_FALSE(best.bestSeconds(1));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, ::testing::HasSubstr((folder.path() / "best" / "level01.ride").string() +
+                                          ": is a link, which the game does not follow"));
+
+    best.offerWin(winOf(rideOf(1, 100, 0.25f)));
+    EXPECT_FALSE(fs::is_symlink(folder.path() / "best" / "level01.ride"));
+    EXPECT_DOUBLE_EQ(*korvane::BestRides(folder.path()).bestSeconds(1), 25);
+    EXPECT_EQ(temp::readBytes(outside), kept);
+}
 
 }  // namespace
 }  // namespace kv::test

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "support/temp_folder.h"
@@ -118,6 +124,62 @@ TEST(PoseTrackTest, AFileThatCannotBeReadIsNamed) {
         ADD_FAILURE() << "read";
     } catch (const korvane::PoseTrackError& e) {
         EXPECT_EQ(std::string(e.what()), file.string() + ": cannot read the pose file");
+    }
+}
+
+TEST(PoseTrackTest, AFileLargerThanTheGameWouldWriteIsRefusedByItsSizeBeforeItIsRead) {
+    temp::TempFolder folder;
+    const auto file = folder.path() / "level01.poses";
+    // Two gigabytes that take no room on the disk: reading them would take seconds and the memory.
+    { std::ofstream made(file); }
+    std::filesystem::resize_file(file, std::uintmax_t(2) * 1024 * 1024 * 1024);
+    try {
+        korvane::readPoseTrackFile(file);
+        ADD_FAILURE() << "read";
+    } catch (const korvane::PoseTrackError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  file.string() +
+                      ": larger than 134217728 bytes (the limit for a pose file): it "
+                      "holds 2147483648 bytes");
+    }
+}
+
+TEST(PoseTrackTest, APipeOrALinkInThePlaceOfTheFileIsRefused) {
+    temp::TempFolder folder;
+    const auto pipe = folder.path() / "level01.poses";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const auto outside = folder.path() / "outside.poses";
+    korvane::writePoseTrackFile(outside, twoParts());
+    const auto link = folder.path() / "level02.poses";
+    std::filesystem::create_symlink(outside, link);
+    // An open that waits for the other end would wait for ever: the alarm ends the test instead.
+    ::alarm(60);
+    for (const auto& [file, refusal] :
+         {std::pair{pipe, "is a pipe, not a regular file"},
+          std::pair{link, "is a link, which the game does not follow among its own files"}}) {
+        try {
+            korvane::readPoseTrackFile(file);
+            ADD_FAILURE() << "read " << file;
+        } catch (const korvane::PoseTrackError& e) {
+            EXPECT_EQ(std::string(e.what()), file.string() + ": " + refusal);
+        }
+    }
+    ::alarm(0);
+}
+
+TEST(PoseTrackTest, AShortFileClaimingAMillionSamplesIsRefusedAtItsEnd) {
+    const std::string text = "korvane-poses 1\nride 0123456789abcdef\nparts 64\n" + [] {
+        std::string parts;
+        for (int p = 0; p < 64; ++p) parts += "part P" + std::to_string(p) + "\n";
+        return parts;
+    }() + "samples 1000000\n";
+    try {
+        korvane::parsePoseTrack(text, "x.poses");
+        ADD_FAILURE() << "read";
+    } catch (const korvane::PoseTrackError& e) {
+        EXPECT_NE(std::string(e.what()).find("the file ends before sample 1 of 1000000"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 
 #include "support/temp_folder.h"
 
@@ -98,6 +100,40 @@ struct BadRide {
     std::string text;
     const char* message;  // the refusal after "bad.ride:"
 };
+
+TEST(RideFile, AKeptRideLargerThanARideCouldBeIsRefusedByItsSizeBeforeItIsRead) {
+    temp::TempFolder folder;
+    const auto file = folder.path() / "level01.ride";
+    { std::ofstream made(file); }
+    std::filesystem::resize_file(file, std::uintmax_t(2) * 1024 * 1024 * 1024);
+    try {
+        korvane::readOwnRideFile(file);
+        FAIL() << "expected a refusal";
+    } catch (const korvane::RideFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  file.string() +
+                      ": larger than 67108864 bytes (the limit for a ride): it holds "
+                      "2147483648 bytes");
+    }
+}
+
+TEST(RideFile, AKeptRideIsNotReadThroughALink) {
+    temp::TempFolder folder;
+    korvane::Ride ride;
+    ride.frames = {korvane::RideFrame{0.25f, {}}};
+    korvane::writeRideFile(folder.path() / "outside.ride", ride);
+    const auto link = folder.path() / "level01.ride";
+    std::filesystem::create_symlink(folder.path() / "outside.ride", link);
+    EXPECT_EQ(korvane::readRideFile(link.string()), ride) << "a ride the player names may be one";
+    try {
+        korvane::readOwnRideFile(link);
+        FAIL() << "expected a refusal";
+    } catch (const korvane::RideFileError& e) {
+        EXPECT_EQ(
+            std::string(e.what()),
+            link.string() + ": is a link, which the game does not follow among its own files");
+    }
+}
 
 TEST(RideFile, BadFilesAreRefusedNamingFileLineFieldAndWhatWasExpected) {
     const std::string h = header;

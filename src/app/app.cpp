@@ -285,6 +285,15 @@ int run(const Options& options) {
     return status;
 }
 
+// 2 for what the player handed the game (a script, the config, a ride file, a data folder another
+// game holds), 1 for anything else.
+int exitStatusOf(const std::exception& e) {
+    const bool players =
+        dynamic_cast<const ScriptError*>(&e) || dynamic_cast<const ConfigError*>(&e) ||
+        dynamic_cast<const RideFileError*>(&e) || dynamic_cast<const DataFolderInUse*>(&e);
+    return players ? 2 : 1;
+}
+
 }  // namespace
 
 void handDeploymentValuesToTheGame(const Config& config) {
@@ -306,24 +315,12 @@ int runApp(int argc, char** argv) {
     }
     try {
         return run(parsed.options);
-    } catch (const ScriptError& e) {
-        std::fprintf(stderr, "korvane: %s\n", e.what());
-        return 2;
-    } catch (const ConfigError& e) {
-        std::fprintf(stderr, "korvane: %s\n", e.what());
-        return 2;
-    } catch (const RideFileError& e) {
-        std::fprintf(stderr, "korvane: %s\n", e.what());
-        return 2;
-    } catch (const DataFolderInUse& e) {
-        std::fprintf(stderr, "korvane: %s\n", e.what());
-        return 2;
-    } catch (const kv::SceneError& e) {
-        std::fprintf(stderr, "korvane: %s\n", e.what());
-        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvane: %s\n", e.what());
-        return 1;
+        // A scene that cannot load was shown in the game's own window already.
+        const bool shown = dynamic_cast<const kv::SceneError*>(&e);
+        if (!parsed.options.headless && !shown) showFatalErrorWithoutWindow(e.what());
+        return exitStatusOf(e);
     }
 }
 

@@ -188,10 +188,10 @@ class HeadlessSetup : public PlatformSetup {
     Services services_;
 };
 
-class WindowedSetup : public PlatformSetup {
-    // Narrow enough for the message box to fit a small screen.
-    static constexpr std::size_t dialogColumns = 80;
+// Narrow enough for a message box to fit a small screen.
+constexpr std::size_t dialogColumns = 80;
 
+class WindowedSetup : public PlatformSetup {
   public:
     WindowedSetup(const Options& options, const Config& config, const fs::path& dataFolder)
         : audioOpening_(std::async(std::launch::async,
@@ -250,6 +250,10 @@ std::unique_ptr<kv::Audio> createAudio(bool withDevice) {
     if (auto openAl = kv::OpenAlAudio::open()) return openAl;
     kv::log(kv::LogLevel::warn, "audio: no sound device could be opened, running silent");
     return std::make_unique<kv::NullAudio>();
+}
+
+void showFatalErrorWithoutWindow(const std::string& message) {
+    kv::SdlPlatform::showErrorDialogWithoutWindow("Korvane", wrapForDialog(message, dialogColumns));
 }
 
 std::unique_ptr<kv::KeyStore> openKeyStore(const fs::path& file) {

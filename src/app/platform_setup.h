@@ -56,6 +56,10 @@ class PlatformSetup {
     virtual void showFatalError(const std::string& message) = 0;
 };
 
+// A fatal error of a windowed run, met before its platform existed or after it was gone, shown to
+// the player in a message box of its own (stderr is the caller's).
+void showFatalErrorWithoutWindow(const std::string& message);
+
 // The saved keys on disk in `file`: created when absent, a damaged file moved aside and started
 // again. Throws std::runtime_error naming the file when no store can be opened there at all.
 std::unique_ptr<kv::KeyStore> openKeyStore(const std::filesystem::path& file);

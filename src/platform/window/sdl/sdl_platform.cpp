@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/game_time.h"
@@ -122,6 +123,16 @@ float SdlPlatform::takeFrameSeconds() {
 
 void SdlPlatform::showErrorDialog(const std::string& title, const std::string& message) const {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_);
+}
+
+void SdlPlatform::showErrorDialogWithoutWindow(const std::string& title,
+                                               const std::string& message) {
+    // Without a window SDL looks for a display of its own, which a run asked to stay offscreen
+    // (the tests among them) must never open.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
+        return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 
 Vec2 SdlPlatform::windowPoints() const {

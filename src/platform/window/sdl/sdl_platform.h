@@ -73,6 +73,9 @@ class SdlPlatform final : public EngineSystem, public Screen {
     float takeFrameSeconds();
     // A message box over the window (or on its own when the window is gone), for fatal errors.
     void showErrorDialog(const std::string& title, const std::string& message) const;
+    // The same box for an error met before any window opened, or in a run that never made one.
+    // An offscreen or dummy video driver has no screen to put it on: nothing is shown.
+    static void showErrorDialogWithoutWindow(const std::string& title, const std::string& message);
     const gl::FrameCounts& lastFrameCounts() const;
     // The GL's own name for what draws the frames (GL_RENDERER): "llvmpipe (LLVM 15.0.6, 256
     // bits)".

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -380,6 +381,18 @@ TEST_F(SimAnalyticsTest, ALinkInPlaceOfTheDatabaseIsNotFollowed) {
     EXPECT_EQ(analytics.waitingCount(), 1u);
     EXPECT_TRUE(fs::is_symlink(file_)) << "the link is left as it was";
     EXPECT_EQ(readRows(elsewhere), before);
+}
+
+TEST_F(SimAnalyticsTest, ANamedPipeInPlaceOfTheDatabaseIsNotReadFrom) {
+    ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+    setLogLevel(LogLevel::error);
+    ::testing::internal::CaptureStderr();
+    SimAnalytics analytics(file_);  // reading the pipe would wait for a writer that never comes
+    analytics.customEvent("Version_11");
+    analytics.waitForAttempt();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, HasSubstr("analytics " + file_.string() + ": not a regular file"));
+    EXPECT_EQ(analytics.waitingCount(), 1u);
 }
 
 TEST_F(SimAnalyticsTest, ADataFolderThatIsALinkIsUsed) {

@@ -208,8 +208,16 @@ struct AnalyticsDatabase::Connection {
 
 std::unique_ptr<AnalyticsDatabase> AnalyticsDatabase::open(
     const fs::path& path, std::chrono::milliseconds statementLimit) {
+    const DatabaseFile named{"analytics", path};
+    // Reading a named pipe or a device would wait for data that may never come.
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status)) {
+        throw std::runtime_error(named.name() +
+                                 ": not a regular file, so it cannot hold the analytics log");
+    }
     auto connection = Connection::make(
-        {"analytics", path}, withFolderResolved(path),
+        named, withFolderResolved(path),
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, statementLimit);
     const DatabaseFile& file = connection->file;
 

@@ -20,7 +20,7 @@ using sqlite::NotOurDatabase;
 // A write that failed is tried again this long after, or at the next event if that comes first.
 constexpr std::chrono::milliseconds retryInterval{250};
 // How long the game, closing, waits at most for the events still waiting.
-constexpr std::chrono::milliseconds closingWait{2000};
+constexpr std::chrono::milliseconds closingWait{1000};
 
 std::string newSessionId() {
     std::random_device entropy;

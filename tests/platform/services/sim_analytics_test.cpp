@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "support/killed_child.h"
+#include "support/sqlite_file.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -85,6 +87,9 @@ std::vector<Row> rowsOfASession(const std::string& session) {
             {session, "level_complete", {{"level_index", 4}}}};
 }
 
+// The worker writes within moments; the wait only ends a test that would otherwise hang.
+constexpr std::chrono::milliseconds longEnough{30'000};
+
 class SimAnalyticsTest : public ::testing::Test {
   protected:
     TempFolder folder_;
@@ -96,6 +101,7 @@ TEST_F(SimAnalyticsTest, EveryEventIsARowWithItsParametersAndTheRunsSession) {
     EXPECT_TRUE(std::regex_match(analytics.sessionId(), std::regex("[0-9a-f]{16}")))
         << analytics.sessionId();
     sendASession(analytics);
+    analytics.flush(longEnough);
 
     EXPECT_EQ(readRows(file_), rowsOfASession(analytics.sessionId()));
     EXPECT_THAT(analytics.eventsThisRun(),
@@ -126,6 +132,7 @@ TEST_F(SimAnalyticsTest, EventsSurviveAKilledProcess) {
         SimAnalytics analytics(file_);
         writeBytes(folder_.path() / "session", analytics.sessionId());
         sendASession(analytics);
+        analytics.flush(longEnough);
         test::killThisProcess();
     });
     EXPECT_TRUE(fs::exists(file_.string() + "-wal"));
@@ -146,6 +153,7 @@ TEST_F(SimAnalyticsTest, EventsWaitWhileTheDatabaseCannotOpenAndAreWrittenInOrde
 
     fs::remove(file_);
     analytics.levelComplete(1);
+    analytics.flush(longEnough);
     EXPECT_EQ(analytics.waitingCount(), 0u);
     const std::string& session = analytics.sessionId();
     EXPECT_EQ(readRows(file_),
@@ -161,6 +169,7 @@ TEST_F(SimAnalyticsTest, AFileThatIsNotOurDatabaseIsMovedAsideAndANewOneStarted)
     SimAnalytics analytics(file_);
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("moved to"));
     analytics.customEvent("Version_11");
+    analytics.flush(longEnough);
     EXPECT_EQ(readRows(file_), (std::vector<Row>{{analytics.sessionId(), "Version_11", {}}}));
 
     int aside = 0;
@@ -171,6 +180,232 @@ TEST_F(SimAnalyticsTest, AFileThatIsNotOurDatabaseIsMovedAsideAndANewOneStarted)
         }
     }
     EXPECT_EQ(aside, 1);
+}
+
+// A trigger that never ends: each insert into the log would count without limit.
+constexpr const char* endlessTrigger =
+    "CREATE TRIGGER forever AFTER INSERT ON analytics_events BEGIN "
+    "SELECT count(*) FROM (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
+    "SELECT n FROM c); END;";
+
+// The one file beside the log whose name starts with "analytics.db.corrupt-".
+fs::path fileMovedAside(const fs::path& folder) {
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("analytics.db.corrupt-") &&
+            !entry.path().string().ends_with("-wal") && !entry.path().string().ends_with("-shm"))
+            aside.push_back(entry.path());
+    }
+    EXPECT_EQ(aside.size(), 1u);
+    return aside.empty() ? fs::path() : aside.front();
+}
+
+// Every entry of sqlite_schema, as "<type> <name>".
+std::vector<std::string> schemaOf(const fs::path& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::vector<std::string> entries;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type || ' ' || name FROM sqlite_schema ORDER BY 1", -1,
+                       &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        entries.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return entries;
+}
+
+TEST_F(SimAnalyticsTest, ADatabaseHoldingATriggerIsMovedAsideInsteadOfRunningItInsideTheWrites) {
+    {
+        SimAnalytics earlier(file_);
+        earlier.customEvent("Version_11");
+    }
+    test::runSql(file_, endlessTrigger);
+
+    setLogLevel(LogLevel::warn);
+    ::testing::internal::CaptureStderr();
+    SimAnalytics analytics(file_);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, HasSubstr("analytics " + file_.string()));
+    EXPECT_THAT(log, HasSubstr("trigger \"forever\" on analytics_events"));
+    EXPECT_THAT(log, HasSubstr("moved to"));
+
+    analytics.levelStart(1);
+    EXPECT_TRUE(analytics.flush(longEnough));
+    EXPECT_EQ(readRows(file_),
+              (std::vector<Row>{{analytics.sessionId(), "level_start", {{"level_index", 1}}}}));
+    EXPECT_THAT(schemaOf(file_),
+                ElementsAre("table analytics_events", "table analytics_parameters"));
+    EXPECT_THAT(
+        schemaOf(fileMovedAside(folder_.path())),
+        ElementsAre("table analytics_events", "table analytics_parameters", "trigger forever"));
+}
+
+TEST_F(SimAnalyticsTest, ADatabaseHoldingAnythingButTheLogsOwnTablesIsNotOurs) {
+    const std::vector<std::pair<std::string, std::string>> changes = {
+        {"CREATE INDEX by_name ON analytics_events (name)", "index \"by_name\""},
+        {"CREATE VIEW everything AS SELECT * FROM analytics_events", "view \"everything\""},
+        {"CREATE TABLE notes (text TEXT)", "table \"notes\""},
+        {"ALTER TABLE analytics_events ADD COLUMN extra INTEGER",
+         "table \"analytics_events\" on analytics_events is not the one the game makes"},
+        {"DROP TABLE analytics_parameters", "no table \"analytics_parameters\""},
+    };
+    for (const auto& [sql, told] : changes) {
+        SCOPED_TRACE(sql);
+        TempFolder folder;
+        const fs::path file = folder.path() / "analytics.db";
+        { SimAnalytics earlier(file); }
+        test::runSql(file, sql);
+
+        setLogLevel(LogLevel::warn);
+        ::testing::internal::CaptureStderr();
+        SimAnalytics analytics(file);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(log, HasSubstr(told));
+        EXPECT_THAT(log, HasSubstr("moved to"));
+        analytics.customEvent("Version_11");
+        EXPECT_TRUE(analytics.flush(longEnough));
+        EXPECT_EQ(readRows(file), (std::vector<Row>{{analytics.sessionId(), "Version_11", {}}}));
+    }
+}
+
+TEST_F(SimAnalyticsTest, AStatementRunningPastTheLimitIsCutOffWithTheFileNamed) {
+    const std::unique_ptr<AnalyticsDatabase> database =
+        AnalyticsDatabase::open(file_, std::chrono::milliseconds(200));
+    // Another program adds the trigger while the log is open, after its check.
+    test::runSql(file_, endlessTrigger);
+
+    const std::vector<StampedEvent> events = {{{"Version_11", {}}, 1'700'000'000'000}};
+    try {
+        database->write("0123456789abcdef", events);
+        ADD_FAILURE() << "the endless trigger was not cut off";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("analytics " + file_.string()));
+        EXPECT_THAT(error.what(), HasSubstr("cut off after running longer than 200 ms"));
+    }
+    EXPECT_TRUE(readRows(file_).empty()) << "the cut-off write leaves nothing behind";
+}
+
+TEST_F(SimAnalyticsTest, SendingReturnsWhileAnotherProgramHoldsTheFileAndTheWorkerWritesLater) {
+    SimAnalytics analytics(file_);
+    test::HeldLock lock(file_);
+    ASSERT_TRUE(lock.held());
+
+    setLogLevel(LogLevel::error);
+    ::testing::internal::CaptureStderr();
+    sendASession(analytics);  // returns with the lock still held
+    analytics.waitForAttempt();
+    EXPECT_EQ(analytics.waitingCount(), 5u);
+    EXPECT_THAT(analytics.eventsThisRun(),
+                ElementsAre(SimAnalytics::Event{"Version_11", {}},
+                            SimAnalytics::Event{"level_start", {{"level_index", 3}}},
+                            SimAnalytics::Event{"LevelRespawn", {{"Level", 3}}},
+                            SimAnalytics::Event{"level_fail", {{"level_index", 3}}},
+                            SimAnalytics::Event{"level_complete", {{"level_index", 4}}}));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("events wait in memory"));
+
+    // Nothing more is sent: the worker tries again by itself once the file is free.
+    lock.release();
+    EXPECT_TRUE(analytics.flush(longEnough));
+    EXPECT_EQ(analytics.waitingCount(), 0u);
+    EXPECT_EQ(analytics.droppedCount(), 0u);
+    EXPECT_EQ(readRows(file_), rowsOfASession(analytics.sessionId()));
+}
+
+TEST_F(SimAnalyticsTest, PastTheLimitTheOldestWaitingEventsAreDroppedAndTheCountLogged) {
+    SimAnalytics analytics(file_, 3);
+    test::HeldLock lock(file_);
+    ASSERT_TRUE(lock.held());
+
+    setLogLevel(LogLevel::warn);
+    ::testing::internal::CaptureStderr();
+    sendASession(analytics);
+    analytics.waitForAttempt();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(analytics.waitingCount(), 3u);
+    EXPECT_EQ(analytics.droppedCount(), 2u);
+    EXPECT_THAT(log, HasSubstr("analytics " + file_.string()));
+    EXPECT_THAT(log, HasSubstr("so the oldest"));
+    EXPECT_THAT(log, HasSubstr("(2 this run)"));
+
+    lock.release();
+    EXPECT_TRUE(analytics.flush(longEnough));
+    const auto session = rowsOfASession(analytics.sessionId());
+    EXPECT_EQ(readRows(file_), (std::vector<Row>(session.begin() + 2, session.end())));
+    EXPECT_EQ(analytics.eventsThisRun().size(), 5u) << "what this run sent stays whole";
+}
+
+TEST_F(SimAnalyticsTest, ClosingWritesWhatWaitsOnceTheFileIsFree) {
+    std::string session;
+    {
+        SimAnalytics analytics(file_);
+        session = analytics.sessionId();
+        test::HeldLock lock(file_);
+        sendASession(analytics);
+        analytics.waitForAttempt();
+        EXPECT_EQ(analytics.waitingCount(), 5u);
+        lock.release();
+    }
+    EXPECT_EQ(readRows(file_), rowsOfASession(session));
+}
+
+TEST_F(SimAnalyticsTest, ClosingWhileTheFileIsHeldLogsHowManyEventsAreLost) {
+    test::HeldLock lock(file_);
+    setLogLevel(LogLevel::error);
+    ::testing::internal::CaptureStderr();
+    {
+        SimAnalytics analytics(file_);
+        sendASession(analytics);
+    }
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                HasSubstr("5 events could not be written and are lost"));
+}
+
+TEST_F(SimAnalyticsTest, ALinkInPlaceOfTheDatabaseIsNotFollowed) {
+    const fs::path elsewhere = folder_.path() / "elsewhere.db";
+    {
+        SimAnalytics other(elsewhere);
+        other.customEvent("Version_11");
+    }
+    const auto before = readRows(elsewhere);
+    fs::create_symlink(elsewhere, file_);
+
+    setLogLevel(LogLevel::warn);
+    ::testing::internal::CaptureStderr();
+    SimAnalytics analytics(file_);
+    analytics.levelStart(1);
+    analytics.waitForAttempt();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, HasSubstr("[warning] analytics " + file_.string()));
+    EXPECT_THAT(log, HasSubstr("is a link"));
+    EXPECT_EQ(analytics.waitingCount(), 1u);
+    EXPECT_TRUE(fs::is_symlink(file_)) << "the link is left as it was";
+    EXPECT_EQ(readRows(elsewhere), before);
+}
+
+TEST_F(SimAnalyticsTest, ANamedPipeInPlaceOfTheDatabaseIsNotReadFrom) {
+    ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+    setLogLevel(LogLevel::error);
+    ::testing::internal::CaptureStderr();
+    SimAnalytics analytics(file_);  // reading the pipe would wait for a writer that never comes
+    analytics.customEvent("Version_11");
+    analytics.waitForAttempt();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, HasSubstr("analytics " + file_.string() + ": not a regular file"));
+    EXPECT_EQ(analytics.waitingCount(), 1u);
+}
+
+TEST_F(SimAnalyticsTest, ADataFolderThatIsALinkIsUsed) {
+    const fs::path real = folder_.path() / "real";
+    const fs::path linked = folder_.path() / "linked";
+    fs::create_directory(real);
+    fs::create_directory_symlink(real, linked);
+
+    SimAnalytics analytics(linked / "analytics.db");
+    analytics.customEvent("Version_11");
+    EXPECT_TRUE(analytics.flush(longEnough));
+    EXPECT_EQ(readRows(real / "analytics.db"),
+              (std::vector<Row>{{analytics.sessionId(), "Version_11", {}}}));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/services/sim/sim_analytics.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
-#include <chrono>
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -15,61 +15,12 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-using sqlite::bindText;
-using sqlite::DatabaseFile;
-using sqlite::fail;
 using sqlite::NotOurDatabase;
-using sqlite::prepare;
-using sqlite::Statement;
-using sqlite::Use;
 
-// Marks the file as an analytics database of ours ("KRVA"); createSchema writes it as a
-// literal, since a pragma takes no bound parameters.
-constexpr int applicationId = 0x4B525641;
-static_assert(applicationId == 1263687233);
-
-// The schema an uploader drains:
-//   analytics_events      one row per event, `id` in the order the game sent them;
-//                         `session` is the run's 16 hex digits, `wall_time_ms` the Unix time
-//                         in milliseconds when the game sent it, `sent` 0 until an uploader
-//                         has passed the event on and set it to 1.
-//   analytics_parameters  the event's named integer parameters, none or several per event.
-// "SELECT ... FROM analytics_events WHERE sent = 0 ORDER BY id" gives what is left to upload.
-constexpr const char* createSchema = R"sql(
-BEGIN;
-CREATE TABLE analytics_events (
-    id INTEGER PRIMARY KEY,
-    session TEXT NOT NULL,
-    wall_time_ms INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    sent INTEGER NOT NULL DEFAULT 0 CHECK (sent IN (0, 1))
-) STRICT;
-CREATE TABLE analytics_parameters (
-    event_id INTEGER NOT NULL REFERENCES analytics_events (id) ON DELETE CASCADE,
-    name TEXT NOT NULL,
-    value INTEGER NOT NULL,
-    PRIMARY KEY (event_id, name)
-) STRICT, WITHOUT ROWID;
-PRAGMA application_id = 1263687233;
-COMMIT;
-)sql";
-
-// A second game instance may hold the write lock for a moment; wait that long before failing.
-constexpr int busyTimeoutMs = 1000;
-
-// The first column of the first row, as text.
-std::string queryText(sqlite3* db, const DatabaseFile& file, std::string_view sql) {
-    Statement statement = prepare(db, file, sql);
-    const int code = sqlite3_step(statement.get());
-    if (code != SQLITE_ROW) fail(db, code, file, "running \"" + std::string(sql) + "\"");
-    const auto* text = sqlite3_column_text(statement.get(), 0);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-void execute(sqlite3* db, const DatabaseFile& file, const char* sql, std::string_view doing) {
-    const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) fail(db, code, file, doing);
-}
+// A write that failed is tried again this long after, or at the next event if that comes first.
+constexpr std::chrono::milliseconds retryInterval{250};
+// How long the game, closing, waits at most for the events still waiting.
+constexpr std::chrono::milliseconds closingWait{1000};
 
 std::string newSessionId() {
     std::random_device entropy;
@@ -85,91 +36,23 @@ std::int64_t wallTimeMs() {
 
 }  // namespace
 
-struct SimAnalytics::Database {
-    DatabaseFile file;
-    sqlite::Database db;  // declared before the statements so it is closed after they are finalized
-    Statement insertEvent;
-    Statement insertParameter;
-
-    static std::unique_ptr<Database> open(const fs::path& path) {
-        const DatabaseFile file{"analytics", path};
-        sqlite3* raw = nullptr;
-        const int opened = sqlite3_open_v2(path.c_str(), &raw,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite::Database db(raw);
-        if (!db) throw std::runtime_error(file.name() + ": out of memory");
-        if (opened != SQLITE_OK) fail(db.get(), opened, file, "opening");
-        sqlite3_extended_result_codes(db.get(), 1);
-        sqlite3_busy_timeout(db.get(), busyTimeoutMs);
-
-        const std::string check = queryText(db.get(), file, "PRAGMA quick_check");
-        if (check != "ok") {
-            throw NotOurDatabase(file.name() + ": the database is damaged: " + check);
-        }
-        const bool empty = queryText(db.get(), file, "SELECT count(*) FROM sqlite_schema") == "0";
-        const std::string fileApplicationId = queryText(db.get(), file, "PRAGMA application_id");
-        if (!empty && fileApplicationId != std::to_string(applicationId)) {
-            throw NotOurDatabase(file.name() +
-                                 ": the database belongs to another program (application id " +
-                                 fileApplicationId + ")");
-        }
-        if (queryText(db.get(), file, "PRAGMA journal_mode = WAL") != "wal") {
-            throw std::runtime_error(file.name() +
-                                     ": the file system does not allow SQLite's WAL mode");
-        }
-        execute(db.get(), file, "PRAGMA synchronous = FULL", "setting synchronous = FULL");
-        if (empty) execute(db.get(), file, createSchema, "creating the tables");
-
-        auto database = std::make_unique<Database>();
-        database->file = file;
-        database->insertEvent = prepare(
-            db.get(), file,
-            "INSERT INTO analytics_events (session, wall_time_ms, name) VALUES (?1, ?2, ?3)");
-        database->insertParameter =
-            prepare(db.get(), file,
-                    "INSERT INTO analytics_parameters (event_id, name, value) VALUES (?1, ?2, ?3)");
-        database->db = std::move(db);
-        return database;
-    }
-
-    // One transaction: the event's row and its parameters' rows, or nothing.
-    void write(const std::string& session, const WaitingEvent& waiting) {
-        sqlite3* connection = db.get();
-        execute(connection, file, "BEGIN IMMEDIATE", "starting a transaction");
-        try {
-            {
-                Use use(insertEvent.get());
-                int code = bindText(insertEvent.get(), 1, session);
-                if (code == SQLITE_OK)
-                    code = sqlite3_bind_int64(insertEvent.get(), 2, waiting.wallTimeMs);
-                if (code == SQLITE_OK) code = bindText(insertEvent.get(), 3, waiting.event.name);
-                if (code == SQLITE_OK) code = sqlite3_step(insertEvent.get());
-                if (code != SQLITE_DONE) fail(connection, code, file, "writing an event");
-            }
-            const sqlite3_int64 eventId = sqlite3_last_insert_rowid(connection);
-            for (const auto& [name, value] : waiting.event.parameters) {
-                Use use(insertParameter.get());
-                int code = sqlite3_bind_int64(insertParameter.get(), 1, eventId);
-                if (code == SQLITE_OK) code = bindText(insertParameter.get(), 2, name);
-                if (code == SQLITE_OK) code = sqlite3_bind_int(insertParameter.get(), 3, value);
-                if (code == SQLITE_OK) code = sqlite3_step(insertParameter.get());
-                if (code != SQLITE_DONE) fail(connection, code, file, "writing a parameter");
-            }
-            execute(connection, file, "COMMIT", "committing");
-        } catch (...) {
-            sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-    }
-};
-
-SimAnalytics::SimAnalytics(fs::path file) : file_(std::move(file)), sessionId_(newSessionId()) {
-    std::lock_guard lock(mutex_);
+SimAnalytics::SimAnalytics(fs::path file, std::size_t waitingLimit)
+    : file_(std::move(file)),
+      sessionId_(newSessionId()),
+      waitingLimit_(std::max<std::size_t>(waitingLimit, 1)) {
+    // Opened here, before the first frame, so a damaged file is moved aside at start-up.
     openDatabase();
+    worker_ = std::thread([this] { run(); });
 }
 
 SimAnalytics::~SimAnalytics() {
-    std::lock_guard lock(mutex_);
+    flush(closingWait);
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
     if (!waiting_.empty()) {
         log(LogLevel::error, "analytics {}: {} events could not be written and are lost",
             file_.string(), waiting_.size());
@@ -177,10 +60,14 @@ SimAnalytics::~SimAnalytics() {
 }
 
 void SimAnalytics::customEvent(const std::string& name, const EventParameters& parameters) {
-    std::lock_guard lock(mutex_);
-    thisRun_.push_back({name, parameters});
-    waiting_.push_back({thisRun_.back(), wallTimeMs()});
-    writeWaiting();
+    {
+        std::lock_guard lock(mutex_);
+        thisRun_.push_back({name, parameters});
+        waiting_.push_back({thisRun_.back(), wallTimeMs()});
+        ++sent_;
+        attemptDue_ = true;
+    }
+    wake_.notify_all();
 }
 
 void SimAnalytics::levelStart(int level) {
@@ -202,48 +89,117 @@ std::vector<SimAnalytics::Event> SimAnalytics::eventsThisRun() const {
 
 std::size_t SimAnalytics::waitingCount() const {
     std::lock_guard lock(mutex_);
-    return waiting_.size();
+    return waiting_.size() + writing_;
+}
+
+std::size_t SimAnalytics::droppedCount() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+bool SimAnalytics::flush(std::chrono::milliseconds longest) {
+    std::unique_lock lock(mutex_);
+    return written_.wait_for(lock, longest, [&] { return waiting_.empty() && writing_ == 0; });
+}
+
+void SimAnalytics::waitForAttempt() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t sent = sent_;
+    written_.wait(lock, [&] { return tried_ >= sent || (waiting_.empty() && writing_ == 0); });
+}
+
+void SimAnalytics::run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (waiting_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        if (!attemptDue_ && Clock::now() < retryAt_) {
+            wake_.wait_until(lock, retryAt_);
+            continue;
+        }
+        attemptDue_ = false;
+        std::vector<StampedEvent> batch(std::make_move_iterator(waiting_.begin()),
+                                        std::make_move_iterator(waiting_.end()));
+        waiting_.clear();
+        writing_ = batch.size();
+        const std::uint64_t covered = sent_;
+
+        lock.unlock();  // the frame goes on sending while the file is written
+        const bool written = write(batch);
+        lock.lock();
+
+        writing_ = 0;
+        std::size_t dropped = 0;
+        if (!written) {
+            dropped = keepAfterFailure(std::move(batch));
+            retryAt_ = Clock::now() + retryInterval;
+        }
+        if (dropped > 0) {
+            const std::size_t droppedThisRun = dropped_;
+            lock.unlock();
+            log(LogLevel::warn,
+                "analytics {}: more than {} events wait to be written, so the oldest {} were "
+                "dropped ({} this run)",
+                file_.string(), waitingLimit_, dropped, droppedThisRun);
+            lock.lock();
+        }
+        // Only now, so whoever waits for the attempt also finds its log lines written.
+        tried_ = covered;
+        written_.notify_all();
+    }
+}
+
+std::size_t SimAnalytics::keepAfterFailure(std::vector<StampedEvent> batch) {
+    waiting_.insert(waiting_.begin(), std::make_move_iterator(batch.begin()),
+                    std::make_move_iterator(batch.end()));
+    if (waiting_.size() <= waitingLimit_) return 0;
+    const std::size_t over = waiting_.size() - waitingLimit_;
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(over));
+    dropped_ += over;
+    return over;
+}
+
+bool SimAnalytics::write(const std::vector<StampedEvent>& batch) {
+    if (!database_ && !openDatabase()) return false;
+    try {
+        database_->write(sessionId_, batch);
+    } catch (const std::exception& error) {
+        if (!failing_)
+            log(LogLevel::error, "{}; events wait in memory until a write succeeds", error.what());
+        failing_ = true;
+        // The next try opens the file afresh, in case it was moved or replaced.
+        database_.reset();
+        return false;
+    }
+    if (failing_) log(LogLevel::info, "analytics {}: writing again", file_.string());
+    failing_ = false;
+    return true;
 }
 
 bool SimAnalytics::openDatabase() {
     try {
         try {
-            database_ = Database::open(file_);
+            database_ = AnalyticsDatabase::open(file_);
         } catch (const NotOurDatabase& damaged) {
             const fs::path aside = moveDamagedFileAside(file_);
             log(LogLevel::warn,
                 "{}; not an analytics database, so it was moved to {} and a new one started",
                 damaged.what(), aside.string());
-            database_ = Database::open(file_);
+            database_ = AnalyticsDatabase::open(file_);
         }
         return true;
+    } catch (const LinkedDatabaseFile& link) {
+        if (!failing_) log(LogLevel::warn, "{}; events wait in memory until it opens", link.what());
+        failing_ = true;
+        return false;
     } catch (const std::exception& error) {
         if (!failing_)
             log(LogLevel::error, "{}; events wait in memory until it opens", error.what());
         failing_ = true;
         return false;
     }
-}
-
-void SimAnalytics::writeWaiting() {
-    if (!database_ && !openDatabase()) return;
-    while (!waiting_.empty()) {
-        try {
-            database_->write(sessionId_, waiting_.front());
-        } catch (const std::exception& error) {
-            if (!failing_) {
-                log(LogLevel::error, "{}; events wait in memory until a write succeeds",
-                    error.what());
-            }
-            failing_ = true;
-            // The next event opens the file afresh, in case it was moved or replaced.
-            database_.reset();
-            return;
-        }
-        waiting_.pop_front();
-    }
-    if (failing_) log(LogLevel::info, "analytics {}: writing again", file_.string());
-    failing_ = false;
 }
 
 }  // namespace kv

@@ -33,4 +33,14 @@ inline std::filesystem::path writeInput(const std::string& name, const uint8_t* 
     return path;
 }
 
+// Writes the input as the only file in inputFolder() and returns its absolute path. A
+// database leaves its journal, its WAL and any damaged copy moved aside beside it; they go
+// first, so no input is read with what the last one left.
+inline std::filesystem::path writeOnlyInput(const std::string& name, const uint8_t* data,
+                                            size_t size) {
+    for (const auto& entry : std::filesystem::directory_iterator(inputFolder()))
+        std::filesystem::remove_all(entry.path());
+    return writeInput(name, data, size);
+}
+
 }  // namespace kv::fuzz

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -77,14 +76,28 @@ constexpr Choices<kv::ShowResult, 3> showResults{{
     {"failed", kv::ShowResult::failed},
 }};
 
+// The largest side a GL texture (and so a captured frame) is sure to have on today's GPUs.
+constexpr int maxWindowSide = 16384;
+// The fastest displays refresh at 500 Hz; past 1000 a frame's sleep is shorter than the system
+// can keep.
+constexpr int maxTargetFps = 1000;
+// A day is longer than any play session, so it serves a deployment that wants an advert (a close
+// button, a video's end) never to come while the game runs. The advert timer counts nanoseconds
+// and overflows past about 292 years, and an advert due then would come at once.
+constexpr double maxAdvertSeconds = 24 * 60 * 60;
+// Far more keys and gamepad inputs than anyone binds to one action; it keeps the check that a
+// binding drives one action only short on a hostile file.
+constexpr std::size_t maxBindingsPerAction = 16;
+// Far above any real config (the shipped one is under 2 KB).
+constexpr std::size_t maxConfigBytes = 1024 * 1024;
+
 // Reads the keys of one [section]; the keys it was asked for are the ones it accepts.
 class Section {
   public:
     Section(const fs::path& file, std::string_view name, const toml::table& table)
         : file_(file), name_(name), table_(table) {}
 
-    void integer(std::string_view key, int& out, int minimum,
-                 int maximum = std::numeric_limits<int>::max()) {
+    void integer(std::string_view key, int& out, int minimum, int maximum) {
         const toml::node* node = find(key);
         if (!node) return;
         const auto* value = node->as_integer();
@@ -199,6 +212,11 @@ class Section {
             const std::string expected = "an array of key names and gamepad inputs";
             const auto* array = node->as_array();
             if (!array) wrongType(info.name, *node, expected);
+            if (array->size() > maxBindingsPerAction) {
+                fail(file_, node->source(), key,
+                     "expected at most " + std::to_string(maxBindingsPerAction) +
+                         " key names and gamepad inputs, found " + std::to_string(array->size()));
+            }
             std::vector<std::string> values;
             for (std::size_t i = 0; i < array->size(); ++i) {
                 const toml::node& entry = (*array)[i];
@@ -278,17 +296,12 @@ class Section {
     std::vector<std::string_view> known_;
 };
 
-// The largest side a GL texture (and so a captured frame) is sure to have on today's GPUs.
-constexpr int maxWindowSide = 16384;
-// Far above any real config (the shipped one is under 2 KB).
-constexpr std::size_t maxConfigBytes = 1024 * 1024;
-
 void readWindow(Section& section, Config& config) {
     auto& window = config.window;
     section.integer("width", window.width, 1, maxWindowSide);
     section.integer("height", window.height, 1, maxWindowSide);
     section.boolean("fullscreen", window.fullscreen);
-    section.integer("target_fps", window.targetFps, 1);
+    section.integer("target_fps", window.targetFps, 1, maxTargetFps);
 }
 
 void readAudio(Section& section, Config& config) {
@@ -302,11 +315,11 @@ void readAdverts(Section& section, Config& config) {
     section.text("banner_unit_id", adverts.bannerUnitId);
     section.text("interstitial_unit_id", adverts.interstitialUnitId);
     section.text("video_game_id", adverts.videoGameId);
-    constexpr double forever = std::numeric_limits<double>::max();
-    section.number("load_seconds", adverts.loadSeconds, 0.0, forever);
+    section.number("load_seconds", adverts.loadSeconds, 0.0, maxAdvertSeconds);
     section.boolean("fill", adverts.fill);
-    section.number("interstitial_close_seconds", adverts.interstitialCloseSeconds, 0.0, forever);
-    section.number("video_seconds", adverts.videoSeconds, 0.0, forever);
+    section.number("interstitial_close_seconds", adverts.interstitialCloseSeconds, 0.0,
+                   maxAdvertSeconds);
+    section.number("video_seconds", adverts.videoSeconds, 0.0, maxAdvertSeconds);
     section.choice("video_result", adverts.videoResult, showResults);
 }
 

@@ -131,6 +131,20 @@ TEST_F(ConfigFile, ControlsReplaceTheActionsTheyNameAndKeepTheRest) {
               expected);
 }
 
+TEST_F(ConfigFile, EachLimitItselfIsAccepted) {
+    const korvane::Config loaded = load(
+        "[window]\ntarget_fps = 1000\n"
+        "[adverts]\nload_seconds = 86400\ninterstitial_close_seconds = 86400\n"
+        "video_seconds = 86400.0\n"
+        "[controls]\nthrottle = [\"F1\", \"F2\", \"F3\", \"F4\", \"F5\", \"F6\", \"F7\", \"F8\", "
+        "\"F9\", \"F10\", \"F11\", \"F12\", \"I\", \"J\", \"K\", \"pad:x\"]\n");
+    EXPECT_EQ(loaded.window.targetFps, 1000);
+    EXPECT_EQ(loaded.adverts.loadSeconds, 86400.0);
+    EXPECT_EQ(loaded.adverts.interstitialCloseSeconds, 86400.0);
+    EXPECT_EQ(loaded.adverts.videoSeconds, 86400.0);
+    EXPECT_EQ(loaded.controls.of(Action::throttle).size(), 16u);
+}
+
 TEST_F(ConfigFile, WholeNumberIsAcceptedForAFloat) {
     const korvane::Config loaded =
         load("[audio]\nmaster_volume = 0\n[adverts]\nload_seconds = 3\n");
@@ -237,6 +251,31 @@ const std::vector<BadConfig> badConfigs{
      ":2:", "found -0.5"},
     {"NotANumberVolume", "[audio]\nmaster_volume = nan\n", "audio.master_volume",
      ":2:", "found nan"},
+    {"LoadTimeBeyondADay", "[adverts]\nload_seconds = 86400.5\n", "adverts.load_seconds",
+     ":2:", "expected a float from 0 to 86400, found 86400.5"},
+    {"LoadTimePastTheTimer", "[adverts]\n\nload_seconds = 1e10\n", "adverts.load_seconds",
+     ":3:", "expected a float from 0 to 86400, found 1e+10"},
+    {"EndlessLoadTime", "[adverts]\nload_seconds = inf\n", "adverts.load_seconds",
+     ":2:", "found inf"},
+    {"CloseTimePastTheTimer", "[adverts]\ninterstitial_close_seconds = 9.3e9\n",
+     "adverts.interstitial_close_seconds",
+     ":2:", "expected a float from 0 to 86400, found 9.3e+09"},
+    {"CloseTimeBeyondADay", "[adverts]\ninterstitial_close_seconds = 86401\n",
+     "adverts.interstitial_close_seconds", ":2:", "found 86401"},
+    {"VideoTimePastTheTimer", "[adverts]\nvideo_seconds = 1e300\n", "adverts.video_seconds",
+     ":2:", "expected a float from 0 to 86400, found 1e+300"},
+    {"VideoTimeBeyondADay", "[adverts]\nvideo_seconds = 100000\n", "adverts.video_seconds",
+     ":2:", "found 100000"},
+    {"ZeroTargetFps", "[window]\ntarget_fps = 0\n", "window.target_fps",
+     ":2:", "expected an integer from 1 to 1000, found 0"},
+    {"TargetFpsBeyondDisplays", "[window]\ntarget_fps = 1001\n", "window.target_fps",
+     ":2:", "expected an integer from 1 to 1000, found 1001"},
+    {"TargetFpsBeyondInt", "[window]\ntarget_fps = 3000000000\n", "window.target_fps",
+     ":2:", "found 3000000000"},
+    {"TooManyBindings",
+     "[controls]\nthrottle = [\"F1\", \"F2\", \"F3\", \"F4\", \"F5\", \"F6\", \"F7\", \"F8\", "
+     "\"F9\",\n    \"F10\", \"F11\", \"F12\", \"I\", \"J\", \"K\", \"L\", \"M\"]\n",
+     "controls.throttle", ":2:", "expected at most 16 key names and gamepad inputs, found 17"},
     {"UnknownAction", "[controls]\njump = [\"Space\"]\n", "controls.jump", ":2:",
      "unknown key; [controls] has throttle, brake, lean-back, lean-forward, pause, restart, "
      "resume"},
@@ -298,6 +337,20 @@ TEST_F(ConfigFile, OtherGameWithABadAddressIsNamedByItsPlace) {
     } catch (const korvane::ConfigError& error) {
         EXPECT_THAT(error.what(), HasSubstr(":3: links.other_games[2]: expected an https:// web "
                                             "address, found \"file:///c\""));
+    }
+}
+
+TEST_F(ConfigFile, PlayersControlsFileHasTheSameLimitOfBindings) {
+    std::string bindings;
+    for (int i = 0; i < 17; ++i) bindings += std::string(bindings.empty() ? "" : ", ") + "\"I\"";
+    writeBytes(file_, "[controls]\nthrottle = [" + bindings + "]\n");
+    try {
+        korvane::loadControls(file_, defaultControls());
+        FAIL() << "17 bindings were accepted";
+    } catch (const korvane::ConfigError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(file_.string() +
+                                            ":2: controls.throttle: expected at most 16 key names "
+                                            "and gamepad inputs, found 17"));
     }
 }
 

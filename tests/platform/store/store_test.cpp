@@ -1,6 +1,7 @@
 #include "platform/core/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/player_child.h"
+#include "platform/store/sqlite/sqlite_handles.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "support/sqlite_file.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,6 +215,41 @@ TEST_F(StoreSqlite, OpenFailsWithTheFileNameWhereNoFileCanBe) {
     } catch (const std::runtime_error& error) {
         EXPECT_THAT(error.what(), HasSubstr(impossible.string()));
     }
+}
+
+// Saved keys are never written through a link in the file's place, nor waited for in a pipe; a data
+// folder that is itself a link (moved to another disk) keeps working.
+TEST_F(StoreSqlite, ALinkOrAPipeInTheFilesPlaceIsRefusedAndALinkedFolderServes) {
+    const fs::path elsewhere = folder_.path() / "elsewhere.db";
+    writeBytes(elsewhere, "someone else's file");
+    fs::create_symlink(elsewhere, file_);
+    EXPECT_THROW(
+        {
+            try {
+                SqliteStore::open(file_);
+            } catch (const std::runtime_error& error) {
+                EXPECT_THAT(error.what(), HasSubstr(file_.string()));
+                EXPECT_THAT(error.what(), HasSubstr("link"));
+                throw;
+            }
+        },
+        sqlite::LinkedDatabaseFile);
+    EXPECT_EQ(readBytes(elsewhere), "someone else's file");
+    fs::remove(file_);
+
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    try {
+        SqliteStore::open(file_);
+        FAIL() << "opened a store in a pipe";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("not a regular file"));
+    }
+    fs::remove(file_);
+
+    fs::create_directories(folder_.path() / "moved");
+    fs::create_directory_symlink(folder_.path() / "moved", folder_.path() / "data");
+    SqliteStore::open(folder_.path() / "data" / "saved.db")->setInt("TotalAmount", 7);
+    EXPECT_EQ(SqliteStore::open(folder_.path() / "moved" / "saved.db")->getInt("TotalAmount"), 7);
 }
 
 // A player's read-only file: the coins in it are read, the game says at once that nothing it saves

@@ -96,15 +96,6 @@ void checkSchema(const DatabaseFile& file, const std::vector<SchemaEntry>& found
     }
 }
 
-// SQLite's NOFOLLOW refuses a link anywhere in the path, but a data folder that is a link (to
-// another disk, say) is the player's choice: only the file itself must not be one.
-fs::path withFolderResolved(const fs::path& file) {
-    std::error_code error;
-    const fs::path folder =
-        fs::canonical(file.parent_path().empty() ? "." : file.parent_path(), error);
-    return error ? file : folder / file.filename();
-}
-
 }  // namespace
 
 struct AnalyticsDatabase::Connection {
@@ -115,26 +106,15 @@ struct AnalyticsDatabase::Connection {
     Statement insertEvent;
     Statement insertParameter;
 
-    // Opens `path` (the file's own, or its folder resolved) with every statement bounded by
-    // the limit; throws only what sqlite::fail throws, and LinkedDatabaseFile for a link.
-    static std::unique_ptr<Connection> make(DatabaseFile file, const fs::path& path, int flags,
+    // Opens `file` with every statement bounded by the limit; throws what
+    // sqlite::openOwnDatabase throws.
+    static std::unique_ptr<Connection> make(DatabaseFile file, int flags,
                                             std::chrono::milliseconds statementLimit) {
         auto connection = std::make_unique<Connection>();
         connection->file = std::move(file);
         connection->statementLimit = statementLimit;
-        sqlite3* raw = nullptr;
-        const int opened = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-        connection->db.reset(raw);
+        connection->db = sqlite::openOwnDatabase(connection->file, flags);
         sqlite3* db = connection->db.get();
-        if (!db) throw std::runtime_error(connection->file.name() + ": out of memory");
-        if (opened != SQLITE_OK) {
-            if (sqlite3_extended_errcode(db) == SQLITE_CANTOPEN_SYMLINK) {
-                throw LinkedDatabaseFile(connection->file.name() +
-                                         ": the file is a link, and the game opens its own files "
-                                         "only as themselves, never through a link");
-            }
-            sqlite::fail(db, opened, connection->file, "opening");
-        }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeoutMs);
         sqlite3_progress_handler(db, instructionsPerClockCheck, &Connection::pastDeadline,
@@ -198,9 +178,8 @@ struct AnalyticsDatabase::Connection {
 
     // What sqlite_schema holds in a log the game made, read from one made in memory just now.
     static std::vector<SchemaEntry> ourSchema(std::chrono::milliseconds statementLimit) {
-        const auto reference =
-            make({"analytics", ":memory:"}, ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY,
-                 statementLimit);
+        const auto reference = make({"analytics", ":memory:"},
+                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, statementLimit);
         reference->execute(createSchema, "creating the tables in memory");
         return reference->schema();
     }
@@ -208,17 +187,8 @@ struct AnalyticsDatabase::Connection {
 
 std::unique_ptr<AnalyticsDatabase> AnalyticsDatabase::open(
     const fs::path& path, std::chrono::milliseconds statementLimit) {
-    const DatabaseFile named{"analytics", path};
-    // Reading a named pipe or a device would wait for data that may never come.
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status)) {
-        throw std::runtime_error(named.name() +
-                                 ": not a regular file, so it cannot hold the analytics log");
-    }
-    auto connection = Connection::make(
-        named, withFolderResolved(path),
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, statementLimit);
+    auto connection = Connection::make({"analytics", path},
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, statementLimit);
     const DatabaseFile& file = connection->file;
 
     const std::string check = connection->queryText("PRAGMA quick_check");

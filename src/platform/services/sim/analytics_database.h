@@ -25,20 +25,14 @@ struct StampedEvent {
     std::int64_t wallTimeMs;
 };
 
-// The log's file is a link, which the game does not follow.
-class LinkedDatabaseFile : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 class AnalyticsDatabase {
   public:
     static constexpr std::chrono::milliseconds defaultStatementLimit{2000};
 
     // Opens the log in `file`, or creates it when there is none or the database is empty. Throws
     // sqlite::NotOurDatabase for a file that is damaged, another program's, or holds anything but
-    // the log's tables; LinkedDatabaseFile for a link; std::runtime_error for any other failure
-    // (a locked or unreadable file, a statement cut off). Needs nothing but the path.
+    // the log's tables; sqlite::LinkedDatabaseFile for a link; std::runtime_error for any other
+    // failure (a locked or unreadable file, a statement cut off). Needs nothing but the path.
     static std::unique_ptr<AnalyticsDatabase> open(
         const std::filesystem::path& file,
         std::chrono::milliseconds statementLimit = defaultStatementLimit);

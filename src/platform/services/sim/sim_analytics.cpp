@@ -190,7 +190,7 @@ bool SimAnalytics::openDatabase() {
             database_ = AnalyticsDatabase::open(file_);
         }
         return true;
-    } catch (const LinkedDatabaseFile& link) {
+    } catch (const sqlite::LinkedDatabaseFile& link) {
         if (!failing_) log(LogLevel::warn, "{}; events wait in memory until it opens", link.what());
         failing_ = true;
         return false;

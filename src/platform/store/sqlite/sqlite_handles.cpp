@@ -36,6 +36,43 @@ std::string describe(sqlite3* db, int code) {
     throw std::runtime_error(message);
 }
 
+namespace {
+
+// SQLite's NOFOLLOW refuses a link anywhere in the path, but a data folder that is a link (to
+// another disk, say) is the player's choice: only the file itself must not be one.
+std::filesystem::path withFolderResolved(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(file.parent_path().empty() ? "." : file.parent_path(), error);
+    return error ? file : folder / file.filename();
+}
+
+}  // namespace
+
+Database openOwnDatabase(const DatabaseFile& file, int flags) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(file.path, error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_symlink(status)) {
+        throw std::runtime_error(
+            file.name() + ": not a regular file, so the game cannot keep its database there");
+    }
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(withFolderResolved(file.path).c_str(), &raw,
+                                       flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    Database db(raw);
+    if (!db) throw std::runtime_error(file.name() + ": out of memory");
+    if (opened != SQLITE_OK) {
+        if (sqlite3_extended_errcode(db.get()) == SQLITE_CANTOPEN_SYMLINK) {
+            throw LinkedDatabaseFile(file.name() +
+                                     ": the file is a link, and the game opens its own files only "
+                                     "as themselves, never through a link");
+        }
+        fail(db.get(), opened, file, "opening");
+    }
+    return db;
+}
+
 Statement prepare(sqlite3* db, const DatabaseFile& file, std::string_view sql) {
     sqlite3_stmt* raw = nullptr;
     const int code =

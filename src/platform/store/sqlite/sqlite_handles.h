@@ -43,6 +43,18 @@ class Unavailable : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The file is a link, which the game does not follow among its own files.
+class LinkedDatabaseFile : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Opens the game's own database `file` with SQLite's `flags`, never through a link in the file's
+// place (LinkedDatabaseFile) and never a pipe or device there, which SQLite would wait on
+// (std::runtime_error); other failures as fail() throws them. The folder may be a link: players
+// move their data folder that way.
+Database openOwnDatabase(const DatabaseFile& file, int flags);
+
 // SQLite's message for the connection's last error, with its code.
 std::string describe(sqlite3* db, int code);
 

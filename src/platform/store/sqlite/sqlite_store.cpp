@@ -194,7 +194,10 @@ void readyForWrites(const DatabaseFile& file) {
     if (::stat(file.path.c_str(), &database) != 0) return;
     for (const auto suffix : companionSuffixes) {
         const fs::path companion = companionFile(file.path, suffix);
-        if (::access(companion.c_str(), F_OK) != 0 || ::access(companion.c_str(), W_OK) == 0)
+        // A link in a companion's place is never followed to another file's permissions.
+        struct stat found {};
+        if (::lstat(companion.c_str(), &found) != 0 || !S_ISREG(found.st_mode) ||
+            ::access(companion.c_str(), W_OK) == 0)
             continue;
         if (::chmod(companion.c_str(), database.st_mode & 07777) != 0)
             warnNothingLasts(file, "its companion " + companion.string(), errno);
@@ -538,12 +541,7 @@ struct SqliteStore::Connection {
 };
 
 void SqliteStore::Connection::connect(int busyTimeoutMs) {
-    sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(file.path.c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Database opening(raw);
-    if (!opening) throw std::runtime_error(file.name() + ": out of memory");
-    if (opened != SQLITE_OK) fail(opening.get(), opened, file, "opening");
+    Database opening = openOwnDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3_extended_result_codes(opening.get(), 1);
     sqlite3_busy_timeout(opening.get(), busyTimeoutMs);
 

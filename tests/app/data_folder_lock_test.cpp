@@ -34,14 +34,19 @@ struct Finished {
     std::string output;
 };
 
-std::string gameCommand(const fs::path& data, const std::string& arguments) {
-    return std::string(KORVANE_BINARY) + " --headless --data-dir " + data.string() + " --assets " +
-           KORVANE_SOURCE_DIR + "/tests/fixtures/core/assets --scene Plain " + arguments;
+enum class Run { headless, windowed };
+
+// A windowed run here draws on the offscreen driver the tests run with.
+std::string gameCommand(const fs::path& data, const std::string& arguments,
+                        Run run = Run::headless) {
+    return std::string(KORVANE_BINARY) + (run == Run::headless ? " --headless" : "") +
+           " --data-dir " + data.string() + " --assets " + KORVANE_SOURCE_DIR +
+           "/tests/fixtures/core/assets --scene Plain " + arguments;
 }
 
-Finished runGame(const fs::path& data, const std::string& arguments) {
+Finished runGame(const fs::path& data, const std::string& arguments, Run run = Run::headless) {
     Finished result;
-    FILE* pipe = ::popen((gameCommand(data, arguments) + " 2>&1").c_str(), "r");
+    FILE* pipe = ::popen((gameCommand(data, arguments, run) + " 2>&1").c_str(), "r");
     std::array<char, 4096> buffer;
     while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
         result.output.append(buffer.data(), n);
@@ -100,6 +105,12 @@ TEST(DataFolderLock, ASecondGameOnTheFolderNamesItAndTheProcessAndEndsWithTwo) {
                                          " is in use by another game (process " +
                                          std::to_string(first.pid()) + ")"));
     EXPECT_FALSE(first.exited());
+
+    // A windowed game is told the same, and also in a message box where there is a screen to
+    // show one on (none on the offscreen driver, so nothing waits here for a click).
+    const Finished windowed = runGame(data.path(), "--frames 1", Run::windowed);
+    EXPECT_EQ(windowed.status, 2) << windowed.output;
+    EXPECT_THAT(windowed.output, HasSubstr("is in use by another game"));
 
     first.killOutright();
     const Finished after = runGame(data.path(), "--frames 1");

@@ -1,6 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include "hud/gui_controller.h"
+#include "hud/lives_display.h"
 #include "platform/core/current.h"
 #include "platform/core/log.h"
 #include "platform/scene/reflection.h"
@@ -316,17 +317,8 @@ void Ads_Manager::ShowRewardedVideoAd() {
 void Ads_Manager::HandleShowResult(kv::ShowResult result) {
     if (result == kv::ShowResult::failed) return;
     respawnRider();
-    if (result == kv::ShowResult::finished) showGrantedContinue();
-}
-
-void Ads_Manager::showGrantedContinue() {
-    GUIController& gui = *GUIController::instance;
-    gui.img1->setActive(false);
-    gui.img2->setActive(true);
-    gui.img3->setActive(false);
-    gui.lifeminus1->setActive(false);
-    gui.lifeminus2->setActive(false);
-    gui.lifeminus3->setActive(false);
+    if (result == kv::ShowResult::finished)
+        korvane::hud::showContinueGranted(*GUIController::instance);
 }
 
 void Ads_Manager::showRespawnWarning() {

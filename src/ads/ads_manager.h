@@ -143,7 +143,6 @@ class Ads_Manager : public kv::Behaviour {
     void showBannerOnceLoaded(Subscribed<kv::Banner>& banner, bool onceLoaded, bool show);
     // A video of the "video" placement when one is ready, else an interstitial.
     void showVideoOrInterstitial();
-    void showGrantedContinue();
 
     // Calls into the level flow (ads_manager_hooks.cpp).
     void disarmLevelEndAdvert();

@@ -99,7 +99,7 @@ void GUIController::setUp() {
     // too, and a damaged count still shows 0 to 3. After a reload within an attempt the
     // icons show the lives left; a fresh attempt keeps the scene's three.
     const int crashes = kv::store().getInt(korvane::keys::crashed);
-    korvane::level::showLivesAtStart(*this, crashes);
+    korvane::hud::showLivesAtStart(*this, crashes);
     if (crashes <= 0) flipAmount = 0;  // a fresh attempt
     homebtn = false;
     anim = true;

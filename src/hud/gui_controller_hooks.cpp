@@ -44,7 +44,7 @@ void GUIController::rewardAd() {
 void GUIController::HandleVideoResult(kv::ShowResult result) {
     if (result == kv::ShowResult::failed) return;
     BodyTrigger::instance->respawn();
-    if (result == kv::ShowResult::finished) korvane::level::showContinueGranted(*this);
+    if (result == kv::ShowResult::finished) korvane::hud::showContinueGranted(*this);
 }
 
 void GUIController::showRespawnWarning() {

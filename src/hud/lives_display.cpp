@@ -8,7 +8,7 @@
 #include "platform/store/store.h"
 #include "state/saved_keys.h"
 
-namespace korvane::level {
+namespace korvane::hud {
 
 int countCrash() {
     constexpr int pastTheLastCrash = 5;
@@ -64,4 +64,4 @@ void showLivesAtStart(GUIController& gui, int crashes) {
     if (crashes == 3) showContinueGranted(gui);
 }
 
-}  // namespace korvane::level
+}  // namespace korvane::hud

@@ -4,7 +4,7 @@
 
 class GUIController;
 
-namespace korvane::level {
+namespace korvane::hud {
 
 // The saved "crashed" plus one, written back and returned. A damaged count
 // (negative, or past the attempt's last crash) is taken as its nearest sound value
@@ -25,4 +25,4 @@ void showContinueGranted(GUIController& gui);
 // exactly 3 at the start is a continue granted, so the life it bought is shown.
 void showLivesAtStart(GUIController& gui, int crashes);
 
-}  // namespace korvane::level
+}  // namespace korvane::hud

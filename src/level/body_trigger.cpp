@@ -118,7 +118,7 @@ bool BodyTrigger::standsPastUpright() const {
 
 void BodyTrigger::crashSequence() {
     Motorcycle_Controller::crash = true;  // the bike makes the rider limp at its next tick
-    count = korvane::level::countCrash();
+    count = korvane::hud::countCrash();
     bonesCrackSC->play();
     hitSC->play();
     oohCrowdSC->play();
@@ -142,7 +142,7 @@ void BodyTrigger::crashSequence() {
     } else {
         return;
     }
-    if (korvane::level::showLivesAfterCrash(gui, count)) gui.btnss();
+    if (korvane::hud::showLivesAfterCrash(gui, count)) gui.btnss();
 }
 
 void BodyTrigger::LateShow() {
@@ -207,7 +207,7 @@ void BodyTrigger::Reward() {
     rewardTimer = gui.rewardTimer;
     rewardTimer->fillAmount = 0;
     respawnRoutine = startRoutine(rewardRoutine());  // the bar shows 0.2 at once
-    korvane::level::showAllLivesLost(gui);
+    korvane::hud::showAllLivesLost(gui);
 }
 
 // One step of the offer's countdown: 0.2 more of the bar each second; once it is

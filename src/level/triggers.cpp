@@ -61,7 +61,7 @@ void Triggers::onTriggerEntry(kv::Collider& other) {
 // delayed failure, and the driving buttons stay shown.
 void Triggers::crashSequence() {
     Motorcycle_Controller::crash = true;
-    count = korvane::level::countCrash();
+    count = korvane::hud::countCrash();
     bonesCrackSC->play();
     hitSC->play();
     oohCrowdSC->play();
@@ -86,7 +86,7 @@ void Triggers::crashSequence() {
     } else {
         return;
     }
-    korvane::level::showLivesAfterCrash(gui, count);
+    korvane::hud::showLivesAfterCrash(gui, count);
 }
 
 void Triggers::CheckReload() {

@@ -76,9 +76,9 @@ ICONS = {
 }
 
 COLOURED = {
-    # A locked level: a slate tile with a pale padlock under the level number.
+    # A locked level: a slate tile with a small pale padlock low down, clear of the level number.
     "menu_level_locked.png": [tile((58, 64, 82)), (rounded_box(0, 0, 0.84, 0.84, 0.18), (72, 79, 100)),
-                              (padlock(0, -0.42, 0.62), (196, 202, 216))],
+                              (padlock(0, -0.6, 0.4), (196, 202, 216))],
     # The four other games of the maker, each a coloured tile with its own sign.
     "menu_promo_1.png": [tile((235, 96, 40)), (polygon([(-0.7, -0.5), (0.7, -0.5), (0.05, 0.6)]), (255, 236, 200)),
                          (polygon([(-0.1, 0.35), (0.05, 0.6), (0.2, 0.35)][::-1]), (255, 255, 255))],

@@ -364,8 +364,10 @@ def main_panel():
     ], active=False)
     logo = obj("Logo", [rect(anchor=(0, 0), pivot=(0, 0), offset=(64, 78), size=(620, 110)),
                         label("KORVANE", 96, GOLD, alignment="middleLeft")])
-    tagline = obj("Tagline", [rect(anchor=(0, 0), pivot=(0, 0), offset=(70, 178), size=(620, 44)),
-                              label("motorbike stunts", 32, PALE, alignment="middleLeft")])
+    # On a dark band of its own, so it reads over the trees and towers behind it.
+    tagline = obj("Tagline", [rect(anchor=(0, 0), pivot=(0, 0), offset=(60, 178), size=(300, 48)),
+                              image([0.05, 0.07, 0.14, 0.8], "textures/ui_card.png")], [
+        obj("Text", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), label("motorbike stunts", 32, PALE)])])
     promo = promo_button()
     # The controls card is larger than the settings card and is drawn last, over a cover, so the
     # logo and the promotion tile it overlaps are dimmed beneath it rather than peeking out.
@@ -477,9 +479,9 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
     header = [
         round_button("Back Button", menu(back_id), "textures/menu_arrow_left.png", GREY, diameter=84,
                      anchor=(0, 0), offset=(70, 110)),
-        # Beside the back button, over the info card: the turning model, helmet and all, has the
-        # right half of the screen to itself.
-        obj("Heading", [rect(anchor=(0, 0), pivot=(0, 0), offset=(170, 58), size=(520, 76)),
+        # Beside the back button, over the info card and ending well left of the stand: the turning
+        # model, helmet and all, has the right half of the screen to itself.
+        obj("Heading", [rect(anchor=(0, 0), pivot=(0, 0), offset=(170, 58), size=(460, 76)),
                         image([0.05, 0.07, 0.14, 0.85], "textures/ui_card.png")], [
             obj("Text", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), label(heading, 40, GOLD)])]),
         coin_bar("Coins", amount_label),
@@ -542,7 +544,7 @@ def level_panel():
                 # the level's best time once it is won, filled by the game
                 obj("Best Time", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -8), size=(120, 30)),
                                   label("", 20)])]))
-        pages.append(obj(f"Page {page + 1}", [], tiles, active=page == 0))
+        pages.append(obj(f"Page {page + 1}", [], tiles + [page_dots(page, 2)], active=page == 0))
     arrows = [
         round_button("Previous Page", call("LevelSelection", "LevelSelectionIndex", target=path, text="Previous"),
                      "textures/menu_arrow_left.png", BLUE, diameter=96, anchor=(0, 0.5), offset=(90, 10),
@@ -567,6 +569,14 @@ def level_panel():
               "buttonPanels": [f"{path}/Page 1", f"{path}/Page 2"], "dummyPanel": f"{path}/Dummy Panel"}
     return obj("Level Selection Panel", [{"type": "LevelSelection", **fields}],
                [cover(colour=[0.02, 0.03, 0.08, 0.35]), *header, board, *pages, *arrows, dummy], active=False)
+
+
+def page_dots(shown, count):
+    """Under the level grid: a dot for each page, the one on show lit."""
+    dots = [obj(f"Dot {k + 1}", [rect(offset=(-15 * (count - 1) + 30 * k, 0), size=(18, 18)),
+                                 image(GOLD if k == shown else [1, 1, 1, 0.35], "textures/ui_disc.png")])
+            for k in range(count)]
+    return obj("Page Dots", [rect(offset=(0, 258), size=(30 * count, 24))], dots)
 
 
 def loading_panel():

@@ -138,12 +138,21 @@ def speaker():
                  polygon([(-0.42, -0.2), (-0.05, -0.52), (-0.05, 0.52), (-0.42, 0.2)]))
 
 
+def brake_disc():
+    """A drilled brake disc with the calliper gripping its edge: the brake, not a way back."""
+    cx, cy = -0.08, -0.08
+    holes = [circle(cx + 0.4 * math.cos(math.radians(a)), cy + 0.4 * math.sin(math.radians(a)), 0.07)
+             for a in range(0, 360, 60)]
+    disc = subtract(circle(cx, cy, 0.62), union(circle(cx, cy, 0.16), *holes))
+    return union(disc, arc(cx, cy, 0.8, 10, 80, 0.13))
+
+
 WHITE = (255, 255, 255)
 
 ICONS = {
     # Driving buttons.
     "ui_throttle.png": union(rounded_box(-0.2, 0, 0.4, 0.15, 0.05), arrow_head(0.12, 0, 0, 0.58)),
-    "ui_brake.png": union(rounded_box(0.2, 0, 0.4, 0.15, 0.05), arrow_head(-0.12, 0, 180, 0.58)),
+    "ui_brake.png": brake_disc(),
     "ui_lean_back.png": curved_arrow(clockwise=False),
     "ui_lean_forward.png": curved_arrow(clockwise=True),
     # Panel buttons.

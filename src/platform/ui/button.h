@@ -38,7 +38,8 @@ class Button : public Component {
     OperationBinding onClick;
     OperationBinding onPress;
     OperationBinding onRelease;
-    // Multiplies the colour of the Image on the same object while drawn.
+    // Multiplies the colour of the Images on the same object and on the objects beneath it
+    // (down to the next button) while drawn.
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

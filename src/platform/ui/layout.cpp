@@ -30,13 +30,15 @@ ScreenRect placeIn(const GameObject& object, const ScreenRect& parent, float& sc
 }
 
 void layOut(GameObject& object, const ScreenRect& parentRect, float scale, const Canvas& canvas,
-            Vec2 windowSize, std::vector<UiElement>& out) {
+            const Button* tintedBy, Vec2 windowSize, std::vector<UiElement>& out) {
     const ScreenRect rect = placeIn(object, parentRect, scale, windowSize);
+    Button* button = enabledComponent<Button>(object);
+    if (button) tintedBy = button;
     out.push_back({&object, rect, scale, &canvas, enabledComponent<Image>(object),
-                   enabledComponent<TextLabel>(object), enabledComponent<Button>(object)});
+                   enabledComponent<TextLabel>(object), button, tintedBy});
     for (GameObject* child : object.children())
         if (child->activeInHierarchy() && !child->destroyed())
-            layOut(*child, rect, scale, canvas, windowSize, out);
+            layOut(*child, rect, scale, canvas, tintedBy, windowSize, out);
 }
 
 // The first canvas met on the way down from each root, in creation order.
@@ -59,7 +61,7 @@ std::vector<UiElement> layoutUi(const World& world, Vec2 windowSize) {
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<UiElement> out;
     for (const Canvas* canvas : canvases)
-        layOut(canvas->gameObject(), {}, 1, *canvas, windowSize, out);
+        layOut(canvas->gameObject(), {}, 1, *canvas, nullptr, windowSize, out);
     return out;
 }
 

@@ -32,6 +32,9 @@ struct UiElement {
     Image* image = nullptr;          // enabled widgets on the object, or null
     TextLabel* label = nullptr;
     Button* button = nullptr;
+    // The button whose pressed or disabled colour it is drawn in: its own, or the nearest one
+    // above it, so a button drawn in layers (shadow, face, ring, icon) looks pressed as a whole.
+    const Button* tintedBy = nullptr;
 
     // Takes pointer presses over its rectangle (a blocking Image or a Button).
     bool blocksPointers() const;

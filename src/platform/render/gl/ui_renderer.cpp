@@ -112,7 +112,7 @@ void UiRenderer::addQuad(const Quad& q, GLuint texture, FontAtlas* atlas) {
 void UiRenderer::addImage(const ui::UiElement& element, Resolution target) {
     const ui::Image& image = *element.image;
     Color color = image.color;
-    if (element.button) color = times(color, element.button->tint());
+    if (element.tintedBy) color = times(color, element.tintedBy->tint());
     const ui::ScreenRect& rect = element.rect;
     const bool flat = image.picture.empty();
     const bool coversWindow =
@@ -139,6 +139,11 @@ void UiRenderer::addImage(const ui::UiElement& element, Resolution target) {
         if (amount <= 0) return;
         q.radialAmount = amount;
         q.radialOrigin = std::clamp(image.fillOrigin, 0, 3);
+    }
+    // The filled part of a flat bar is rounded at its growing end as well, not cut square.
+    if (flat && image.fillMethod == ui::FillMethod::horizontal) {
+        q.full = q.drawn;
+        q.radius = std::min(q.radius, 0.5f * q.drawn.width);
     }
 
     // Solid buttons cast a soft shadow; see-through ones would only show it through themselves.

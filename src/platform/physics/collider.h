@@ -6,7 +6,8 @@
 // the physics step) and rays pass through it.
 //
 // Sizes are in the object's space and scaled by the object's own scale. Each
-// contact mixes the two colliders' friction and restitution by their average.
+// contact mixes the two colliders' friction and restitution by their average,
+// and takes the larger of their rolling frictions.
 // For layer filtering, a solid collider that is part of a body's shape counts on
 // the body's object's layer; triggers and static colliders on their own object's.
 // An object's layer changed at run time applies to pairs that meet afterwards.
@@ -45,6 +46,9 @@ class Collider : public Component {
     bool isTrigger = false;
     float friction = 0.6f;
     float restitution = 0;  // 0: no bounce, 1: keeps all its speed
+    // Resists a wheel rolling on it: the torque against the roll is this many metres
+    // times the contact's push. A tyre's is about its radius times 0.1.
+    float rollingFriction = 0;
 
     // The world-space box around the collider at its object's current pose.
     Bounds bounds() const;

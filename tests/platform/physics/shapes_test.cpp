@@ -1,6 +1,9 @@
 // Collider shapes: compounds of child colliders, the centre of mass, bounds,
-// kinematic bodies, the track mesh, and colliders leaving with their objects.
+// kinematic bodies, the track mesh, colliders leaving with their objects, and a
+// tyre's rolling friction.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/physics/bullet/baked_mesh.h"
 #include "platform/physics/physics_fixture.h"
@@ -222,11 +225,14 @@ TEST(PhysicsComponents, SceneFilesSetEveryPhysicsField) {
          {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "continuousCollision",
           "freezePositionX", "freezePositionY", "freezePositionZ", "freezeRotationX",
           "freezeRotationY", "freezeRotationZ", "maxAngularVelocity"}},
-        {"BoxCollider", {"isTrigger", "friction", "restitution", "size", "center"}},
-        {"SphereCollider", {"isTrigger", "friction", "restitution", "radius", "center"}},
+        {"BoxCollider",
+         {"isTrigger", "friction", "restitution", "rollingFriction", "size", "center"}},
+        {"SphereCollider",
+         {"isTrigger", "friction", "restitution", "rollingFriction", "radius", "center"}},
         {"CapsuleCollider",
-         {"isTrigger", "friction", "restitution", "radius", "height", "axis", "center"}},
-        {"MeshCollider", {"isTrigger", "friction", "restitution"}},
+         {"isTrigger", "friction", "restitution", "rollingFriction", "radius", "height", "axis",
+          "center"}},
+        {"MeshCollider", {"isTrigger", "friction", "restitution", "rollingFriction"}},
         {"TrackProfile", {"points", "depth", "thickness"}},
         {"HingeJoint",
          {"connectedBody", "anchor", "solverIterations", "axis", "useLimits", "minAngle",
@@ -253,6 +259,25 @@ TEST(PhysicsComponents, SceneFilesSetEveryPhysicsField) {
     EXPECT_TRUE(f.component<HingeJoint>("Limited").useLimits);
     EXPECT_EQ(f.component<HingeJoint>("Limited").minAngle, -20);
     EXPECT_TRUE(f.component<RigidBody>("Base").isKinematic);
+}
+
+// Two wheels set rolling at 10 m/s side by side on the flat: the bare one rolls on,
+// the one whose tyre resists rolling slows steadily and comes to rest.
+TEST(PhysicsContacts, RollingFrictionBringsARollingWheelToRest) {
+    PhysicsFixture f("rolling.json");
+    for (const char* wheel : {"Free Wheel", "Tyred Wheel"}) {
+        auto& body = f.component<RigidBody>(wheel);
+        body.setVelocity({10, 0, 0});
+        body.setAngularVelocity({0, 0, -10 / 0.33f});
+    }
+    f.steps(50);
+    const float tyredAfterOneSecond = f.component<RigidBody>("Tyred Wheel").velocity().x;
+    EXPECT_LT(tyredAfterOneSecond, 9.5f);
+    EXPECT_GT(tyredAfterOneSecond, 5);
+    f.steps(500);
+    EXPECT_GT(f.component<RigidBody>("Free Wheel").velocity().x, 8);
+    EXPECT_LT(std::fabs(f.component<RigidBody>("Tyred Wheel").velocity().x), 0.05f);
+    EXPECT_LT(f.object("Tyred Wheel").position().x, f.object("Free Wheel").position().x - 50);
 }
 
 }  // namespace

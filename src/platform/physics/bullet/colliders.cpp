@@ -16,6 +16,7 @@ void reflectCollider(TypeBuilder<T>& t) {
     t.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
     t.field("friction", static_cast<float T::*>(&Collider::friction));
     t.field("restitution", static_cast<float T::*>(&Collider::restitution));
+    t.field("rollingFriction", static_cast<float T::*>(&Collider::rollingFriction));
 }
 
 constexpr float pi = std::numbers::pi_v<float>;

@@ -2,6 +2,8 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
+#include <algorithm>
+
 #include "platform/physics/bullet/bullet_world.h"
 #include "platform/physics/bullet/world_internals.h"
 
@@ -57,6 +59,9 @@ bool onContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* side0, 
     if (c0 && c1) {
         cp.m_combinedFriction = (c0->component.friction + c1->component.friction) / 2;
         cp.m_combinedRestitution = (c0->component.restitution + c1->component.restitution) / 2;
+        // A tyre resists rolling on whatever it rolls on; the track itself has none.
+        cp.m_combinedRollingFriction =
+            std::max(c0->component.rollingFriction, c1->component.rollingFriction);
     }
     return true;
 }

@@ -312,6 +312,12 @@ def world_objects():
         {"name": "Ads Manager", "components": [{"type": "Ads_Manager", "bannerSmallPosition": "bottom"}]},
         {"name": "Audio Holder", "components": [{"type": "AudioManager"}]},
         {"name": "Screen Options", "components": [{"type": "FullScreenOption"}]},
+        {"name": "Menu Music", "components": [
+            {"type": "SoundSource", "clip": "sounds/menu_music.wav", "loop": True, "playOnCreate": True,
+             "volume": 0.45, "spatial": False}]},
+        {"name": "Button Click", "components": [
+            {"type": "SoundSource", "clip": "sounds/button_click.wav", "volume": 0.6, "spatial": False},
+            {"type": "ButtonClickSound", "buttons": "Canvas"}]},
         {"name": "World Light", "euler": [-45, -30, 0], "components": [
             {"type": "DirectionalLight", "color": [1, 0.95, 0.86, 1], "intensity": 1.05, "shadows": True,
              "shadowStrength": 0.55, "shadowDistance": 30},

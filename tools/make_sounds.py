@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's sound effects as small mono 16-bit WAV files.
+"""Writes the game's sound effects and the menu's music as small mono 16-bit WAV files.
 
     python3 tools/make_sounds.py [assets/sounds]
 
@@ -139,6 +139,78 @@ def checkpoint():
     return out
 
 
+def landing_thud():
+    """The bike coming down on its wheels: a deep body thump under a short
+    rattle of the suspension. Played louder the harder the landing."""
+    rng = random.Random(19)
+    out = []
+    for i in range(int(RATE * 0.4)):
+        t = i / RATE
+        freq = 55 + 70 * math.exp(-t * 30)
+        thump = math.sin(2 * math.pi * freq * t) * math.exp(-t * 11)
+        rattle = (rng.random() * 2 - 1) * math.exp(-t * 55) * 0.45
+        out.append(min(1.0, t / 0.002) * (thump + rattle))
+    return one_pole_lowpass(out, 1200)
+
+
+def flip_chime():
+    """A quick rising three-note chime with a bell partial, brighter than the
+    checkpoint's, for a flip that pays."""
+    out = [0.0] * int(RATE * 0.7)
+    for n, freq in enumerate((1046.5, 1318.5, 1568.0)):
+        start = int(n * 0.06 * RATE)
+        for i in range(int(0.5 * RATE)):
+            t = i / RATE
+            env = min(1.0, t / 0.003) * math.exp(-t * 8)
+            out[start + i] += 0.4 * env * (math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(2 * math.pi * 3.01 * freq * t))
+    return out
+
+
+def button_click():
+    """A short soft tick: a damped high tone over a burst of noise."""
+    rng = random.Random(23)
+    out = []
+    for i in range(int(RATE * 0.05)):
+        t = i / RATE
+        env = math.exp(-t * 140)
+        out.append(env * (0.7 * math.sin(2 * math.pi * 1900 * t) + 0.3 * (rng.random() * 2 - 1)))
+    return one_pole_lowpass(out, 6000)
+
+
+def menu_music():
+    """A calm loop for the menu: four bars of a chord progression at 100 beats a
+    minute, a soft pad, a plucked bass on the beats and an arpeggio over it.
+    Every note is added around the loop's end, so it loops without a seam."""
+    beat = 0.6
+    length = int(RATE * beat * 16)
+    out = [0.0] * length
+
+    def note(start, freq, duration, loudness, decay, harmonics):
+        first = int(start * RATE)
+        for i in range(int(duration * RATE)):
+            t = i / RATE
+            env = min(1.0, t / 0.01) * math.exp(-t * decay)
+            tone = sum(weight * math.sin(2 * math.pi * freq * k * t) for k, weight in harmonics)
+            out[(first + i) % length] += loudness * env * tone
+
+    def hz(midi):
+        return 440.0 * 2 ** ((midi - 69) / 12)
+
+    # A minor, F major, C major, G major: root of the bass, then the chord's notes.
+    bars = [(45, (57, 60, 64)), (41, (57, 60, 65)), (48, (55, 60, 64)), (43, (55, 59, 62))]
+    for bar, (bass, chord) in enumerate(bars):
+        start = bar * 4 * beat
+        for midi in chord:
+            note(start, hz(midi), 4 * beat, 0.09, 0.35, ((1, 1.0), (2, 0.2)))
+        for b in range(4):
+            note(start + b * beat, hz(bass), beat, 0.35, 4.0, ((1, 1.0), (2, 0.35), (3, 0.1)))
+        arpeggio = list(chord) + [chord[1] + 12]
+        for step in range(8):
+            midi = arpeggio[step % 4] + 12
+            note(start + step * beat / 2, hz(midi), 0.5, 0.16, 7.0, ((1, 1.0), (3, 0.12)))
+    return one_pole_lowpass(out, 3500, looped=True)
+
+
 SOUNDS = {
     "engine_loop.wav": engine_loop,
     "crash_bones.wav": bones_crack,
@@ -146,6 +218,10 @@ SOUNDS = {
     "crash_ooh.wav": ooh_crowd,
     "win.wav": win,
     "checkpoint.wav": checkpoint,
+    "landing_thud.wav": landing_thud,
+    "flip_chime.wav": flip_chime,
+    "button_click.wav": button_click,
+    "menu_music.wav": menu_music,
 }
 
 

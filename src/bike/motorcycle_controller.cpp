@@ -128,6 +128,7 @@ void Motorcycle_Controller::setUp() {
     rearWheel->maxAngularVelocity = speed;
     frontWheel->maxAngularVelocity = speed;
     GUIController::instance->pressHeldDrivingButtonsAgain();
+    motorFullVolume_ = componentOn<kv::SoundSource>(body->gameObject()).volume;
 }
 
 void Motorcycle_Controller::tick() {
@@ -149,6 +150,7 @@ void Motorcycle_Controller::tick() {
     const float dt = kv::time().delta;
     pitch = std::clamp(pitch - 2 * dt, pitchMin, pitchMax);
     audioSource->setPitch(pitch);
+    audioSource->setVolume(motorLoudness_.volumeAt(pitch, pitchMin, pitchMax, motorFullVolume_));
 }
 
 void Motorcycle_Controller::readTiltAndTouches() {

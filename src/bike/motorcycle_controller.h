@@ -11,6 +11,7 @@
 #pragma once
 
 #include "bike/flip_rule.h"
+#include "bike/motor_sound.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/math.h"
 #include "platform/physics/joints.h"
@@ -110,7 +111,9 @@ class Motorcycle_Controller : public kv::Behaviour {
     void testGround();
 
     korvane::FlipRule flip;
-    int pendingBackFlips_ = 0;  // flips completed whose coins are still on their way
+    korvane::MotorLoudness motorLoudness_;
+    float motorFullVolume_ = 1;  // the motor sound's volume as the scene set it
+    int pendingBackFlips_ = 0;   // flips completed whose coins are still on their way
     int pendingFrontFlips_ = 0;
     bool flipsSettled_ = false;  // the finish has paid this bike's flips
 };

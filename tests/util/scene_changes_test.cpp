@@ -125,7 +125,10 @@ TEST(SceneChanges, OnlyTheHolderAndTheAdManagerOutliveAScene) {
     AudioManager* const holder = menu.holders[0];
     EXPECT_EQ(AudioManager::instance(), holder);
     EXPECT_EQ(holder->gameObject().name(), "Audio Holder");
-    EXPECT_TRUE(menu.sounds.empty()) << "the menu carries no sound of its own";
+    const std::vector<std::string> menuSounds{"Button Click sounds/button_click.wav",
+                                              "Menu Music sounds/menu_music.wav"};
+    EXPECT_EQ(menu.sounds, menuSounds) << "the menu carries only its music and its click";
+    EXPECT_EQ(menu.playing, std::vector<std::string>{"Menu Music sounds/menu_music.wav"});
 
     ASSERT_NO_FATAL_FAILURE(tour.playLevelOne());
     tour.game->seconds(1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/game_time.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 
@@ -9,6 +10,15 @@ namespace kv {
 namespace {
 
 std::vector<SoundSource*> activeSources;
+
+// Pause crawls at a time scale of 0.0005 and the settings panel stops time; play
+// never runs this slowly.
+constexpr float standingStillBelow = 0.01f;
+
+bool gameStandsStill() {
+    const GameTime& clock = time();
+    return clock.held || clock.timeScale < standingStillBelow;
+}
 
 }  // namespace
 
@@ -21,14 +31,20 @@ KV_TYPE(SoundSource) {
     t.field("spatial", &SoundSource::spatial);
     t.field("minDistance", &SoundSource::minDistance);
     t.field("maxDistance", &SoundSource::maxDistance);
+    t.field("pausesWithGame", &SoundSource::pausesWithGame);
 }
 
 const std::vector<SoundSource*>& SoundSource::active() {
     return activeSources;
 }
 
+float SoundSource::audibleVolume() const {
+    return pausesWithGame && gameStandsStill() ? 0.0f : volume;
+}
+
 VoiceSettings SoundSource::settings() const {
-    return {pitch, volume, loop, spatial, minDistance, maxDistance, gameObject().position()};
+    return {pitch,       audibleVolume(),        loop, spatial, minDistance,
+            maxDistance, gameObject().position()};
 }
 
 void SoundSource::play() {

@@ -6,6 +6,8 @@
 //
 // playOnCreate plays the clip each time the source becomes active. A source
 // stops when its object is hidden or destroyed, and plays nothing while hidden.
+// A source that pausesWithGame ("pausesWithGame": true, the motor) is silent
+// while the game stands still: paused, or held behind a full-screen advert.
 // Its voice follows the object's position and the fields below each frame
 // (AudioSystem), so game code may set them directly; setPitch and setVolume
 // apply at once.
@@ -30,12 +32,15 @@ class SoundSource : public Component {
     bool spatial = true;
     float minDistance = 1;
     float maxDistance = 500;
+    bool pausesWithGame = false;
 
     void play();
     void stop();
     bool isPlaying() const;
     void setPitch(float newPitch);
     void setVolume(float newVolume);
+    // The volume the voice plays at now: `volume`, or 0 while it pauses with the game.
+    float audibleVolume() const;
 
     // Pushes the object's position and the fields to the voice (once per frame).
     void sync();

@@ -14,9 +14,9 @@
 
 class ChosenPaint : public kv::Behaviour {
   public:
-    kv::MaterialAsset material;             // "materials/Rider.json"
-    std::string choiceKey;                  // "SelectedHero"
-    std::vector<kv::TextureAsset> pictures; // entry k: item k's picture
+    kv::MaterialAsset material;              // "materials/Rider.json"
+    std::string choiceKey;                   // "SelectedHero"
+    std::vector<kv::TextureAsset> pictures;  // entry k: item k's picture
 
     void onEnable() override;
 };

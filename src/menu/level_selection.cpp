@@ -116,8 +116,8 @@ void LevelSelection::OnLevelSelect(int level) {
 
 void LevelSelection::OnLockedLevel(int level) {
     // Only a level still locked answers: an open one's cover is never shown.
-    if (level <= playedLevels + 1 || level > std::min(static_cast<int>(Levels.size()),
-                                                        MainMenu::totalLevels))
+    if (level <= playedLevels + 1 ||
+        level > std::min(static_cast<int>(Levels.size()), MainMenu::totalLevels))
         return;
     lockedNoticeShowing_.show(*this, *lockedNotice, noticeSeconds, korvane::lockedLevelText(level));
     tileShake_.start(*this, *Levels[static_cast<size_t>(level - 1)]);

@@ -26,8 +26,9 @@ kv::Routine WidgetShake::swing() {
         auto* place = widget_ ? widget_->getComponent<kv::ui::RectTransform>() : nullptr;
         if (!place) break;
         const float fade = 1 - t / seconds;
-        place->offset.x = rest_.x + amplitude * fade *
-                                        std::sin(2 * std::numbers::pi_v<float> * swingsPerSecond * t);
+        place->offset.x =
+            rest_.x +
+            amplitude * fade * std::sin(2 * std::numbers::pi_v<float> * swingsPerSecond * t);
         co_await kv::nextFrame();
     }
     settle();

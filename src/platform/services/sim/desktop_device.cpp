@@ -53,7 +53,8 @@ bool DesktopDevice::openAddress(const std::string& address) {
     }
     record(address);
     if (settings_.startOpener && !startOpener(address, true)) {
-        reports_->post(fmt::format("The page could not open: no browser opener ({})", settings_.opener));
+        reports_->post(
+            fmt::format("The page could not open: no browser opener ({})", settings_.opener));
         return false;
     }
     reports_->post("Opened in your browser");

@@ -52,16 +52,17 @@ SUIT_COLOURS = [SUIT, [0.85, 0.2, 0.2, 1], [0.2, 0.2, 0.22, 1], [0.95, 0.55, 0.1
 # Riders and bikes differ in their looks only: every one rides the same, so the cards say what
 # the player sees and nothing about handling.
 RIDERS = [
-    ("JACK", "Free", "Blue racing suit. On every start line from the first ride."),
-    ("ROSA", "600", "Red racing suit, seen from the far end of a jump."),
-    ("VIKTOR", "2000", "Black racing suit, plain and sharp."),
-    ("NOVA", "4000", "Orange racing suit, bright on every ramp."),
+    ("JACK", "Free", "Blue suit with white bands. On every start line from the first ride."),
+    ("ROSA", "600", "Red suit with black bands and gold piping."),
+    ("VIKTOR", "2000", "Green suit with yellow bands, seen from the far end of a jump."),
+    ("NOVA", "4000", "Black suit with orange bands, bright on every ramp."),
 ]
 BIKES = [
-    ("DIRT HOPPER", "Free", "Red paint. Every bike rides the same: pick the look."),
-    ("BLUE FANG", "2000", "Blue paint. Rides as every bike does, looks its own."),
-    ("THUNDER X", "4000", "Green paint. Rides as every bike does, looks its own."),
+    ("DIRT HOPPER", "Free", "Red with a white flash. Every bike rides the same: pick the look."),
+    ("BLUE FANG", "2000", "Blue with a white flash. Rides as every bike does, looks its own."),
+    ("THUNDER X", "4000", "Yellow with a black flash. Rides as every bike does, looks its own."),
 ]
+
 
 CANVAS = "Canvas"
 

@@ -123,8 +123,10 @@ void LevelSelection::OnLockedLevel(int level) {
     tileShake_.start(*this, *Levels[static_cast<size_t>(level - 1)]);
 }
 
+// Leaving the panel ends its routines, so nothing would hide the notice left up.
 void LevelSelection::onDisable() {
     tileShake_.settle();
+    lockedNotice->setActive(false);
 }
 
 kv::Routine LevelSelection::LoadScreen() {

@@ -26,8 +26,11 @@ void Shop::setUp() {
     showStage();
 }
 
+// Leaving the shop ends its routines, so nothing would hide a notice left up.
 void Shop::onDisable() {
     buyShake_.settle();
+    NotSavedNotice->setActive(false);
+    CoinsNotice->setActive(false);
 }
 
 std::string coinsMissingText(int missing) {

@@ -84,6 +84,8 @@ TEST_F(BuyWithoutCoinsTest, LeavingTheShopMidShakePutsTheButtonBack) {
     run.game->seconds(0.05f);
     run.press("BackFromHero");
     EXPECT_EQ(offsetOf(*shop.BuyButton), rest);
+    run.press("MainPlay");
+    EXPECT_FALSE(run.shown(shop.CoinsNotice)) << "no notice left up from the last visit";
 }
 
 TEST_F(BuyWithoutCoinsTest, EnoughCoinsShowNoNotice) {
@@ -141,6 +143,17 @@ TEST_F(LockedLevelTest, ATapShakesTheTileAndNamesTheLevelThatOpensIt) {
     EXPECT_FALSE(run.shown(levels.lockedNotice));
     EXPECT_EQ(run.game->store().getInt("LevelNumber"), chosenBefore) << "nothing is chosen";
     EXPECT_FALSE(run.shown(levels.dummyPanel)) << "nothing loads";
+}
+
+TEST_F(LockedLevelTest, LeavingThePanelTakesTheNoticeDown) {
+    LevelSelection& levels = run.levels();
+    const kv::Vec2 rest = offsetOf(*levels.Levels[8]);
+    levels.OnLockedLevel(9);
+    run.game->seconds(0.05f);
+    run.press("BackFromLevels");
+    run.press("BikePlay");
+    EXPECT_FALSE(run.shown(levels.lockedNotice));
+    EXPECT_EQ(offsetOf(*levels.Levels[8]), rest);
 }
 
 TEST_F(LockedLevelTest, AnOpenLevelOrANumberOutOfRangeSaysNothing) {

@@ -49,17 +49,20 @@ SUIT = [0.15, 0.35, 0.8, 1]
 BIKE_COLOURS = [BIKE_PAINT, [0.15, 0.45, 0.9, 1], [0.1, 0.7, 0.3, 1]]
 SUIT_COLOURS = [SUIT, [0.85, 0.2, 0.2, 1], [0.2, 0.2, 0.22, 1], [0.95, 0.55, 0.1, 1]]
 
+# Riders and bikes differ in their looks only: every one rides the same, so the cards say what
+# the player sees and nothing about handling.
 RIDERS = [
-    ("JACK", "Free", "Steady hands, first on every start line."),
-    ("ROSA", "600", "Lands every flip with a grin."),
-    ("VIKTOR", "2000", "Fears nothing but a flat tyre."),
-    ("NOVA", "4000", "Rides the ramps like they owe her money."),
+    ("JACK", "Free", "Blue suit with white bands. On every start line from the first ride."),
+    ("ROSA", "600", "Red suit with black bands and gold piping."),
+    ("VIKTOR", "2000", "Green suit with yellow bands, seen from the far end of a jump."),
+    ("NOVA", "4000", "Black suit with orange bands, bright on every ramp."),
 ]
 BIKES = [
-    ("DIRT HOPPER", "Free", "Light, forgiving, always starts."),
-    ("BLUE FANG", "2000", "Sharper throttle, stiffer forks."),
-    ("THUNDER X", "4000", "A growl you can feel in your teeth."),
+    ("DIRT HOPPER", "Free", "Red with a white flash. Every bike rides the same: pick the look."),
+    ("BLUE FANG", "2000", "Blue with a white flash. Rides as every bike does, looks its own."),
+    ("THUNDER X", "4000", "Yellow with a black flash. Rides as every bike does, looks its own."),
 ]
+
 
 CANVAS = "Canvas"
 
@@ -304,7 +307,14 @@ def city():
 
 
 def world_objects():
-    showcase = display_model("Showcase Bike", parts_named(BIKE_PARTS), [bike_paint(0)], active=True)
+    # The rider and bike the next level starts with, dressed in the saved choice each time it shows.
+    showcase = display_model("Showcase Bike", parts_named(BIKE_PARTS + ["Rider"]), [bike_paint(0), rider_paint(0)],
+                             active=True)
+    showcase["components"] = [
+        {"type": "ChosenPaint", "material": material, "choiceKey": key,
+         "pictures": [f"textures/{stem}_{i}.png" for i in range(count)]}
+        for material, key, stem, count in [(BIKE_MATERIAL, "SelectedBike", "bike", len(BIKES)),
+                                           (RIDER_MATERIAL, "SelectedHero", "rider", len(RIDERS))]]
     riders = [display_model(f"Rider {i}", parts_named(BIKE_PARTS + ["Rider"]), [bike_paint(0), rider_paint(i)])
               for i in range(len(RIDERS))]
     bikes = [display_model(f"Bike {i}", parts_named(BIKE_PARTS), [bike_paint(i)]) for i in range(len(BIKES))]
@@ -523,13 +533,17 @@ def shop_panel(name, behaviour, items, heading, back_id, play_id, amount_label, 
     # Shown a moment when the store could not save a sale, between the price and the banner.
     not_saved = notice("Not Saved Notice", "Purchase did not go through", size=(480, 64), anchor=(0.5, 1),
                        pivot=(0.5, 1), offset=(0, -74), font_size=26)
+    # In the same place, with the coins still missing, while the buy button shakes.
+    coins_short = notice("Coins Notice", "", size=(480, 64), anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -74),
+                         font_size=26)
     fields = {**models, "HeroInfo": [f"{path}/Info Card/Info {i}" for i in range(len(items))],
               "PricePanel": f"{path}/Price Panel", "SelectButton": f"{path}/Select Button",
               "BuyPanel": f"{path}/Buy Panel", "LockImage": f"{path}/Lock", "OwnedTag": f"{path}/Info Card/Owned Tag",
               "priceText": f"{path}/Price Panel/Price", "BackButton": f"{path}/Back Button",
-              "NotSavedNotice": f"{path}/Not Saved Notice"}
+              "NotSavedNotice": f"{path}/Not Saved Notice", "CoinsNotice": f"{path}/Coins Notice",
+              "BuyButton": f"{path}/Buy Panel/Buy Button"}
     return obj(name, [{"type": behaviour, **fields}],
-               [*header, info, *browse, lock, price, buy, select, not_saved], active=False)
+               [*header, info, *browse, lock, price, buy, select, not_saved, coins_short], active=False)
 
 
 def level_panel():
@@ -549,7 +563,12 @@ def level_panel():
                                label(str(level), 50)]),
                 # the level's best time once it is won, filled by the game
                 obj("Best Time", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -8), size=(120, 30)),
-                                  label("", 20)])]))
+                                  label("", 20)]),
+                # over a locked tile, whose own button takes no taps: the tap shakes it instead
+                obj("Locked Tap", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
+                                   {"type": "Button", "onClick": call("LevelSelection", "OnLockedLevel",
+                                                                      target=path, number=level)}],
+                    active=False)]))
         pages.append(obj(f"Page {page + 1}", [], tiles + [page_dots(page, 2)], active=page == 0))
     arrows = [
         round_button("Previous Page", call("LevelSelection", "LevelSelectionIndex", target=path, text="Previous"),
@@ -567,14 +586,21 @@ def level_panel():
             obj("Text", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), label("SELECT LEVEL", 44, GOLD)])]),
     ]
     board = card((800, 450), [], offset=(0, 10), colour=[0.09, 0.13, 0.24, 0.85], name="Board")
+    # Under the board, clear of the small banner at the bottom.
+    locked = notice("Locked Notice", "", size=(520, 60), anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -64),
+                    font_size=26)
     dummy = obj("Dummy Panel", [image([0, 0, 0, 0], blocks=True)], active=False)
     fields = {"Levels": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}" for p in range(2) for s in range(15)],
               "bestTimes": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}/Best Time"
                             for p in range(2) for s in range(15)],
               "LockImage": "textures/menu_level_locked.png",
-              "buttonPanels": [f"{path}/Page 1", f"{path}/Page 2"], "dummyPanel": f"{path}/Dummy Panel"}
+              "buttonPanels": [f"{path}/Page 1", f"{path}/Page 2"], "dummyPanel": f"{path}/Dummy Panel",
+              "lockedTaps": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}/Locked Tap"
+                             for p in range(2) for s in range(15)],
+              "lockedNotice": f"{path}/Locked Notice"}
     return obj("Level Selection Panel", [{"type": "LevelSelection", **fields}],
-               [cover(colour=[0.02, 0.03, 0.08, 0.35]), *header, board, *pages, *arrows, dummy], active=False)
+               [cover(colour=[0.02, 0.03, 0.08, 0.35]), *header, board, *pages, *arrows, locked, dummy],
+               active=False)
 
 
 def page_dots(shown, count):

@@ -78,6 +78,7 @@ class DesktopServices {
           adNetwork_(settings_.adverts),
           videoAds_(settings_.adverts),
           overlay_(adNetwork_, videoAds_) {
+        device_.reportTo(&notice_);
         kv::setDevice(&device_);
         kv::setAnalytics(eventLog_.get());
         kv::setShare(&share_);
@@ -90,6 +91,7 @@ class DesktopServices {
         kv::setShare(nullptr);
         kv::setAnalytics(nullptr);
         kv::setDevice(nullptr);
+        device_.reportTo(nullptr);
     }
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;

@@ -7,17 +7,17 @@ KV_TYPE(DisplayPaint) {
     t.field("texture", &DisplayPaint::texture);
 }
 
-namespace {
+namespace korvane {
 
-void paint(kv::GameObject& object, const kv::MaterialAsset& material,
-           const kv::TextureAsset& texture) {
+void wearPicture(kv::GameObject& object, const kv::MaterialAsset& material,
+                 const kv::TextureAsset& texture) {
     for (auto* renderer : object.getComponents<kv::MeshRenderer>())
         if (renderer->material == material) renderer->ownMaterial().mainTexture = texture;
-    for (kv::GameObject* child : object.children()) paint(*child, material, texture);
+    for (kv::GameObject* child : object.children()) wearPicture(*child, material, texture);
 }
 
-}  // namespace
+}  // namespace korvane
 
 void DisplayPaint::onCreate() {
-    paint(gameObject(), material, texture);
+    korvane::wearPicture(gameObject(), material, texture);
 }

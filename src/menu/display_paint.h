@@ -14,3 +14,11 @@ class DisplayPaint : public kv::Behaviour {
 
     void onCreate() override;
 };
+
+namespace korvane {
+
+// Every renderer under `object` that draws `material` gets its own copy of it with `texture`.
+void wearPicture(kv::GameObject& object, const kv::MaterialAsset& material,
+                 const kv::TextureAsset& texture);
+
+}  // namespace korvane

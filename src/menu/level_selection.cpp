@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "menu/main_menu.h"
 #include "platform/core/current.h"
 #include "platform/scene/world.h"
@@ -20,9 +22,21 @@ KV_TYPE(LevelSelection) {
     t.field("lastSelectedLevel", &LevelSelection::lastSelectedLevel);
     t.field("checkLock", &LevelSelection::checkLock);
     t.field("dummyPanel", &LevelSelection::dummyPanel);
+    t.field("lockedTaps", &LevelSelection::lockedTaps);
+    t.field("lockedNotice", &LevelSelection::lockedNotice);
+    t.field("noticeSeconds", &LevelSelection::noticeSeconds);
     t.op("LevelSelectionIndex", &LevelSelection::LevelSelectionIndex);
     t.op("OnLevelSelect", &LevelSelection::OnLevelSelect);
+    t.op("OnLockedLevel", &LevelSelection::OnLockedLevel);
 }
+
+namespace korvane {
+
+std::string lockedLevelText(int level) {
+    return fmt::format("Win level {} to open level {}", level - 1, level);
+}
+
+}  // namespace korvane
 
 void LevelSelection::setUp() {
     lastSelectedLevel = kv::store().getInt(korvane::keys::panelNumber);
@@ -57,6 +71,8 @@ void LevelSelection::LevelLock() {
     for (int k = 0; k < buttons; ++k) {
         kv::GameObject& level = *Levels[static_cast<size_t>(k)];
         auto* button = level.getComponent<kv::ui::Button>();
+        if (k < static_cast<int>(lockedTaps.size()))
+            lockedTaps[static_cast<size_t>(k)]->setActive(k > playedLevels);
         if (k <= playedLevels) {
             button->interactable = true;
             continue;
@@ -96,6 +112,21 @@ void LevelSelection::OnLevelSelect(int level) {
     kv::store().setInt(korvane::keys::levelNumber, level);
     kv::store().setInt(korvane::keys::prize, level * 100);
     startRoutine(LoadScreen());
+}
+
+void LevelSelection::OnLockedLevel(int level) {
+    // Only a level still locked answers: an open one's cover is never shown.
+    if (level <= playedLevels + 1 ||
+        level > std::min(static_cast<int>(Levels.size()), MainMenu::totalLevels))
+        return;
+    lockedNoticeShowing_.show(*this, *lockedNotice, noticeSeconds, korvane::lockedLevelText(level));
+    tileShake_.start(*this, *Levels[static_cast<size_t>(level - 1)]);
+}
+
+// Leaving the panel ends its routines, so nothing would hide the notice left up.
+void LevelSelection::onDisable() {
+    tileShake_.settle();
+    lockedNotice->setActive(false);
 }
 
 kv::Routine LevelSelection::LoadScreen() {

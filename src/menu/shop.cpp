@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "platform/core/current.h"
 #include "platform/store/store.h"
 #include "state/saved_keys.h"
@@ -18,20 +20,32 @@ void Shop::setUp() {
     BuyPanel->setActive(false);
     PricePanel->setActive(false);
     NotSavedNotice->setActive(false);
+    CoinsNotice->setActive(false);
     OwnedTag->setActive(false);
     showCard(0);
     showStage();
 }
 
-void Shop::showNotSaved() {
-    noticeHiding_.stop();
-    NotSavedNotice->setActive(true);
-    noticeHiding_ = startRoutine(hideNoticeLater());
+// Leaving the shop ends its routines, so nothing would hide a notice left up.
+void Shop::onDisable() {
+    buyShake_.settle();
+    NotSavedNotice->setActive(false);
+    CoinsNotice->setActive(false);
 }
 
-kv::Routine Shop::hideNoticeLater() {
-    co_await kv::waitSeconds(noticeSeconds);
+std::string coinsMissingText(int missing) {
+    return fmt::format("{} more coin{} needed", missing, missing == 1 ? "" : "s");
+}
+
+void Shop::showNotSaved() {
+    CoinsNotice->setActive(false);
+    notSaved_.show(*this, *NotSavedNotice, noticeSeconds);
+}
+
+void Shop::showCoinsMissing(int missing) {
     NotSavedNotice->setActive(false);
+    coinsMissing_.show(*this, *CoinsNotice, noticeSeconds, coinsMissingText(missing));
+    buyShake_.start(*this, *BuyButton);
 }
 
 void Shop::OnBusSelect(std::string button) {
@@ -108,7 +122,7 @@ void Shop::Purchase() {
     const std::vector<int> prices = costs();
     if (index <= 0 || index > static_cast<int>(prices.size())) return;
     const int cost = prices[static_cast<size_t>(index - 1)];
-    if (totalAmount < cost) return;
+    if (totalAmount < cost) return showCoinsMissing(cost - totalAmount);
     // An item is sold once: its buy button is hidden once owned, and a second sale would only
     // take the coins again.
     const std::string ownedKey = stock().ownedKey(index);

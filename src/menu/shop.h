@@ -2,7 +2,8 @@
 // display model and an info card), browsed with "Next" and "Previous"; an item
 // not owned shows its price, the lock and the buy button, and "Buy" sells it for
 // coins. Whatever owned item is on show becomes the choice the next level uses. A sale the store
-// cannot save is no sale: the card stays as it was and a notice says so for a moment.
+// cannot save is no sale: the card stays as it was and a notice says so for a moment. "Buy"
+// without the coins shakes the buy button and says for a moment how many coins are missing.
 // Item 0 is free. The two shops differ only in the table each gives (Stock) and
 // in what their set-up shows besides the first item.
 #pragma once
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/moment_notice.h"
+#include "menu/widget_shake.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -31,13 +34,16 @@ class Shop : public kv::Behaviour {
     kv::Ref<kv::GameObject> OwnedTag;   // the card's "OWNED" line, for an item bought
     kv::Ref<kv::ui::TextLabel> priceText;
     kv::Ref<kv::GameObject> CarScrollButton, BackButton;
+    kv::Ref<kv::GameObject> BuyButton;       // inside BuyPanel, shaken when coins are short
     kv::Ref<kv::GameObject> NotSavedNotice;  // "the purchase did not go through"
-    float noticeSeconds = 2.5f;              // how long it shows
+    kv::Ref<kv::GameObject> CoinsNotice;     // how many coins a purchase still needs
+    float noticeSeconds = 2.5f;              // how long either notice shows
 
     int index = 0;        // the item on show
     int totalAmount = 0;  // the balance read at the start of the last purchase attempt
 
     void setUp() override;
+    void onDisable() override;
     // "Next", "Previous" or "Buy"; other texts do nothing.
     void OnBusSelect(std::string button);
 
@@ -69,10 +75,15 @@ class Shop : public kv::Behaviour {
     void showOwned();
     // Shows the notice for noticeSeconds; a new failure shows it for the whole time again.
     void showNotSaved();
-    kv::Routine hideNoticeLater();
+    void showCoinsMissing(int missing);
 
-    kv::RoutineHandle noticeHiding_;
+    MomentNotice notSaved_;
+    MomentNotice coinsMissing_;
+    WidgetShake buyShake_;
 };
+
+// "150 more coins needed"; `missing` is at least 1.
+std::string coinsMissingText(int missing);
 
 // The fields and the dispatcher every shop registers, on the shop's own type.
 template <class T>
@@ -87,7 +98,9 @@ void reflectShop(kv::TypeBuilder<T>& t) {
     t.field("priceText", own(&Shop::priceText));
     t.field("CarScrollButton", own(&Shop::CarScrollButton));
     t.field("BackButton", own(&Shop::BackButton));
+    t.field("BuyButton", own(&Shop::BuyButton));
     t.field("NotSavedNotice", own(&Shop::NotSavedNotice));
+    t.field("CoinsNotice", own(&Shop::CoinsNotice));
     t.field("noticeSeconds", own(&Shop::noticeSeconds));
     t.field("index", own(&Shop::index));
     t.field("totalAmount", own(&Shop::totalAmount));

@@ -99,8 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
                    run.riders().OnBusSelect("Next");
                    run.riders().NotSavedNotice->setActive(true);
                }},
+        Screen{"RiderCoinsShort",
+               {"MainPlay"},
+               [](MenuRun& run) {
+                   run.riders().OnBusSelect("Next");
+                   run.riders().OnBusSelect("Buy");
+               }},
         Screen{"BikeShop", {"MainPlay", "HeroPlay"}},
-        Screen{"Levels", {"MainPlay", "HeroPlay", "BikePlay"}}, Screen{"Rate", {"RateUs"}}),
+        Screen{"Levels", {"MainPlay", "HeroPlay", "BikePlay"}},
+        Screen{"LevelLocked",
+               {"MainPlay", "HeroPlay", "BikePlay"},
+               [](MenuRun& run) { run.levels().OnLockedLevel(5); }},
+        Screen{"Rate", {"RateUs"}}),
     [](const ::testing::TestParamInfo<Screen>& info) { return info.param.name; });
 
 // The window rectangle that holds every corner of the part's mesh as the camera sees it

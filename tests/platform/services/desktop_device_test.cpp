@@ -5,7 +5,12 @@
 
 #include <thread>
 
+#include <chrono>
+#include <mutex>
+#include <vector>
+
 #include "platform/core/log.h"
+#include "platform/services/player_notice.h"
 #include "support/temp_folder.h"
 
 namespace kv {
@@ -16,6 +21,32 @@ using test::temp::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+
+// The notices the device reports, as the player would read them one after another.
+class HeardNotices final : public PlayerNotice {
+  public:
+    void show(std::string text) override { post(std::move(text)); }
+    void post(std::string text) override {
+        std::lock_guard lock(mutex_);
+        texts_.push_back(std::move(text));
+    }
+    std::vector<std::string> texts() const {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+    // Waits (real time, for the opener's own thread) until `count` notices came.
+    bool waitFor(std::size_t count) const {
+        for (int tries = 0; tries < 500; ++tries) {
+            if (texts().size() >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> texts_;
+};
 
 class DesktopDeviceTest : public ::testing::Test {
   protected:
@@ -117,6 +148,54 @@ TEST_F(DesktopDeviceTest, AnOpenerThatCannotStartIsLogged) {
     EXPECT_THAT(log, HasSubstr("cannot start korvane-no-such-opener to open "
                                "https://example.com/korvane/store"));
     EXPECT_THAT(device.opened(), ElementsAre("https://example.com/korvane/store"));
+}
+
+TEST_F(DesktopDeviceTest, AnAddressOpenedSaysSo) {
+    HeardNotices heard;
+    DesktopDevice device(settings());
+    device.reportTo(&heard);
+    EXPECT_TRUE(device.openAddress("https://example.com/korvane/store"));
+    EXPECT_THAT(heard.texts(), ElementsAre("Opened in your browser"));
+}
+
+TEST_F(DesktopDeviceTest, OfflineNothingOpensAndThePlayerIsTold) {
+    HeardNotices heard;
+    SimDeviceSettings offline = settings(true, "true");
+    offline.online = false;
+    DesktopDevice device(offline);
+    device.reportTo(&heard);
+    EXPECT_FALSE(device.openAddress("https://example.com/korvane/store"));
+    EXPECT_THAT(device.opened(), IsEmpty());
+    EXPECT_THAT(heard.texts(),
+                ElementsAre("No connection: the page could not open. Try again when online"));
+}
+
+TEST_F(DesktopDeviceTest, AMissingOpenerIsToldToThePlayer) {
+    HeardNotices heard;
+    DesktopDevice device(settings(true, "korvane-no-such-opener"));
+    device.reportTo(&heard);
+    logOf([&] { EXPECT_FALSE(device.openAddress("https://example.com/korvane/store")); });
+    EXPECT_THAT(heard.texts(),
+                ElementsAre("The page could not open: no browser opener (korvane-no-such-opener)"));
+}
+
+TEST_F(DesktopDeviceTest, AnOpenerThatFailsTakesBackTheOpened) {
+    HeardNotices heard;
+    DesktopDevice device(settings(true, "false"));  // starts, then ends in failure
+    device.reportTo(&heard);
+    EXPECT_TRUE(device.openAddress("https://example.com/korvane/store"));
+    ASSERT_TRUE(heard.waitFor(2));
+    EXPECT_THAT(heard.texts(),
+                ElementsAre("Opened in your browser", "The page could not open: false failed"));
+}
+
+TEST_F(DesktopDeviceTest, ARefusedAddressIsToldToThePlayer) {
+    HeardNotices heard;
+    DesktopDevice device(settings());
+    device.reportTo(&heard);
+    logOf([&] { EXPECT_FALSE(device.openAddress("")); });
+    EXPECT_THAT(heard.texts(),
+                ElementsAre("That link could not open: the game has no address for it"));
 }
 
 }  // namespace

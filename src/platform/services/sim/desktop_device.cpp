@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "platform/core/log.h"
 #include "platform/services/web_address.h"
 
@@ -41,10 +43,22 @@ DesktopDevice::DesktopDevice(const SimDeviceSettings& settings)
 bool DesktopDevice::openAddress(const std::string& address) {
     if (const auto problem = webAddressProblem(address)) {
         log(LogLevel::error, "device: refused to open \"{}\": {}", address, *problem);
+        reports_->post("That link could not open: the game has no address for it");
+        return false;
+    }
+    if (!online_) {
+        log(LogLevel::info, "device: offline, {} not opened", address);
+        reports_->post("No connection: the page could not open. Try again when online");
         return false;
     }
     record(address);
-    return !settings_.startOpener || startOpener(address);
+    if (settings_.startOpener && !startOpener(address, true)) {
+        reports_->post(
+            fmt::format("The page could not open: no browser opener ({})", settings_.opener));
+        return false;
+    }
+    reports_->post("Opened in your browser");
+    return true;
 }
 
 void DesktopDevice::openFolder(const fs::path& folder) {
@@ -57,7 +71,7 @@ void DesktopDevice::openFolder(const fs::path& folder) {
     }
     const std::string target = fs::weakly_canonical(folder).string();
     record(target);
-    if (settings_.startOpener) startOpener(target);
+    if (settings_.startOpener) startOpener(target, false);
 }
 
 std::vector<std::string> DesktopDevice::opened() const {
@@ -70,7 +84,17 @@ void DesktopDevice::record(const std::string& target) {
     opened_.push_back(target);
 }
 
-bool DesktopDevice::startOpener(const std::string& target) {
+void DesktopDevice::Reports::post(std::string text) {
+    std::lock_guard lock(mutex);
+    if (notice) notice->post(std::move(text));
+}
+
+void DesktopDevice::reportTo(PlayerNotice* notice) {
+    std::lock_guard lock(reports_->mutex);
+    reports_->notice = notice;
+}
+
+bool DesktopDevice::startOpener(const std::string& target, bool isAddress) {
     // An argument vector and no shell: the target reaches the opener as one word.
     std::string program = settings_.opener;
     std::string argument = target;
@@ -83,8 +107,15 @@ bool DesktopDevice::startOpener(const std::string& target) {
         return false;
     }
     // The opener may outlive the call (a browser it starts can keep it alive), so a
-    // thread of its own waits for it and so leaves no zombie behind.
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    // thread of its own waits for it and so leaves no zombie behind. An opener that
+    // ends in failure takes back the "opened" the player was told.
+    std::shared_ptr<Reports> reports = isAddress ? reports_ : nullptr;
+    std::thread([child, reports, program] {
+        int status = 0;
+        if (waitpid(child, &status, 0) != child) return;
+        const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        if (failed && reports) reports->post("The page could not open: " + program + " failed");
+    }).detach();
     return true;
 }
 

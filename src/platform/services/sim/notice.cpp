@@ -9,6 +9,12 @@
 #include "platform/ui/text_label.h"
 
 namespace kv {
+namespace {
+
+// The small banner's height and a gap above it.
+constexpr float bannerClearance = 50 + 12;
+
+}  // namespace
 
 void Notice::show(std::string text) {
     takeDown();
@@ -18,7 +24,18 @@ void Notice::show(std::string text) {
     build();
 }
 
+void Notice::post(std::string text) {
+    std::lock_guard lock(postedMutex_);
+    posted_ = std::move(text);
+}
+
 void Notice::frameStart() {
+    std::optional<std::string> posted;
+    {
+        std::lock_guard lock(postedMutex_);
+        posted.swap(posted_);
+    }
+    if (posted) return show(std::move(*posted));
     if (showing() && hasWorld() && time().unscaledTime >= until_) {
         takeDown();
         text_.clear();
@@ -34,13 +51,14 @@ void Notice::build() {
     GameObject* root = w.createObject(name_);
     root->addComponent<ui::Canvas>();
 
-    // A dark strip along the bottom edge that lets pointers through to the game.
+    // A dark strip above the small banner's place at the bottom edge (50 high), so the banner
+    // never covers it; it lets pointers through to the game.
     GameObject* strip = w.createObject("Strip", root);
     auto* place = strip->addComponent<ui::RectTransform>();
     place->anchorMin = {0.5f, 1};
     place->anchorMax = {0.5f, 1};
     place->pivot = {0.5f, 1};
-    place->offset = {0, -24.0f - 52.0f * float(row_)};
+    place->offset = {0, -bannerClearance - 52.0f * float(row_)};
     place->size = {1100, 44};
     auto* backdrop = strip->addComponent<ui::Image>();
     backdrop->color = {0, 0, 0, 0.7f};

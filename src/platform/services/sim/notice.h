@@ -4,6 +4,8 @@
 // again, above the new scene's interface.
 #pragma once
 
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/core/engine_system.h"
@@ -22,10 +24,11 @@ class Notice final : public EngineSystem, public PlayerNotice {
 
     // Frame thread. A new notice replaces the one on screen and starts its time again.
     void show(std::string text) override;
+    void post(std::string text) override;
     bool showing() const { return !text_.empty(); }
     const std::string& text() const { return text_; }
 
-    void frameStart() override;   // takes the notice down once its time is up
+    void frameStart() override;   // shows a posted notice; takes it down once its time is up
     void sceneLoaded() override;  // the load took it down with the old scene
 
   private:
@@ -38,6 +41,8 @@ class Notice final : public EngineSystem, public PlayerNotice {
     std::string text_;
     double until_ = 0;  // the world's unscaled time at which it goes
     Ref<GameObject> root_;
+    std::mutex postedMutex_;
+    std::optional<std::string> posted_;
 };
 
 }  // namespace kv

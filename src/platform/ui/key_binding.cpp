@@ -10,6 +10,7 @@ namespace kv::ui {
 
 KV_TYPE(KeyBinding) {
     t.field("key", &KeyBinding::key);
+    t.field("blockedByCovers", &KeyBinding::blockedByCovers);
 }
 
 void KeyBinding::onBuilt() {
@@ -29,7 +30,7 @@ Button* KeyBinding::button() const {
     return gameObject().getComponent<Button>();
 }
 
-void KeyBinding::update() {
+void KeyBinding::update(bool mayPress) {
     Button* target = button();
     if (!target || !isActiveAndEnabled()) return;
     const Input& keys = input();
@@ -39,7 +40,7 @@ void KeyBinding::update() {
     }
     // Up before down: a key let go and pressed again within one frame releases, then presses.
     if (holding_ && keys.keyUp(key)) letGo(*target);
-    if (!holding_ && keys.keyDown(key) && target->acceptsPresses()) {
+    if (!holding_ && mayPress && keys.keyDown(key) && target->acceptsPresses()) {
         ticket_ = target->press();
         holding_ = true;
     }

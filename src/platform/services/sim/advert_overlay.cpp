@@ -135,6 +135,12 @@ ui::Button& pressable(GameObject& object, GameObject& controls, const char* oper
     return *button;
 }
 
+// The keys that close an advert as a tap on its close or skip button does (a gamepad's B is
+// Return); like the tap, they do nothing until the button works.
+void closedByKeys(GameObject& object) {
+    for (const char* key : {"Escape", "Return"}) object.addComponent<ui::KeyBinding>()->key = key;
+}
+
 // The yellow "Advert" tag every advert carries in its top-left corner.
 void tag(GameObject& advert, Vec2 size, int fontSize) {
     GameObject& label = widget(advert, "Tag", pinned({0, 0}, size, {8, 8}));
@@ -251,6 +257,7 @@ void AdvertOverlay::buildInterstitial(GameObject& root) {
     ui::Image& cross = paint(close, white);
     cross.picture = TextureAsset{"textures/ui_close.png"};
     closeButton_ = &pressable(close, root, "CloseAdvert");
+    closedByKeys(close);
     GameObject& countdown = widget(cover, "Countdown", pinned({1, 0}, {260, 48}, {-124, 44}));
     ui::TextLabel& label = write(countdown, "", 24, white);
     label.alignment = ui::TextAlignment::middleRight;
@@ -281,6 +288,7 @@ void AdvertOverlay::buildVideo(GameObject& root) {
     paint(skip, {0.95f, 0.95f, 0.95f, 1});
     write(skip, "Skip", 28, inkDark, true);
     pressable(skip, root, "SkipVideo");
+    closedByKeys(skip);
     skipButton_ = &skip;
     cover.setActive(false);
     video_ = &cover;

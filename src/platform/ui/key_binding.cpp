@@ -10,7 +10,6 @@ namespace kv::ui {
 
 KV_TYPE(KeyBinding) {
     t.field("key", &KeyBinding::key);
-    t.field("blockedByCovers", &KeyBinding::blockedByCovers);
 }
 
 void KeyBinding::onBuilt() {
@@ -30,7 +29,7 @@ Button* KeyBinding::button() const {
     return gameObject().getComponent<Button>();
 }
 
-void KeyBinding::update(bool mayPress) {
+void KeyBinding::update() {
     Button* target = button();
     if (!target || !isActiveAndEnabled()) return;
     const Input& keys = input();
@@ -40,7 +39,7 @@ void KeyBinding::update(bool mayPress) {
     }
     // Up before down: a key let go and pressed again within one frame releases, then presses.
     if (holding_ && keys.keyUp(key)) letGo(*target);
-    if (!holding_ && mayPress && keys.keyDown(key) && target->acceptsPresses()) {
+    if (!holding_ && keys.keyDown(key) && target->acceptsPresses()) {
         ticket_ = target->press();
         holding_ = true;
     }

@@ -4,11 +4,7 @@
 //
 //   {"type": "KeyBinding", "key": "Left"}
 //
-// Key names are those of kv::Input ("Left", "A", "Space", "Escape", "F5"). A key is not a
-// pointer: covers do not stop it, unless the binding is blocked by covers, for a button the key
-// may press only while a tap could (the pause button under a panel's card):
-//
-//   {"type": "KeyBinding", "key": "Escape", "blockedByCovers": true}
+// Key names are those of kv::Input ("Left", "A", "Space", "Escape", "F5").
 #pragma once
 
 #include <string>
@@ -22,12 +18,9 @@ class Button;
 class KeyBinding : public Component {
   public:
     std::string key;
-    bool blockedByCovers = false;
 
-    // Called once per frame by UiSystem with this frame's keyboard state. A key that goes down
-    // presses the button only when it `mayPress` (false for a binding blocked by covers under a
-    // cover); a press already held is let go as usual.
-    void update(bool mayPress);
+    // Called once per frame by UiSystem with this frame's keyboard state.
+    void update();
     // The bound key, already down, presses the button: a hold control taking presses again.
     void pressIfHeld();
     // The bound key holds the button now.

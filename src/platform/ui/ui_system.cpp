@@ -29,11 +29,6 @@ Button* buttonIn(const std::vector<UiElement>& layout, Vec2 point) {
     return nullptr;
 }
 
-// A press at the button's centre would reach it: no cover or panel is over it.
-bool reachableIn(const std::vector<UiElement>& layout, const UiElement& element) {
-    return element.button && buttonIn(layout, element.rect.center()) == element.button;
-}
-
 }  // namespace
 
 Button* UiSystem::buttonAt(Vec2 point) const {
@@ -103,7 +98,7 @@ void UiSystem::updateKeysAndHoldControls() {
         if (time().held && element.canvas != onTop) continue;
         if (keyWork) {
             for (KeyBinding* binding : element.object->getComponents<KeyBinding>()) {
-                binding->update(!binding->blockedByCovers || reachableIn(layout, element));
+                binding->update();
                 keysHolding_ = keysHolding_ || binding->holding();
             }
         }

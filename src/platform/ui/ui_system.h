@@ -5,10 +5,10 @@
 // if that element (or its nearest ancestor) is a Button that takes presses, the
 // touch presses it and holds it until it ends. Covers, labels and disabled buttons
 // beneath or above are resolved by drawing order alone. Key bindings are updated
-// after the touches (one blocked by covers presses only a button a tap could reach);
-// while the game is held (time().held) only those under the topmost canvas are. Then a hold control
-// (Button::takesHeldInput) that takes presses again is pressed by its keys already down and the
-// fingers resting on it that hold no other button.
+// after the touches; while the game is held (time().held) only those under the
+// topmost canvas are. Then a hold control (Button::takesHeldInput) that takes presses
+// again is pressed by its keys already down and the fingers resting on it that hold
+// no other button.
 #pragma once
 
 #include <map>

@@ -1,7 +1,6 @@
 // Keys press buttons through the same path as fingers.
 #include <gtest/gtest.h>
 
-#include "platform/ui/key_binding.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace kv::test {
@@ -98,35 +97,6 @@ TEST(UiKeyBinding, CoversDoNotStopKeys) {
     f.input.pressKey("Left");
     f.frame();
     EXPECT_EQ(f.calls(), (Calls{"press Left"}));
-}
-
-TEST(UiKeyBinding, ABindingBlockedByCoversPressesOnlyWhatATapCouldReach) {
-    UiFixture f;
-    for (auto* binding : f.object("Canvas/Left").getComponents<ui::KeyBinding>())
-        binding->blockedByCovers = true;
-    const auto typeLeft = [&] {
-        f.input.pressKey("Left");
-        f.frame();
-        f.input.releaseKey("Left");
-        f.frame();
-    };
-    f.object("Canvas/Cover").setActive(true);
-    typeLeft();
-    EXPECT_EQ(f.calls(), Calls{}) << "the cover takes the key as it takes a tap";
-
-    f.object("Canvas/Cover").setActive(false);
-    typeLeft();
-    EXPECT_EQ(f.calls(), (Calls{"press Left", "release Left", "click Left"}));
-
-    f.input.pressKey("Left");
-    f.frame();
-    f.object("Canvas/Cover").setActive(true);
-    f.frame();
-    f.input.releaseKey("Left");
-    f.frame();
-    EXPECT_EQ(f.calls(), (Calls{"press Left", "release Left", "click Left", "press Left",
-                                "release Left", "click Left"}))
-        << "a press made before the cover came ends as the key lifts";
 }
 
 }  // namespace

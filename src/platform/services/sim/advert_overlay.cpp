@@ -6,6 +6,7 @@
 
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
+#include "platform/input/input.h"
 #include "platform/scene/world.h"
 #include "platform/services/sim/sim_ad_network.h"
 #include "platform/services/sim/sim_video_ads.h"
@@ -135,12 +136,6 @@ ui::Button& pressable(GameObject& object, GameObject& controls, const char* oper
     return *button;
 }
 
-// The keys that close an advert as a tap on its close or skip button does (a gamepad's B is
-// Return); like the tap, they do nothing until the button works.
-void closedByKeys(GameObject& object) {
-    for (const char* key : {"Escape", "Return"}) object.addComponent<ui::KeyBinding>()->key = key;
-}
-
 // The yellow "Advert" tag every advert carries in its top-left corner.
 void tag(GameObject& advert, Vec2 size, int fontSize) {
     GameObject& label = widget(advert, "Tag", pinned({0, 0}, size, {8, 8}));
@@ -177,6 +172,15 @@ AdvertOverlay::AdvertOverlay(SimAdNetwork& network, SimVideoAds& videos)
 void AdvertOverlay::frameStart() {
     videos_.update(time().unscaledDelta);
     follow();
+    closeByKeys();
+}
+
+// A fresh press after the advert came up: the key that paused the game, lifting as the pause
+// advert comes, closes nothing.
+void AdvertOverlay::closeByKeys() {
+    const bool pressed = std::any_of(closingKeys.begin(), closingKeys.end(),
+                                     [](const char* key) { return input().keyDown(key); });
+    if (pressed && !closeAdvert()) skipVideo();
 }
 
 void AdvertOverlay::render() {
@@ -257,7 +261,6 @@ void AdvertOverlay::buildInterstitial(GameObject& root) {
     ui::Image& cross = paint(close, white);
     cross.picture = TextureAsset{"textures/ui_close.png"};
     closeButton_ = &pressable(close, root, "CloseAdvert");
-    closedByKeys(close);
     GameObject& countdown = widget(cover, "Countdown", pinned({1, 0}, {260, 48}, {-124, 44}));
     ui::TextLabel& label = write(countdown, "", 24, white);
     label.alignment = ui::TextAlignment::middleRight;
@@ -288,7 +291,6 @@ void AdvertOverlay::buildVideo(GameObject& root) {
     paint(skip, {0.95f, 0.95f, 0.95f, 1});
     write(skip, "Skip", 28, inkDark, true);
     pressable(skip, root, "SkipVideo");
-    closedByKeys(skip);
     skipButton_ = &skip;
     cover.setActive(false);
     video_ = &cover;

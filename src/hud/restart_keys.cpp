@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "bike/motorcycle_controller.h"
 #include "hud/gui_controller.h"
+#include "level/body_trigger.h"
 #include "platform/core/current.h"
 #include "platform/input/input.h"
 #include "platform/scene/game_object.h"
@@ -11,15 +11,16 @@
 
 KV_TYPE(RestartKeys) {}
 
-bool RestartKeys::riding() {
+bool RestartKeys::restartable() {
     const GUIController* gui = GUIController::instance.get();
-    if (!gui || Motorcycle_Controller::crash) return false;
+    if (!gui || BodyTrigger::finish) return false;
     const auto shown = [](const kv::Ref<kv::GameObject>& panel) {
         return panel && panel->activeSelf();
     };
     for (const kv::Ref<kv::GameObject>* over :
          {&gui->PausePanel, &gui->SettingsPanel, &gui->LevelCompletePanel, &gui->LevelFailPanel,
-          &gui->RewardVideoPanel, &gui->congratulationPanel, &gui->dummyPanel, &gui->panel})
+          &gui->RewardVideoPanel, &gui->VideoNotAvailable, &gui->congratulationPanel,
+          &gui->dummyPanel, &gui->panel})
         if (shown(*over)) return false;
     return shown(gui->DashboardPanel);
 }
@@ -27,5 +28,5 @@ bool RestartKeys::riding() {
 void RestartKeys::tick() {
     const bool pressed = std::any_of(keys.begin(), keys.end(),
                                      [](std::string_view key) { return kv::input().keyDown(key); });
-    if (pressed && riding()) GUIController::instance->OnButtonPress("Restart");
+    if (pressed && restartable()) GUIController::instance->OnButtonPress("Restart");
 }

@@ -1,8 +1,10 @@
-// Restarts the attempt from the keyboard while the player rides: the restart action's key and
-// Return, through the same restart the pause panel's Restart button calls (GUIController
-// "Restart"), at the end of the frame the key goes down in. A panel over the level (pause,
-// settings, complete, failed, the continue offer, congratulations, the loading cover) takes the
-// keys itself, and a crashed rider is left to the game's own reload or panels.
+// Restarts the attempt from the keyboard and gamepad at any moment of the ride: the restart
+// action's key and Return, through the same restart the pause panel's Restart button calls
+// (GUIController "Restart"), at the end of the frame the key goes down in. A restart is always a
+// fresh attempt with three lives, in the 2 seconds of a crash as much as while riding: the
+// crash's own reload or new bike never comes. Once the finish is reached or a panel is over the
+// level (pause, settings, complete, failed, the continue offer, the notice, congratulations, the
+// loading cover) the keys are the panel's.
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@ class RestartKeys : public kv::Behaviour {
 
     void tick() override;
 
-    // Nothing but the level is in front of the player.
-    static bool riding();
+    // The attempt is still open and nothing but the level is in front of the player; a rider
+    // lying after a crash still counts.
+    static bool restartable();
 };

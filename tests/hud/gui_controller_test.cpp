@@ -332,8 +332,9 @@ TEST_F(DrivingButtonsTest, TheRestartKeyOnThePausePanelStartsTheNewAttemptAtTheN
 namespace {
 
 // Return and R while riding restart the attempt at the end of the frame the key goes down in,
-// through the pause panel's own restart; over a panel the keys are the panel's buttons', which
-// click as the key lifts; a crashed rider is left to the game.
+// through the pause panel's own restart, as much in the seconds of a crash as before it; over a
+// panel the keys are the panel's buttons', which click as the key lifts; once the finish is
+// reached the attempt is decided and left to the complete panel.
 struct KeyState {
     const char* where;
     const char* key;
@@ -385,7 +386,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyState{"complete", "R", showing(&GUIController::LevelCompletePanel), false, true},
         KeyState{"the continue offer", "R", showing(&GUIController::RewardVideoPanel), false,
                  false},
-        KeyState{"crashed", "Return", [] { Motorcycle_Controller::crash = true; }, false, false}),
+        KeyState{"crashed", "Return", [] { Motorcycle_Controller::crash = true; }, true, false},
+        KeyState{"crashed", "R", [] { Motorcycle_Controller::crash = true; }, true, false},
+        KeyState{"finished", "R", [] { BodyTrigger::finish = true; }, false, false},
+        KeyState{"the no video notice", "R", showing(&GUIController::VideoNotAvailable), false,
+                 false}),
     [](const ::testing::TestParamInfo<KeyState>& info) {
         std::string name = std::string(info.param.where) + "_" + info.param.key;
         for (char& c : name)

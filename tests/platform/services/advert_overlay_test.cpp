@@ -140,6 +140,34 @@ TEST(AdvertOverlay, TheInterstitialHoldsTheGameAndItsCloseButtonWorksAfterTheDel
     EXPECT_EQ(f.overlay.onScreen(), Kinds{});
 }
 
+// Escape and Return (a gamepad's B) close the interstitial as a tap on its close button does,
+// once the button works, and skip a skippable video.
+TEST(AdvertOverlay, TheKeysCloseAnAdvertOnceItsCloseButtonWorks) {
+    for (const char* key : {"Escape", "Return"}) {
+        OverlayFixture f;
+        auto interstitial = f.shownInterstitial();
+        f.pressKey(key);
+        EXPECT_EQ(f.overlay.onScreen(), Kinds{AdvertKind::interstitial}) << key << " too early";
+        for (int i = 0; i < 30; ++i) f.game.frame();  // 0.5 s of real time
+        f.pressKey(key);
+        EXPECT_EQ(f.overlay.onScreen(), Kinds{}) << key;
+        EXPECT_EQ(f.game.calls(), Calls{}) << "the game behind takes nothing";
+
+        std::vector<ShowResult> results;
+        f.videos.show("rewardedVideo", [&](ShowResult r) { results.push_back(r); });
+        f.game.frame();
+        f.pressKey(key);
+        EXPECT_EQ(f.overlay.onScreen(), Kinds{AdvertKind::video}) << "a rewarded video plays on";
+        for (int i = 0; i < 61; ++i) f.game.frame();
+        f.videos.show("video", [&](ShowResult r) { results.push_back(r); });
+        f.game.frame();
+        f.pressKey(key);
+        EXPECT_EQ(f.overlay.onScreen(), Kinds{}) << key;
+        EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::finished, ShowResult::skipped}));
+        EXPECT_EQ(f.game.calls(), Calls{});
+    }
+}
+
 TEST(AdvertOverlay, TappingAnAdvertOpensTheStorePage) {
     OverlayFixture f;
     auto banner = f.network.createBanner("unit", AdSize::standardBanner(), AdPosition::top);

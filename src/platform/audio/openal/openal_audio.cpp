@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/openal/sound_library_messages.h"
 #include "platform/core/log.h"
 
 namespace kv {
@@ -53,6 +54,7 @@ class OpenAlVoice : public Voice {
 }  // namespace
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
+    keepSoundLibraryMessagesInTheLog();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);

@@ -6,6 +6,7 @@
 
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
+#include "platform/input/input.h"
 #include "platform/scene/world.h"
 #include "platform/services/sim/sim_ad_network.h"
 #include "platform/services/sim/sim_video_ads.h"
@@ -171,6 +172,15 @@ AdvertOverlay::AdvertOverlay(SimAdNetwork& network, SimVideoAds& videos)
 void AdvertOverlay::frameStart() {
     videos_.update(time().unscaledDelta);
     follow();
+    closeByKeys();
+}
+
+// A fresh press after the advert came up: the key that paused the game, lifting as the pause
+// advert comes, closes nothing.
+void AdvertOverlay::closeByKeys() {
+    const bool pressed = std::any_of(closingKeys.begin(), closingKeys.end(),
+                                     [](const char* key) { return input().keyDown(key); });
+    if (pressed && !closeAdvert()) skipVideo();
 }
 
 void AdvertOverlay::render() {

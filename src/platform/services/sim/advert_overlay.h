@@ -2,7 +2,9 @@
 // look, clearly labelled "Advert": the banners at their anchors and sizes
 // (reference pixels of the 1280 x 720 canvas), the interstitial as a full-screen
 // cover whose close button works after `closeDelaySeconds`, and the playing
-// video with its progress bar and, on "video", a skip button.
+// video with its progress bar and, on "video", a skip button. Escape and Return (a
+// gamepad's B) close the interstitial and skip the video as a tap on their buttons does,
+// once the button works.
 //
 // The adverts are the engine's own widgets under one canvas drawn above every
 // other (kept across scene loads), so the UI renderer draws them and the UI
@@ -13,6 +15,7 @@
 // still behind it.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -60,7 +63,10 @@ class AdvertOverlay final : public EngineSystem, public AutomatedAdverts {
         AdvertKind kind;
     };
 
+    static constexpr std::array<const char*, 2> closingKeys{"Escape", "Return"};
+
     void follow();  // the widgets follow the services
+    void closeByKeys();
     void build();
     void buildInterstitial(GameObject& root);
     void buildVideo(GameObject& root);

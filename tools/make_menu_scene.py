@@ -541,7 +541,10 @@ def level_panel():
                                label(str(level), 50)]),
                 # the level's best time once it is won, filled by the game
                 obj("Best Time", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -8), size=(120, 30)),
-                                  label("", 20)])]))
+                                  label("", 20)]),
+                # the best medal won on it, named and coloured by the game
+                obj("Medal", [rect(anchor=(0.5, 0), pivot=(0.5, 0), offset=(0, 3), size=(120, 20)),
+                              label("", 14)])]))
         pages.append(obj(f"Page {page + 1}", [], tiles, active=page == 0))
     arrows = [
         round_button("Previous Page", call("LevelSelection", "LevelSelectionIndex", target=path, text="Previous"),
@@ -563,6 +566,7 @@ def level_panel():
     fields = {"Levels": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}" for p in range(2) for s in range(15)],
               "bestTimes": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}/Best Time"
                             for p in range(2) for s in range(15)],
+              "medals": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}/Medal" for p in range(2) for s in range(15)],
               "LockImage": "textures/menu_level_locked.png",
               "buttonPanels": [f"{path}/Page 1", f"{path}/Page 2"], "dummyPanel": f"{path}/Dummy Panel"}
     return obj("Level Selection Panel", [{"type": "LevelSelection", **fields}],

@@ -542,9 +542,10 @@ def level_panel():
                 # the level's best time once it is won, filled by the game
                 obj("Best Time", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -8), size=(120, 30)),
                                   label("", 20)]),
-                # the best medal won on it, named and coloured by the game
-                obj("Medal", [rect(anchor=(0.5, 0), pivot=(0.5, 0), offset=(0, 3), size=(120, 20)),
-                              label("", 14)])]))
+                # the best medal won on it, named and coloured by the game, shown once it is won
+                obj("Medal", [rect(anchor=(0.5, 0), pivot=(0.5, 0), offset=(0, 4), size=(84, 22)),
+                              image([0.05, 0.07, 0.14, 0.85], "textures/ui_card.png"),
+                              label("", 15)], active=False)]))
         pages.append(obj(f"Page {page + 1}", [], tiles, active=page == 0))
     arrows = [
         round_button("Previous Page", call("LevelSelection", "LevelSelectionIndex", target=path, text="Previous"),

@@ -7,6 +7,7 @@
 
 #include "bike/motorcycle_controller.h"
 #include "hud/gui_controller.h"
+#include "level/body_trigger.h"
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
 #include "platform/physics/rigid_body.h"
@@ -33,22 +34,22 @@ std::string RideFeedback::flipBannerText(int coins) {
     return fmt::format("FLIPS +{}", coins);
 }
 
+// Set up in the level's first frame, which the attempt's clock counts whole.
 void RideFeedback::setUp() {
+    startedAt_ = kv::time().unscaledTime - kv::time().unscaledDelta;
     flipCoinsSeen_ = GUIController::flipAmount;
     if (flipBanner) flipBanner->gameObject().setActive(false);
     if (progress) progress->fillAmount = 0;
 }
 
 void RideFeedback::tick() {
-    if (!finished()) seconds_ += kv::time().unscaledDelta;
+    // By the engine's real clock, so the frames an advert holds (when nothing ticks) count too;
+    // the frame the bike reaches the finish in is the last one counted.
+    if (!stopped_) seconds_ = kv::time().unscaledTime - startedAt_;
+    stopped_ = BodyTrigger::finish;
     if (timer) timer->text = korvane::rideTimeText(seconds_);
     showProgress();
     watchFlipCoins();
-}
-
-bool RideFeedback::finished() const {
-    const GUIController* gui = GUIController::instance.get();
-    return gui && gui->LevelCompletePanel && gui->LevelCompletePanel->activeSelf();
 }
 
 void RideFeedback::showProgress() {

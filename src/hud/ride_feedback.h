@@ -26,11 +26,12 @@ class RideFeedback : public kv::Behaviour {
     static std::string flipBannerText(int coins);
 
   private:
-    bool finished() const;
     void showProgress();
     void watchFlipCoins();
 
+    double startedAt_ = 0;  // the engine's real time when the level started
     double seconds_ = 0;
+    bool stopped_ = false;  // the finish was reached in an earlier frame
     float bannerLeft_ = 0;
     int flipCoinsSeen_ = 0;
     bool started_ = false;

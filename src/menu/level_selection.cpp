@@ -55,15 +55,18 @@ void LevelSelection::showBestTimes() {
     }
 }
 
-// As the best times: a locked level shows no medal over its lock.
+// As the best times: a locked level shows no medal over its lock. A level without one hides its
+// medal's backing too.
 void LevelSelection::showMedals() {
     const int labels = std::min(static_cast<int>(medals.size()), MainMenu::totalLevels);
     for (int k = 0; k < labels; ++k) {
         const korvane::Medal medal =
             k <= playedLevels ? korvane::levelMedals().wonMedal(k + 1) : korvane::Medal::none;
-        auto* label = medals[static_cast<size_t>(k)]->getComponent<kv::ui::TextLabel>();
+        kv::GameObject& shown = *medals[static_cast<size_t>(k)];
+        auto* label = shown.getComponent<kv::ui::TextLabel>();
         label->text = korvane::medalName(medal);
         label->color = korvane::medalColor(medal);
+        shown.setActive(medal != korvane::Medal::none);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "bike/motorcycle_controller.h"
 #include "hud/gui_controller.h"
+#include "level/body_trigger.h"
 #include "state/ride_times.h"
 #include "support/game_harness.h"
 
@@ -27,9 +28,12 @@ TEST_F(RideFeedbackTest, TheTimerCountsFromTheLevelsStartAndStopsAtTheFinish) {
     EXPECT_EQ(feedback().timer->text, korvane::rideTimeText(1.5));
     EXPECT_TRUE(feedback().timer->gameObject().parent() == game.gui().dashBoard_Panel.get())
         << "on the dashboard";
-    game.gui().LevelCompletePanel->setActive(true);
+    BodyTrigger::finish = true;  // as the finish line does when the bike meets it
+    game.frames(1);
+    EXPECT_EQ(feedback().timer->text, korvane::rideTimeText(1.5 + 1.0 / 60))
+        << "the frame of the finish counts";
     game.frames(60);
-    EXPECT_EQ(feedback().timer->text, korvane::rideTimeText(1.5));
+    EXPECT_EQ(feedback().timer->text, korvane::rideTimeText(1.5 + 1.0 / 60));
 }
 
 TEST_F(RideFeedbackTest, TheProgressLineFillsAsTheBikeRidesTowardsTheFinish) {

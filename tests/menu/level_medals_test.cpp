@@ -32,11 +32,11 @@ TEST(LevelMedalsTest, EachWonLevelsButtonNamesItsMedal) {
         const Medal medal = expected == shown.end() ? Medal::none : expected->second;
         EXPECT_EQ(label.text, korvane::medalName(medal)) << "level " << level;
         EXPECT_EQ(label.color, korvane::medalColor(medal)) << "level " << level;
+        EXPECT_EQ(object.activeSelf(), medal != Medal::none) << "level " << level;
         EXPECT_EQ(object.parent(), levels.Levels[size_t(level - 1)].get())
             << "on the button of level " << level;
     }
-    EXPECT_EQ(levels.medals[8]->getComponent<kv::ui::TextLabel>()->text, "")
-        << "level 9 is locked: no medal over its lock";
+    EXPECT_FALSE(levels.medals[8]->activeSelf()) << "level 9 is locked: no medal over its lock";
 }
 
 }  // namespace

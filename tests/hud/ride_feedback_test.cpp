@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "bike/motorcycle_controller.h"
 #include "hud/gui_controller.h"
 #include "level/body_trigger.h"
 #include "state/ride_times.h"
 #include "support/game_harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -62,6 +69,35 @@ TEST_F(RideFeedbackTest, APaidFlipShowsItsBannerForAMoment) {
     game.seconds(0.2f);
     EXPECT_FALSE(banner.activeSelf());
 }
+
+// The flows that win level 1 (without a crash, and through a respawn at its checkpoint), with the
+// dashboard's time checked against the complete panel's after the finish: the same clock.
+class DashboardTimeOfAWin : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DashboardTimeOfAWin, IsTheCompletePanelsTime) {
+    kv::test::temp::TempFolder folder;
+    const std::string flow = kv::test::temp::readBytes(std::string(KORVANE_SOURCE_DIR) +
+                                                       "/tests/scripts/" + GetParam() + ".txt");
+    const std::string rideLabel = "expect-label GUIController.RideTime Time ";
+    const size_t at = flow.find(rideLabel);
+    ASSERT_NE(at, std::string::npos) << "the flow checks the panel's time";
+    const size_t from = at + rideLabel.size();
+    const std::string panelTime = flow.substr(from, flow.find('\n', from) - from);
+    const std::filesystem::path script = folder.path() / "win.txt";
+    kv::test::temp::writeBytes(script, flow + "\nexpect-label RideFeedback.timer " + panelTime +
+                                           "\nwait 1\nexpect-label RideFeedback.timer " +
+                                           panelTime + "\n");
+    const std::filesystem::path errors = folder.path() / "stderr.txt";
+    const std::string command = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") +
+                                KORVANE_BINARY + " --headless --data-dir " +
+                                (folder.path() / "data").string() + " --script " + script.string() +
+                                " 2>" + errors.string();
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << kv::test::temp::readBytes(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, DashboardTimeOfAWin,
+                         ::testing::Values("level_win", "level_checkpoint_win"));
 
 TEST(RideFeedbackText, NamesEachFlipByItsCoins) {
     EXPECT_EQ(RideFeedback::flipBannerText(100), "BACK FLIP +100");

@@ -564,6 +564,10 @@ def level_panel():
                 # the level's best time once it is won, filled by the game
                 obj("Best Time", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -8), size=(120, 30)),
                                   label("", 20)]),
+                # the best medal won on it, named and coloured by the game, shown once it is won
+                obj("Medal", [rect(anchor=(0.5, 0), pivot=(0.5, 0), offset=(0, 4), size=(84, 22)),
+                              image([0.05, 0.07, 0.14, 0.85], "textures/ui_card.png"),
+                              label("", 15)], active=False),
                 # over a locked tile, whose own button takes no taps: the tap shakes it instead
                 obj("Locked Tap", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
                                    {"type": "Button", "onClick": call("LevelSelection", "OnLockedLevel",
@@ -593,6 +597,7 @@ def level_panel():
     fields = {"Levels": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}" for p in range(2) for s in range(15)],
               "bestTimes": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}/Best Time"
                             for p in range(2) for s in range(15)],
+              "medals": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}/Medal" for p in range(2) for s in range(15)],
               "LockImage": "textures/menu_level_locked.png",
               "buttonPanels": [f"{path}/Page 1", f"{path}/Page 2"], "dummyPanel": f"{path}/Dummy Panel",
               "lockedTaps": [f"{path}/Page {p + 1}/Level {p * 15 + s + 1}/Locked Tap"

@@ -16,6 +16,7 @@
 #include "app/ride/ride_ghost.h"
 #include "app/ride/ride_player.h"
 #include "app/ride/ride_recorder.h"
+#include "app/ride/won_medals.h"
 #include "app/script/script.h"
 #include "app/startup_report.h"
 #include "menu/menu_links.h"
@@ -29,6 +30,7 @@
 #include "platform/services/device.h"
 #include "platform/store/store.h"
 #include "state/ghost_setting.h"
+#include "state/level_medals.h"
 #include "state/quality_choice.h"
 #include "state/ride_times.h"
 #include "state/saved_keys.h"
@@ -140,19 +142,25 @@ std::string assetsFolder(const Options& options) {
     return assets;
 }
 
-// The kept best rides, the game's times while they last, and what takes the run's input: the
-// recorder of the rides played, or the player of a replay. Every win is recorded, so the fastest
-// of each level is kept; a replay rides no win of its own.
+// The kept best rides and medals won, the game's times and medals while they last, and what takes
+// the run's input: the recorder of the rides played, or the player of a replay. Every win is
+// recorded, so the fastest of each level and its best medal are kept; a replay rides no win of
+// its own.
 class RideKeeping {
   public:
     RideKeeping(const Options& options, PlatformSetup& platform, const fs::path& dataFolder,
-                std::optional<Ride> ride)
-        : bestRides_(dataFolder), currentTimes_(bestRides_) {
+                const fs::path& assets, std::optional<Ride> ride)
+        : bestRides_(dataFolder),
+          currentTimes_(bestRides_),
+          medals_(bestRides_, assets / "rides"),
+          currentMedals_(medals_) {
         if (!ride) {
             std::optional<fs::path> rideFile;
             if (options.record) rideFile = *options.record;
-            recorder_.emplace(rideFile, platform.pointers(),
-                              [this](const LevelWin& won) { bestRides_.offerWin(won); });
+            recorder_.emplace(rideFile, platform.pointers(), [this](const LevelWin& won) {
+                medals_.offerWin(won);
+                bestRides_.offerWin(won);
+            });
         } else {
             player_.emplace(std::move(*ride), platform.pointers());
         }
@@ -183,6 +191,8 @@ class RideKeeping {
   private:
     BestRides bestRides_;
     const CurrentWhileAlive<RideTimes, setRideTimes> currentTimes_;
+    WonMedals medals_;
+    const CurrentWhileAlive<LevelMedals, setLevelMedals> currentMedals_;
     std::optional<RideRecorder> recorder_;
     std::optional<RidePlayer> player_;
 };
@@ -273,7 +283,7 @@ int run(const Options& options) {
     kv::markStartup("engine");
     engine.time().targetFrameRate = config.window.targetFps;
 
-    RideKeeping rides(options, *platform, dataFolder, std::move(ride));
+    RideKeeping rides(options, *platform, dataFolder, assets, std::move(ride));
     platform->attach(engine, rides.input());
     const BestRideGhost ghost(engine, rides.bestRides(), dataFolder);
     if (script) script->useServices(platform->scriptServices());

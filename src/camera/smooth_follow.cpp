@@ -1,5 +1,7 @@
 #include "camera/smooth_follow.h"
 
+#include <algorithm>
+
 #include "camera/camera_math.h"
 #include "platform/core/current.h"
 #include "platform/core/game_time.h"
@@ -10,6 +12,7 @@ KV_TYPE(SmoothFollow) {
     t.field("distance", &SmoothFollow::distance);
     t.field("height", &SmoothFollow::height);
     t.field("heightDamping", &SmoothFollow::heightDamping);
+    t.field("maxHeightLag", &SmoothFollow::maxHeightLag);
     t.field("MinLeft", &SmoothFollow::MinLeft);
     t.field("MaxRight", &SmoothFollow::MaxRight);
     t.field("groundClearance", &SmoothFollow::groundClearance);
@@ -24,10 +27,11 @@ void SmoothFollow::lateTick() {
     const float dt = kv::time().delta;
     const kv::Vec3 targetPosition = target->position();
     kv::GameObject& self = gameObject();
-    const float y =
-        floor_.raise(korvane::camera::lerpClamped(self.position().y, targetPosition.y + height,
-                                                  heightDamping * dt),
-                     targetPosition, groundClearance);
+    const float settled = targetPosition.y + height;
+    const float trailing =
+        std::clamp(korvane::camera::lerpClamped(self.position().y, settled, heightDamping * dt),
+                   settled - maxHeightLag, settled + maxHeightLag);
+    const float y = floor_.raise(trailing, targetPosition, groundClearance);
     const float x = korvane::camera::lerpClamped(targetPosition.x, MaxRight, MinLeft);
     self.setPosition({x, y, distance});
     self.setRotation(

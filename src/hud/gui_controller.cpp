@@ -1,7 +1,10 @@
 #include "hud/gui_controller.h"
 
+#include <fmt/format.h>
+
 #include "bike/motorcycle_controller.h"
 #include "hud/lives_display.h"
+#include "hud/medal_look.h"
 #include "menu/main_menu.h"
 #include "platform/audio/audio.h"
 #include "platform/core/current.h"
@@ -9,6 +12,7 @@
 #include "platform/scene/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/binding_call.h"
+#include "state/level_medals.h"
 #include "state/ride_times.h"
 #include "state/saved_keys.h"
 
@@ -39,6 +43,8 @@ KV_TYPE(GUIController) {
     t.field("WinAmount", &GUIController::WinAmount);
     t.field("RideTime", &GUIController::RideTime);
     t.field("BestTime", &GUIController::BestTime);
+    t.field("MedalWon", &GUIController::MedalWon);
+    t.field("NextMedal", &GUIController::NextMedal);
     t.field("SoundImage", &GUIController::SoundImage);
     t.field("SoundOn", &GUIController::SoundOn);
     t.field("SoundOff", &GUIController::SoundOff);
@@ -186,6 +192,25 @@ void GUIController::showRideTimes(int level) {
     const std::optional<double> best = korvane::rideTimes().bestSeconds(level);
     if (RideTime) RideTime->text = ride ? "Time " + korvane::rideTimeText(*ride) : "";
     if (BestTime) BestTime->text = best ? "Best " + korvane::rideTimeText(*best) : "";
+    if (MedalWon) MedalWon->text = "";
+    if (NextMedal) NextMedal->text = "";
+    if (ride) showMedal(level, *ride);
+}
+
+// After gold there is nothing left to beat, and the line stays empty.
+void GUIController::showMedal(int level, double rideSeconds) {
+    const std::optional<korvane::MedalTimes> times = korvane::levelMedals().medalTimes(level);
+    if (!times) return;
+    const korvane::Medal won = korvane::medalFor(rideSeconds, *times);
+    if (MedalWon) {
+        MedalWon->text = korvane::medalName(won) + " MEDAL";
+        MedalWon->color = korvane::medalColor(won);
+    }
+    const std::optional<korvane::Medal> next = korvane::nextMedal(won);
+    const std::optional<double> toBeat = next ? korvane::timeFor(*next, *times) : std::nullopt;
+    if (NextMedal && toBeat)
+        NextMedal->text =
+            fmt::format("{} in {}", korvane::medalName(*next), korvane::rideTimeText(*toBeat));
 }
 
 void GUIController::showCongratsPanel() {

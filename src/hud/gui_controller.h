@@ -44,6 +44,9 @@ class GUIController : public kv::Behaviour {
     kv::Ref<kv::ui::TextLabel> WinAmount;       // coins won, on the complete panel
     // The won ride's time and the level's best, on the complete panel; a scene may leave them out.
     kv::Ref<kv::ui::TextLabel> RideTime, BestTime;
+    // The medal this ride earned and the time to beat for the next, on the complete panel; a scene
+    // may leave them out.
+    kv::Ref<kv::ui::TextLabel> MedalWon, NextMedal;
     kv::Ref<kv::ui::Image> SoundImage;  // the sound button's picture
     kv::TextureAsset SoundOn, SoundOff;
     kv::Ref<kv::SoundSource> winSound;
@@ -74,7 +77,8 @@ class GUIController : public kv::Behaviour {
     // "Reward", "Sound", "Next". Ids are compared exactly; others do nothing.
     void OnButtonPress(std::string Button);
     void showCongratsPanel();
-    // Fills the complete panel's times from the kept rides (state/ride_times.h).
+    // Fills the complete panel's times from the kept rides (state/ride_times.h), and the medal
+    // the ride earned with the time to beat for the next (state/level_medals.h).
     void showRideTimes(int level);
     // Driving buttons: set and clear the bike controller's input flags.
     void OnPointerDown();
@@ -118,6 +122,7 @@ class GUIController : public kv::Behaviour {
     static constexpr float afterOfflineNoticeSeconds = 1;
 
     void runStartOfLevelSequence();
+    void showMedal(int level, double rideSeconds);
     void toggleSound();
     void showSound(bool on);
 

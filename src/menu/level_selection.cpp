@@ -4,17 +4,20 @@
 
 #include <fmt/format.h>
 
+#include "hud/medal_look.h"
 #include "menu/main_menu.h"
 #include "platform/core/current.h"
 #include "platform/scene/world.h"
 #include "platform/store/store.h"
 #include "platform/ui/widgets.h"
+#include "state/level_medals.h"
 #include "state/ride_times.h"
 #include "state/saved_keys.h"
 
 KV_TYPE(LevelSelection) {
     t.field("Levels", &LevelSelection::Levels);
     t.field("bestTimes", &LevelSelection::bestTimes);
+    t.field("medals", &LevelSelection::medals);
     t.field("LockImage", &LevelSelection::LockImage);
     t.field("buttonPanels", &LevelSelection::buttonPanels);
     t.field("panelIndex", &LevelSelection::panelIndex);
@@ -50,6 +53,7 @@ void LevelSelection::setUp() {
         panelIndex = 1;
     LevelLock();
     showBestTimes();
+    showMedals();
     showPage();
 }
 
@@ -62,6 +66,21 @@ void LevelSelection::showBestTimes() {
             k <= playedLevels ? korvane::rideTimes().bestSeconds(k + 1) : std::nullopt;
         bestTimes[static_cast<size_t>(k)]->getComponent<kv::ui::TextLabel>()->text =
             best ? korvane::rideTimeText(*best) : "";
+    }
+}
+
+// As the best times: a locked level shows no medal over its lock. A level without one hides its
+// medal's backing too.
+void LevelSelection::showMedals() {
+    const int labels = std::min(static_cast<int>(medals.size()), MainMenu::totalLevels);
+    for (int k = 0; k < labels; ++k) {
+        const korvane::Medal medal =
+            k <= playedLevels ? korvane::levelMedals().wonMedal(k + 1) : korvane::Medal::none;
+        kv::GameObject& shown = *medals[static_cast<size_t>(k)];
+        auto* label = shown.getComponent<kv::ui::TextLabel>();
+        label->text = korvane::medalName(medal);
+        label->color = korvane::medalColor(medal);
+        shown.setActive(medal != korvane::Medal::none);
     }
 }
 

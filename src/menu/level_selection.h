@@ -3,7 +3,8 @@
 // pressed (level 1 always), the rest are disabled and show the lock picture. Pressing a level
 // stores it with its prize and starts the loading sequence that loads "Main". A locked
 // level's tile answers a tap with a shake and a moment's notice of the level that opens it.
-// Each won level's button shows its best time (state/ride_times.h).
+// Each won level's button shows its best time (state/ride_times.h) and its best medal
+// (state/level_medals.h).
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@ class LevelSelection : public kv::Behaviour {
   public:
     std::vector<kv::Ref<kv::GameObject>> Levels;        // entry k: the button of level k + 1
     std::vector<kv::Ref<kv::GameObject>> bestTimes;     // entry k: the label of level k + 1's best
+    std::vector<kv::Ref<kv::GameObject>> medals;        // entry k: the label of level k + 1's medal
     kv::TextureAsset LockImage;                         // shown on a locked level's button
     std::vector<kv::Ref<kv::GameObject>> buttonPanels;  // the pages, one shown at a time
     int panelIndex = 0;                                 // the page shown
@@ -49,6 +51,7 @@ class LevelSelection : public kv::Behaviour {
 
     void LevelLock();
     void showBestTimes();
+    void showMedals();
     void NextLevel();
     void PreviousLevel();
     void showPage();

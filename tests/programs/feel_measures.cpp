@@ -1,6 +1,8 @@
 #include "programs/feel_measures.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "bike/motorcycle_controller.h"
@@ -67,8 +69,9 @@ Release releaseInTheAir(float leanSeconds) {
     game.seconds(leanSeconds);
     bike.left = false;
     release.turnAtRelease = bike.body->angularVelocity().z;
-    for (int frame = 0; bike.inAir && !Motorcycle_Controller::crashed && frame < 3 * 60; ++frame) {
+    for (int frame = 0; bike.inAir && frame < 3 * 60; ++frame) {
         game.frames(1);
+        if (Motorcycle_Controller::crashed) break;  // the crash takes the bike apart
         const float turn = bike.body->angularVelocity().z;
         if (frame + 1 == 30) release.turnAfterHalf = turn;
         if (release.stopSeconds < 0 && std::fabs(turn) < stoppedTurning)

@@ -21,7 +21,7 @@ Coast coastOnTheFlat();
 struct Release {
     float turnAtRelease = 0;  // rad/s, the body's turning speed as the lean is let go
     float turnAfterHalf = 0;  // rad/s, half a second later (still in the air)
-    float stopSeconds = -1;   // until it turns slower than a fifth of that; -1: not in the air
+    float stopSeconds = -1;   // until it turns slower than 0.5 rad/s; -1: not before it lands
 };
 Release releaseInTheAir(float leanSeconds);
 

@@ -2,6 +2,8 @@
 // assets/: the coast and top speed on the flat, how soon a released lean stops
 // turning it in the air, and the back flips off level 1's kicker by lean-back hold
 // and frame length. Run it after a change to the bike's scene values.
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,10 +17,11 @@ int main() {
                 coast.stopped ? "stops after" : "still rolls after", coast.distance, coast.seconds);
     for (float lean : {0.2f, 0.4f, 0.6f}) {
         const feel::Release r = feel::releaseInTheAir(lean);
-        std::printf(
-            "lean back %.1f s, let go at %.2f rad/s: %.2f rad/s half a second later, under 0.5 "
-            "rad/s after %.2f s\n",
-            lean, r.turnAtRelease, r.turnAfterHalf, r.stopSeconds);
+        const std::string stop = r.stopSeconds < 0
+                                     ? std::string("still turning when it lands")
+                                     : fmt::format("under 0.5 rad/s after {:.2f} s", r.stopSeconds);
+        std::printf("lean back %.1f s, let go at %.2f rad/s: %.2f rad/s half a second later, %s\n",
+                    lean, r.turnAtRelease, r.turnAfterHalf, stop.c_str());
     }
     std::vector<float> holds;
     for (int tenth = 1; tenth <= 20; ++tenth) holds.push_back(float(tenth) / 10);

@@ -14,11 +14,16 @@ import wave
 from pathlib import Path
 
 RATE = 22050
+LOUDEST = 0.89  # the peak of a sound played on its own, a little under full scale
+
+# A crash starts its three sounds at once (the bones, the hit, the crowd), so each
+# gets a share of one sound's peak and the three together stay under it.
+CRASH_LAYER_PEAKS = {"crash_hit.wav": 0.5, "crash_bones.wav": 0.35, "crash_ooh.wav": 0.75}
 
 
-def write_wav(path, samples):
+def write_wav(path, samples, loudest=LOUDEST):
     peak = max(1e-9, max(abs(s) for s in samples))
-    scale = 0.89 / peak if peak > 0.89 else 1.0
+    scale = loudest / peak if peak > loudest else 1.0
     frames = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s * scale)) * 32767)) for s in samples)
     with wave.open(str(path), "wb") as out:
         out.setnchannels(1)
@@ -229,7 +234,7 @@ def main():
     folder = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets" / "sounds")
     folder.mkdir(parents=True, exist_ok=True)
     for name, make in SOUNDS.items():
-        write_wav(folder / name, make())
+        write_wav(folder / name, make(), CRASH_LAYER_PEAKS.get(name, LOUDEST))
         print(folder / name)
 
 

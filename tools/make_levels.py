@@ -6,12 +6,11 @@
 A course is a side-view height profile cut into pieces where it has gaps, with
 loose objects, overhead beams and the level flow's pieces on it, and scenery of its
 theme around it: meadow (levels 1-10), canyon (11-20) and dusk city (21-30). Each
-theme brings its own sky and sun, ground and props (the city paints pale kerbs along its
-track's edges). Difficulty rises with the
-level number: longer courses, taller kickers, wider gaps, then obstacles that want
-skill (loose crates, logs and see-saws on the line, low beams after the kickers
-that a rider at full speed flies into, narrow landings). Prints a table of every
-level's length and features.
+theme brings its own sky and sun, ground and props; the city paints pale kerbs along
+its track's edges. Difficulty rises with the level number: longer courses, taller
+kickers, wider gaps, then obstacles that want skill (loose crates, logs and see-saws
+on the line, low beams after the kickers that a rider at full speed flies into,
+narrow landings). Prints a table of every level's length and features.
 """
 import copy
 import json

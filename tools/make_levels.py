@@ -6,11 +6,11 @@
 A course is a side-view height profile cut into pieces where it has gaps, with
 loose objects, overhead beams and the level flow's pieces on it, and scenery of its
 theme around it: meadow (levels 1-10), canyon (11-20) and dusk city (21-30). Each
-theme brings its own sky and sun, ground and props. Difficulty rises with the
-level number: longer courses, taller kickers, wider gaps, then obstacles that want
-skill (loose crates, logs and see-saws on the line, low beams after the kickers
-that a rider at full speed flies into, narrow landings). Prints a table of every
-level's length and features.
+theme brings its own sky and sun, ground and props; the city paints pale kerbs along
+its track's edges. Difficulty rises with the level number: longer courses, taller
+kickers, wider gaps, then obstacles that want skill (loose crates, logs and see-saws
+on the line, low beams after the kickers that a rider at full speed flies into,
+narrow landings). Prints a table of every level's length and features.
 """
 import copy
 import json
@@ -260,6 +260,29 @@ def sky_and_sun(theme):
     }
 
 
+def cloud(name, x, y, width, height):
+    """A cumulus far behind the course, about `width` across and `height` deep: round white puffs
+    side by side on one flat base line, the biggest in the middle, over a low greyer underside that
+    fills the gaps between them. The puffs are drawn from a generator of the cloud's own, seeded by
+    where it floats, so they move no other scenery."""
+    puffs = random.Random(f"cloud at {r4(x)} {r4(y)}")
+    base = -0.3 * height
+
+    def puff(name, at, scale, color):
+        return {"name": name, "position": [r4(v) for v in at], "scale": [r4(v) for v in scale],
+                "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": color,
+                                "castShadows": False, "receiveShadows": False}]}
+
+    parts = [puff("Underside", [0, base + height * 0.25, 0], [width * 0.8, height * 0.5, 3], [0.9, 0.92, 0.96, 1])]
+    count = puffs.randint(4, 6)
+    for k in range(count):
+        t = (2 * (k + 0.5) / count - 1) * 0.9 + puffs.uniform(-0.06, 0.06)  # -1 left .. 1 right
+        d = height * (1.6 - 0.8 * abs(t)) * puffs.uniform(0.85, 1.1)
+        parts.append(puff(f"Puff {k + 1}", [t * width * 0.38, base + d / 2, 0.4 + puffs.uniform(0, 0.6)],
+                          [d * 1.15, d, d * 0.8], [1, 1, 1, 1]))
+    return {"name": name, "position": [r4(x), r4(y), -60], "children": parts}
+
+
 # The scenery of each theme between x0 and x1: what stands beside the course on `land(x)`, the
 # backdrop far behind it on `base`, the top of the ground there.
 def props_meadow(rng, x0, x1, land, base):
@@ -288,10 +311,7 @@ def props_meadow(rng, x0, x1, land, base):
     x = x0 - 20
     while x < x1:
         w = rng.uniform(10, 15)
-        clouds.append({"name": f"Cloud {len(clouds) + 1}", "position": [r4(x), r4(rng.uniform(16, 23)), -60],
-                       "scale": [r4(w), r4(rng.uniform(2.5, 3.9)), 4],
-                       "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": [1, 1, 1, 1],
-                                       "castShadows": False, "receiveShadows": False}]})
+        clouds.append(cloud(f"Cloud {len(clouds) + 1}", x, rng.uniform(16, 23), w, rng.uniform(2.5, 3.9)))
         x += rng.uniform(25, 48)
     return [{"name": "Hills", "children": hills}, {"name": "Trees", "children": trees},
             {"name": "Bushes", "children": bushes}, {"name": "Clouds", "children": clouds}]
@@ -376,6 +396,29 @@ def land_under(pieces, base, x, reach=4):
     air beside it; near a gap, the ground behind the course that shows through it."""
     heights = [track_height(pieces, x + reach * (k / 8 - 1)) for k in range(17)]
     return base if None in heights else min(heights)
+
+
+def kerbs(pieces, height=0.14, depth=0.3):
+    """Pale strips painted along both top edges of every piece of ground, a box a segment, so the
+    dark city track stands out from the dusk behind it as a road. Decor only: nothing collides with
+    them, and they stand a hair proud of the surface and of the track's sides, so neither shows
+    through them."""
+    out = []
+    proud = 0.015
+    for piece in pieces:
+        for (xa, ya), (xb, yb) in zip(piece, piece[1:]):
+            length = math.hypot(xb - xa, yb - ya)
+            if length == 0:
+                continue
+            nx, ny = -(yb - ya) / length, (xb - xa) / length  # the surface's upward normal
+            sink = proud - height / 2
+            for side in (1, -1):  # the near edge, then the far one
+                at = [(xa + xb) / 2 + nx * sink, (ya + yb) / 2 + ny * sink, side * (2 + proud - depth / 2)]
+                # a little longer than its segment, so neighbours meet without a notch over a crest
+                out.append(mesh(f"Kerb {len(out) + 1}", "box", at, [length + 0.1, height, depth],
+                                [0.9, 0.88, 0.8, 1], euler=[0, 0, r4(math.degrees(math.atan2(yb - ya, xb - xa)))],
+                                shadows=False))
+    return out
 
 
 PROPS = {"meadow": props_meadow, "canyon": props_canyon, "city": props_city}
@@ -495,6 +538,8 @@ def level(n, level1):
             "children": [mesh(f"Rail {side}", "box", [(x0 + x1) / 2, by + 0.9, z], [x1 - x0, 0.12, 0.12],
                               [0.35, 0.22, 0.12, 1]) for side, z in (("Back", -1.8), ("Front", 1.8))],
         })
+    if theme == "city":
+        children.append({"name": "Kerbs", "children": kerbs(c.pieces)})
     floor = min(0, lowest)
     width = berm + 40
     children.append(mesh("Verge", "box", [width / 2 - 20, floor - 0.05, -3.0], [width + 40, 0.1, 2], t["verge"]))

@@ -132,16 +132,24 @@ def win():
     return out
 
 
-def checkpoint():
-    """A short two-note chime: a bell partial over each note."""
-    out = [0.0] * int(RATE * 0.6)
-    for n, freq in enumerate((880.0, 1318.5)):
-        start = int(n * 0.09 * RATE)
-        for i in range(int(0.45 * RATE)):
+def bell_chime(notes, spacing, seconds, ring, attack, decay, gain, partial, partial_gain):
+    """Notes struck `spacing` seconds apart, each ringing `ring` seconds with a bell
+    partial (`partial` times its frequency) over it."""
+    out = [0.0] * int(RATE * seconds)
+    for n, freq in enumerate(notes):
+        start = int(n * spacing * RATE)
+        for i in range(int(ring * RATE)):
             t = i / RATE
-            env = min(1.0, t / 0.004) * math.exp(-t * 7)
-            out[start + i] += 0.5 * env * (math.sin(2 * math.pi * freq * t) + 0.25 * math.sin(2 * math.pi * 2.76 * freq * t))
+            env = min(1.0, t / attack) * math.exp(-t * decay)
+            out[start + i] += gain * env * (math.sin(2 * math.pi * freq * t)
+                                            + partial_gain * math.sin(2 * math.pi * partial * freq * t))
     return out
+
+
+def checkpoint():
+    """A short two-note chime."""
+    return bell_chime((880.0, 1318.5), spacing=0.09, seconds=0.6, ring=0.45, attack=0.004, decay=7,
+                      gain=0.5, partial=2.76, partial_gain=0.25)
 
 
 def landing_thud():
@@ -161,14 +169,8 @@ def landing_thud():
 def flip_chime():
     """A quick rising three-note chime with a bell partial, brighter than the
     checkpoint's, for a flip that pays."""
-    out = [0.0] * int(RATE * 0.7)
-    for n, freq in enumerate((1046.5, 1318.5, 1568.0)):
-        start = int(n * 0.06 * RATE)
-        for i in range(int(0.5 * RATE)):
-            t = i / RATE
-            env = min(1.0, t / 0.003) * math.exp(-t * 8)
-            out[start + i] += 0.4 * env * (math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(2 * math.pi * 3.01 * freq * t))
-    return out
+    return bell_chime((1046.5, 1318.5, 1568.0), spacing=0.06, seconds=0.7, ring=0.5, attack=0.003,
+                      decay=8, gain=0.4, partial=3.01, partial_gain=0.3)
 
 
 def button_click():

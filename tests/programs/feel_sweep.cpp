@@ -24,7 +24,7 @@ int main() {
                     lean, r.turnAtRelease, r.turnAfterHalf, stop.c_str());
     }
     std::vector<float> holds;
-    for (int tenth = 1; tenth <= 20; ++tenth) holds.push_back(float(tenth) / 10);
+    for (int tenth = 1; tenth <= 26; ++tenth) holds.push_back(float(tenth) / 10);
     std::string table;
     const float window = feel::backFlipWindow(holds, {1.0f / 30, 1.0f / 40, 1.0f / 60}, &table);
     std::printf("%sback flip window at every frame length: %.1f s\n", table.c_str(), window);

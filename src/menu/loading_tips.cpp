@@ -6,7 +6,7 @@ namespace korvane::tips {
 
 namespace {
 constexpr std::array<std::string_view, 6> tips = {
-    "Tip: hold the throttle to ride, and ease off it before a jump you can't see past",
+    "Tip: the brake locks the back wheel: use it to slow down before a kicker",
     "Tip: lean forward on a climb to keep the front wheel on the ground",
     "Tip: a level pays 100 coins times its number when you reach the finish",
     "Tip: a back flip pays 100 coins and a front flip 150, if you stay on the bike",

@@ -618,7 +618,7 @@ def page_dots(shown, count):
 
 def loading_panel():
     path = f"{CANVAS}/Loading Panel"
-    return obj("Loading Panel", [{"type": "loader", "Filler": f"{path}/Bar"}], [
+    return obj("Loading Panel", [{"type": "loader", "Filler": f"{path}/Bar", "Tip": f"{path}/Tip"}], [
         cover(colour=[0.05, 0.07, 0.14, 1]),
         obj("Logo", [rect(offset=(0, -120), size=(800, 120)), label("KORVANE", 100, GOLD)]),
         obj("Loading", [rect(offset=(0, 60), size=(600, 60)), label("LOADING...", 36, PALE)]),
@@ -628,7 +628,7 @@ def loading_panel():
         obj("Bar", [rect(offset=(0, 130), size=(608, 28)),
                     image(ORANGE, fillMethod="horizontal", fillAmount=0.1)]),
         obj("Tip", [rect(offset=(0, 210), size=(900, 50)),
-                    label("Tip: lean back in the air to land a back flip for bonus coins", 24, PALE, font=REGULAR)]),
+                    label("", 24, PALE, font=REGULAR)]),
     ], active=False)
 
 

@@ -1,15 +1,26 @@
 #include "menu/loader.h"
 
 #include <array>
+#include <string>
 
+#include "menu/loading_tips.h"
 #include "menu/main_menu.h"
+#include "platform/core/current.h"
 #include "platform/scene/reflection.h"
+#include "platform/store/store.h"
+#include "state/saved_keys.h"
 
 KV_TYPE(loader) {
     t.field("Filler", &loader::Filler);
+    t.field("Tip", &loader::Tip);
 }
 
+// A level start has stored its number before the panel shows; the return from a level shows
+// the tip of the level just left.
 void loader::onEnable() {
+    if (Tip)
+        Tip->text =
+            std::string(korvane::tips::forLevel(kv::store().getInt(korvane::keys::levelNumber)));
     startRoutine(load());
 }
 

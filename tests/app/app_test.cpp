@@ -2,20 +2,16 @@
 // end in the right exit status with a clear message.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "support/program_run.h"
 
 namespace kv {
 namespace {
 
-struct ProcessResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
+// stdout and stderr together
+using ProcessResult = test::ProgramRun;
 
 class GameProcess : public ::testing::Test {
   protected:
@@ -38,14 +34,7 @@ class GameProcess : public ::testing::Test {
         const std::string command = std::string(KORVANE_BINARY) + " " + mode + " --data-dir " +
                                     data_.string() + " --assets " + KORVANE_SOURCE_DIR +
                                     "/tests/fixtures/core/assets " + arguments + " 2>&1";
-        ProcessResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            result.output.append(buffer.data(), n);
-        const int raw = pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
+        return test::runCommand(command);
     }
 
     std::filesystem::path data_;

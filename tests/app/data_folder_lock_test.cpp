@@ -12,13 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/store/sqlite/sqlite_store.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace korvane {
@@ -29,10 +28,7 @@ using kv::test::temp::readBytes;
 using kv::test::temp::TempFolder;
 using ::testing::HasSubstr;
 
-struct Finished {
-    int status = -1;
-    std::string output;
-};
+using Finished = kv::test::ProgramRun;
 
 enum class Run { headless, windowed };
 
@@ -45,14 +41,7 @@ std::string gameCommand(const fs::path& data, const std::string& arguments,
 }
 
 Finished runGame(const fs::path& data, const std::string& arguments, Run run = Run::headless) {
-    Finished result;
-    FILE* pipe = ::popen((gameCommand(data, arguments, run) + " 2>&1").c_str(), "r");
-    std::array<char, 4096> buffer;
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        result.output.append(buffer.data(), n);
-    const int raw = ::pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
+    return kv::test::runCommand(gameCommand(data, arguments, run) + " 2>&1");
 }
 
 // A game that runs until it is killed, started on `data`; ready once its lock file names it.

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace kv::test {
@@ -24,10 +22,8 @@ using temp::TempFolder;
 using temp::writeBytes;
 using ::testing::HasSubstr;
 
-struct GameRun {
-    int status = -1;     // the exit status; 137 when the game was killed
-    std::string output;  // stdout and stderr together
-};
+// stdout and stderr together; the status is 137 when the game was killed
+using GameRun = ProgramRun;
 
 // The game headless in `data` until its script ends: the menu, then level 1 started. A game that
 // waits on a file is killed after two minutes, so the test fails rather than hangs.
@@ -37,14 +33,7 @@ GameRun runGame(const fs::path& data) {
     const std::string command = "timeout -s KILL 120 " + std::string(KORVANE_BINARY) +
                                 " --headless --data-dir " + data.string() + " --script " +
                                 script.string() + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return runCommand(command);
 }
 
 // The files the game reads at its start, in its menu and at a level's start.

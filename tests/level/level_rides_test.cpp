@@ -5,9 +5,6 @@
 // also reaches the same end with a ghost riding beside it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -20,6 +17,7 @@
 #include "app/ride/pose_track.h"
 #include "app/ride/ride_file.h"
 #include "support/kept_win.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -28,22 +26,12 @@ namespace fs = std::filesystem;
 
 const fs::path assets = fs::path(KORVANE_SOURCE_DIR) / "assets";
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
+using kv::test::ProgramRun;
 
 ProgramRun runProgram(const std::string& program, const std::string& arguments) {
     const std::string command =
         "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + program + " " + arguments + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return kv::test::runCommand(command);
 }
 
 // `korvane --replay FILE --headless`, as a player would run it; in `data` when given.
@@ -74,11 +62,11 @@ class LevelRide : public ::testing::TestWithParam<int> {
     static void expectTheRecordedFinish(const ProgramRun& run, const korvane::Ride& ride) {
         const std::string frames = std::to_string(ride.frames.size());
         const std::string hash = fmt::format("{:016x}", ride.endStateHash);
-        EXPECT_NE(run.out.find("ride finished after " + frames + " of " + frames +
-                               " frames; end state " + hash + " (recorded " + hash + ")"),
+        EXPECT_NE(run.output.find("ride finished after " + frames + " of " + frames +
+                                  " frames; end state " + hash + " (recorded " + hash + ")"),
                   std::string::npos)
-            << run.out;
-        EXPECT_EQ(run.status, 0) << run.out;
+            << run.output;
+        EXPECT_EQ(run.status, 0) << run.output;
     }
 };
 
@@ -124,8 +112,8 @@ TEST(RideFinder, FindsTheSameRideTwiceAndTheGameReplaysIt) {
         const ProgramRun found =
             runProgram(KORVANE_RIDE_FINDER,
                        "--levels 1 --tries 8 --jobs 3 --flips false --out " + out.string());
-        ASSERT_EQ(found.status, 0) << found.out;
-        EXPECT_NE(found.out.find("level  1  found"), std::string::npos) << found.out;
+        ASSERT_EQ(found.status, 0) << found.output;
+        EXPECT_NE(found.output.find("level  1  found"), std::string::npos) << found.output;
         rides[run] = kv::test::temp::readBytes(out / "level01.ride");
     }
     EXPECT_EQ(rides[0], rides[1]);
@@ -141,7 +129,7 @@ TEST(RideFinder, FindsTheSameRideTwiceAndTheGameReplaysIt) {
                 << e.key;
         }
     const ProgramRun run = replay(file);
-    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 }  // namespace

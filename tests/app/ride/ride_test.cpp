@@ -3,17 +3,14 @@
 // frame rate it was recorded at; its exit status says whether the finish was reached.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 
 #include <fmt/format.h>
 
 #include "app/ride/ride_file.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace kv::test {
@@ -51,15 +48,8 @@ class Rides : public ::testing::Test {
                                     KORVANE_BINARY + (windowed(window) ? "" : " --headless") +
                                     " --config " + configOf(window) + " " + arguments + " 2>" +
                                     errors.string();
-        GameRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            run.out.append(buffer.data(), n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.errors = temp::readBytes(errors);
-        return run;
+        const ProgramRun finished = runCommand(command);
+        return {finished.status, finished.output, temp::readBytes(errors)};
     }
 
     // Rides the script on level 1 from the level scene, recording into a file of that name.

@@ -4,13 +4,11 @@
 // there is nothing to complain about either.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -24,14 +22,8 @@ TEST(QuietStart, WithNoSoundDeviceEveryLineIsTheGamesOwn) {
     const std::string command =
         "env -u ALSOFT_DRIVERS ALSOFT_DRIVERS=alsa SDL_VIDEODRIVER=offscreen " +
         std::string(KORVANE_BINARY) + " --data-dir " + data.path().string() + " --frames 2 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const auto [status, output] = kv::test::runCommand(command);
+    ASSERT_EQ(status, 0) << output;
 
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)

@@ -54,7 +54,8 @@ void RideFeedback::tick() {
 
 void RideFeedback::showProgress() {
     const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
-    const kv::GameObject* finish = kv::world().findWithTag("Finish");
+    if (!finish_) finish_ = kv::Ref<kv::GameObject>(kv::world().findWithTag("Finish"));
+    const kv::GameObject* finish = finish_.get();
     if (!progress || !bike || !bike->body || !finish) return;
     const float x = bike->body->gameObject().position().x;
     // The first bike's start: a bike put back at a checkpoint keeps the line where it was.

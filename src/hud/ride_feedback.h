@@ -36,4 +36,7 @@ class RideFeedback : public kv::Behaviour {
     int flipCoinsSeen_ = 0;
     bool started_ = false;
     float startX_ = 0;
+    // Looked up once it is there: a search of every object each frame costs the most in the
+    // busiest levels.
+    kv::Ref<kv::GameObject> finish_;
 };

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
+#include "platform/services/sim/browser_tab.h"
 #include "platform/services/web_address.h"
 
 extern char** environ;
@@ -95,6 +96,10 @@ void DesktopDevice::reportTo(PlayerNotice* notice) {
 }
 
 bool DesktopDevice::startOpener(const std::string& target, bool isAddress) {
+#ifdef __EMSCRIPTEN__
+    // In a browser: a new tab for an address; there is no file browser to show a folder in.
+    return isAddress && openInNewTab(target);
+#else
     // An argument vector and no shell: the target reaches the opener as one word.
     std::string program = settings_.opener;
     std::string argument = target;
@@ -117,6 +122,7 @@ bool DesktopDevice::startOpener(const std::string& target, bool isAddress) {
         if (failed && reports) reports->post("The page could not open: " + program + " failed");
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace kv

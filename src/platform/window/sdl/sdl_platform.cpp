@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 
 #include "platform/core/game_time.h"
 #include "platform/core/log.h"
@@ -15,6 +14,8 @@
 #include "platform/render/gl/renderer.h"
 #include "platform/render/render_scene.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/sdl/frame_pacing.h"
+#include "platform/window/sdl/gl_renderer_name.h"
 #include "platform/window/sdl/sdl_events.h"
 
 namespace kv {
@@ -84,7 +85,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
     }
     markStartup("renderer made");
     setNeverSleep(true);
-    glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    glRenderer_ = glRendererName();
     log(LogLevel::info, "window {}x{}{} on {} with {}", size().width, size().height,
         settings.fullScreen ? " full screen" : "", SDL_GetCurrentVideoDriver(), glRenderer_);
     setScreen(this);
@@ -166,7 +167,7 @@ void SdlPlatform::render() {
     // overlap but never queue up (bounded latency and memory with a software rasteriser).
     __GLsync*& oldest = framesDone_[frameSlot_];
     if (oldest) {
-        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        waitForGl(oldest);
         glDeleteSync(oldest);
     }
     renderer_->drawFrame(world(), size(), windowPoints());
@@ -190,7 +191,7 @@ void SdlPlatform::waitForFrameSlot() {
         std::chrono::duration<double>(1.0 / target));
     // Slots follow each other at the period; a frame that ran late starts the count afresh.
     nextFrame_ = (now - nextFrame_ > period) ? now : nextFrame_ + period;
-    std::this_thread::sleep_until(nextFrame_);
+    sleepUntilFrameSlot(nextFrame_);
 }
 
 Resolution SdlPlatform::size() const {

@@ -136,7 +136,8 @@ void useStartingQuality(const std::string& glRenderer) {
 
 // The assets folder the engine loads from: --assets, or the game's own.
 std::string assetsFolder(const Options& options, const fs::path& sourceTree) {
-    const std::string assets = options.assets.value_or(gameFiles(sourceTree).assets().string());
+    const std::string assets =
+        options.assets ? *options.assets : gameFiles(sourceTree).assets().string();
     kv::log(kv::LogLevel::info, "assets: {}", assets);
     return assets;
 }

@@ -1,7 +1,9 @@
 // The application: reads the command line and config, opens the data folder and
 // the saved keys, composes the engine with the platform (a window, or headless)
-// and runs the frame loop.
+// and runs the game (app/game_run.h) frame by frame to its end.
 #pragma once
+
+#include <filesystem>
 
 namespace korvane {
 
@@ -9,7 +11,8 @@ namespace korvane {
 // failed expectation or a bad scene, 2 on a bad command line, script, config or ride file, or a
 // data folder another game is using.
 // A replay ends with 0 when it reached the level's finish and 1 when the ride ended without it.
-int runApp(int argc, char** argv);
+// `sourceTree` is the tree the game was built from (app/game_run.h).
+int runApp(int argc, char** argv, const std::filesystem::path& sourceTree);
 
 struct Config;
 // The deployment values the game's behaviours take from the app: the advert registrations,

@@ -30,9 +30,10 @@ class GameProcess : public ::testing::Test {
     }
 
     // Headless unless `mode` says "--windowed" (SDL's off-screen driver in the tests).
-    ProcessResult run(const std::string& arguments, const std::string& mode = "--headless") {
-        const std::string command = std::string(KORVANE_BINARY) + " " + mode + " --data-dir " +
-                                    data_.string() + " --assets " + KORVANE_SOURCE_DIR +
+    ProcessResult run(const std::string& arguments, const std::string& mode = "--headless",
+                      const std::string& program = KORVANE_BINARY) {
+        const std::string command = program + " " + mode + " --data-dir " + data_.string() +
+                                    " --assets " + KORVANE_SOURCE_DIR +
                                     "/tests/fixtures/core/assets " + arguments + " 2>&1";
         return test::runCommand(command);
     }
@@ -109,6 +110,22 @@ TEST_F(GameProcess, APlayersBadControlsFileIsNamedAndTheGameStartsWithTheDefault
         << r.output;
     std::ifstream kept(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bad);
+}
+
+// An installed game whose own files are gone starts on the ones the command line names; what it
+// is not told it looks for, and says where it looked.
+TEST_F(GameProcess, AGameThatCannotFindItsOwnFilesStartsOnTheOnesItIsGiven) {
+    const std::string config =
+        std::string(" --config ") + KORVANE_SOURCE_DIR + "/config/korvane.toml";
+    const ProcessResult given =
+        run("--scene Plain --frames 3" + config, "--headless", KORVANE_WITHOUT_SOURCE_TREE);
+    EXPECT_EQ(given.status, 0) << given.output;
+
+    const ProcessResult noConfig =
+        run("--scene Plain --frames 3", "--headless", KORVANE_WITHOUT_SOURCE_TREE);
+    EXPECT_EQ(noConfig.status, 1) << noConfig.output;
+    EXPECT_NE(noConfig.output.find("the game's assets are in neither"), std::string::npos)
+        << noConfig.output;
 }
 
 TEST_F(GameProcess, BadInputIsReportedWithWhereAndWhat) {

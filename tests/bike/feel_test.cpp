@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "support/feel_measures.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -20,6 +23,34 @@ TEST(FeelTest, FullThrottleStillReachesTopSpeed) {
         fastest = std::max(fastest, bike.body->velocity().x);
     }
     EXPECT_GE(fastest, 19.5f);
+}
+
+// With no input the bike rolls to a stop on the flat, as a bike does, instead of coasting on.
+TEST(FeelTest, CoastingFromTenMetresASecondStopsWithinFortyFiveMetres) {
+    const feel::Coast coast = feel::coastOnTheFlat();
+    EXPECT_TRUE(coast.stopped) << "still rolling after " << coast.distance << " m";
+    EXPECT_LE(coast.distance, 45);
+}
+
+// A lean let go in the air stops turning the bike soon after, whether it was short or long,
+// so a player can stop a flip where they want it.
+TEST(FeelTest, AReleasedLeanStopsTurningTheBikeWithinAboutHalfASecond) {
+    for (const float lean : {0.2f, 0.4f, 0.6f}) {
+        const feel::Release release = feel::releaseInTheAir(lean);
+        EXPECT_GE(release.stopSeconds, 0)
+            << "a lean of " << lean << " s still turns at the landing";
+        EXPECT_LE(release.stopSeconds, 0.65f) << "a lean of " << lean << " s";
+    }
+}
+
+// Off level 1's kicker a back flip lands for a lean held anywhere in a window a player can hit,
+// and the same holds land at every frame length the game runs at.
+TEST(FeelTest, ABackFlipLandsForAWindowOfHoldsAtEveryFrameLength) {
+    std::vector<float> holds;
+    for (int tenths = 14; tenths <= 26; ++tenths) holds.push_back(tenths / 10.0f);
+    std::string table;
+    const float window = feel::backFlipWindow(holds, {1 / 30.0f, 1 / 40.0f, 1 / 60.0f}, &table);
+    EXPECT_GE(window, 0.4f) << table;
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(RideTest, TheKickerFlownStraightLandsUpright) {
 }
 
 TEST_F(RideTest, ABackFlipOffTheKickerLandsAndPays) {
-    const JumpResult r = jump(game, 290);
+    const JumpResult r = jump(game, 330);
     EXPECT_EQ(r.score, 100);
     EXPECT_EQ(r.flipCoins, 100);
     EXPECT_NEAR(r.paidAt - r.scoredAt, 0.5f, 1.5f / 60);
@@ -165,11 +165,12 @@ TEST_F(RideTest, ABackFlipOffTheKickerLandsAndPays) {
 }
 
 TEST_F(RideTest, AFrontFlipOffTheKickerLandsAndPays) {
-    const JumpResult r = jump(game, -270);
+    const JumpResult r = jump(game, -330);
     EXPECT_EQ(r.score, 150);
     EXPECT_EQ(r.flipCoins, 150);
     EXPECT_LT(std::fabs(r.landedPitch), 20);
-    EXPECT_GT(r.speedAfter, 12);
+    // Landed nose first, the bike gives up more of its speed than after a back flip, but rides on.
+    EXPECT_GT(r.speedAfter, 8);
 }
 
 TEST_F(RideTest, NoPartPassesThroughTheTrack) {

@@ -3,6 +3,7 @@
 // the rider's body wins. A bike held past the upright, still, is a crash too.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/physics/collider.h"
@@ -72,6 +73,19 @@ TEST(BodyContact, ABikeStandingPastTheUprightIsACrashAfterASecond) {
         kv::GameObject& ledge = *run.game->world().createObject("Ledge");
         ledge.addComponent<kv::BoxCollider>()->size = {0.4f, 0.2f, 2};
         const kv::Vec3 at = bike.body->position() + kv::Vec3(0, 6, 0);
+        // The whole bike and rider are put there at the pitch, turned about the body as one,
+        // so the wheels and the rider hang where they would rather than being dragged round
+        // after the body.
+        const kv::Vec3 from = bike.body->position();
+        const kv::Quat turn = kv::fromEulerDegrees({0, 0, c.pitch});
+        const std::function<void(kv::GameObject&)> place = [&](kv::GameObject& object) {
+            if (object.getComponent<kv::RigidBody>()) {
+                object.setPosition(at + turn * (object.position() - from));
+                object.setRotation(turn * object.rotation());
+            }
+            for (kv::GameObject* child : object.children()) place(*child);
+        };
+        place(bike.gameObject());
         const auto hold = [&](float seconds) {
             for (int frame = 0; frame < int(seconds * 60 + 0.5f); ++frame) {
                 bike.body->gameObject().setPosition(at);

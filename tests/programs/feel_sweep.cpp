@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/feel_measures.h"
+#include "support/feel_measures.h"
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -1,4 +1,4 @@
-#include "programs/feel_measures.h"
+#include "support/feel_measures.h"
 
 #include <fmt/format.h>
 

@@ -2,6 +2,8 @@
 # config, preloaded into the program's own files) in KORVANE_WEB_OUTPUT, beside web/'s page.
 set(KORVANE_WEB_OUTPUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page and the program go")
 set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVANE_WEB_OUTPUT} SUFFIX .js)
+# The browser turns the frames (app/web_main.cpp), in the place of the desktop's loop.
+set_property(TARGET korvane PROPERTY SOURCES ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 target_link_options(korvane PRIVATE
   # A pool of threads made at start-up: a thread asked for later would start only once the
   # frame returns to the browser, too late for one the frame waits on (the sound device).

@@ -57,12 +57,16 @@ int runApp(int argc, char** argv, const std::filesystem::path& sourceTree) {
     try {
         return run(parsed.options, sourceTree);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "korvane: %s\n", e.what());
-        // A scene that cannot load was shown in the game's own window already.
-        const bool shown = dynamic_cast<const kv::SceneError*>(&e);
-        if (!parsed.options.headless && !shown) showFatalErrorWithoutWindow(e.what());
-        return exitStatusOf(e);
+        return reportFailedRun(e, parsed.options);
     }
+}
+
+int reportFailedRun(const std::exception& e, const Options& options) {
+    std::fprintf(stderr, "korvane: %s\n", e.what());
+    // A scene that cannot load was shown in the game's own window already.
+    const bool shown = dynamic_cast<const kv::SceneError*>(&e);
+    if (!options.headless && !shown) showFatalErrorWithoutWindow(e.what());
+    return exitStatusOf(e);
 }
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 // and runs the game (app/game_run.h) frame by frame to its end.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 
 namespace korvane {
@@ -13,6 +14,11 @@ namespace korvane {
 // A replay ends with 0 when it reached the level's finish and 1 when the ride ended without it.
 // `sourceTree` is the tree the game was built from (app/game_run.h).
 int runApp(int argc, char** argv, const std::filesystem::path& sourceTree);
+
+struct Options;
+// A run that threw: tells the player (stderr, and a message box for a windowed run) and returns
+// the exit status, as runApp does. For a loop of another's, the browser's (app/web_main.cpp).
+int reportFailedRun(const std::exception& e, const Options& options);
 
 struct Config;
 // The deployment values the game's behaviours take from the app: the advert registrations,

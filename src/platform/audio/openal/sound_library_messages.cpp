@@ -31,6 +31,10 @@ void alsaMessageToLog(const char* file, int line, const char* function, int /*er
 }
 
 void routeAlsaMessages() {
+#ifdef __EMSCRIPTEN__
+    // A browser's OpenAL plays through the page's Web Audio: no ALSA, nothing to open.
+    return;
+#endif
     // Kept open for the run: the handler must stay in place while OpenAL uses ALSA.
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!alsa) return;  // no ALSA on this machine: nothing of it to quiet

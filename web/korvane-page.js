@@ -14,7 +14,7 @@
   const loadingText = document.getElementById("loading-text");
   const endedText = document.getElementById("ended-text");
 
-  const korvane = { state: "loading", exitStatus: null, firstFrame: false };
+  const korvane = { state: "loading", exitStatus: null };
   window.korvane = korvane;
   const setState = (state) => {
     korvane.state = state;

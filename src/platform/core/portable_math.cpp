@@ -1,0 +1,179 @@
+#include "platform/core/portable_math.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace kv::portable {
+namespace {
+
+// pi/2 in three parts: the first two hold 33 bits each, so k times either is exact
+// for any k below 2^20, and the angle is reduced with about 120 bits of pi.
+constexpr double halfPiPart1 = 1.5707963267341256;
+constexpr double halfPiPart2 = 6.077100506303966e-11;
+constexpr double halfPiPart3 = 2.0222662487959506e-21;
+constexpr double twoOverPi = 0.6366197723675814;
+// pi/2 as the nearest double and what it leaves out.
+constexpr double halfPi = 1.5707963267948966;
+constexpr double halfPiTail = 6.123233995736766e-17;
+constexpr double tanOfEighthPi = 0.41421356237309503;
+
+// The series' coefficients, worked out as the build compiles: 1/n! with its sign, for the
+// powers of sin's series (1, 3, .. 15) and of cos's (0, 2, .. 16).
+constexpr std::array<double, 8> sinCoefficients = [] {
+    std::array<double, 8> c{};
+    double factorial = 1;  // exact: 16! is below 2^53
+    for (int n = 1; n <= 15; ++n) {
+        factorial *= n;
+        if (n % 2) c[n / 2] = (n % 4 == 1 ? 1 : -1) / factorial;
+    }
+    return c;
+}();
+constexpr std::array<double, 9> cosCoefficients = [] {
+    std::array<double, 9> c{};
+    double factorial = 1;
+    c[0] = 1;
+    for (int n = 1; n <= 16; ++n) {
+        factorial *= n;
+        if (n % 2 == 0) c[n / 2] = (n % 4 == 0 ? 1 : -1) / factorial;
+    }
+    return c;
+}();
+// (-1)^n / (2n + 1), the series of atan.
+constexpr std::array<double, 21> atanCoefficients = [] {
+    std::array<double, 21> c{};
+    for (int n = 0; n < 21; ++n) c[n] = (n % 2 ? -1.0 : 1.0) / (2 * n + 1);
+    return c;
+}();
+
+// sum of c[i] x^i, by Horner's rule.
+template <std::size_t N>
+double polynomial(const std::array<double, N>& c, double x) {
+    double sum = c[N - 1];
+    for (std::size_t i = N - 1; i-- > 0;) sum = c[i] + x * sum;
+    return sum;
+}
+
+// Taylor series on |r| <= pi/4 (a little more where the reduction rounds k the other
+// way): the first left-out term is below 1e-16 of the result.
+double sinNearZero(double r) {
+    return r * polynomial(sinCoefficients, r * r);
+}
+
+double cosNearZero(double r) {
+    return polynomial(cosCoefficients, r * r);
+}
+
+// x as r + k pi/2 with |r| about pi/4 or less; the quarter turn k is returned mod 4.
+struct Reduced {
+    double r;
+    int quarter;
+};
+
+Reduced reduce(float x) {
+    const double k = std::nearbyint(double(x) * twoOverPi);
+    if (k == 0) return {double(x), 0};  // as it is, keeping the sign of -0
+    const double r = ((double(x) - k * halfPiPart1) - k * halfPiPart2) - k * halfPiPart3;
+    int quarter = int(std::fmod(k, 4.0));
+    if (quarter < 0) quarter += 4;
+    return {r, quarter};
+}
+
+// The series converges on |u| <= tan(pi/8); 21 terms leave out less than 1e-17.
+double atanNearZero(double u) {
+    return u * polynomial(atanCoefficients, u * u);
+}
+
+// atan of a >= 0, folded onto the series' range.
+double atanOfNonNegative(double a) {
+    if (a > 1) return (halfPi - atanOfNonNegative(1 / a)) + halfPiTail;
+    if (a > tanOfEighthPi) return (halfPi / 2 + atanNearZero((a - 1) / (a + 1))) + halfPiTail / 2;
+    return atanNearZero(a);
+}
+
+// The angle of (x, y), of doubles made from floats (so |y| / |x| never overflows).
+double angleOf(double y, double x) {
+    const double ay = std::fabs(y), ax = std::fabs(x);
+    double angle;  // of (|y|, x), in 0..pi
+    if (ay == 0) {
+        angle = std::signbit(x) ? halfPi * 2 : 0;
+    } else if (std::isinf(ax) && std::isinf(ay)) {
+        angle = std::signbit(x) ? halfPi * 1.5 : halfPi / 2;
+    } else {
+        const double first = ax == 0 ? halfPi : atanOfNonNegative(ay / ax);
+        angle = std::signbit(x) ? (halfPi * 2 - first) + halfPiTail * 2 : first;
+    }
+    return std::signbit(y) ? -angle : angle;
+}
+
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+}  // namespace
+
+void sinCos(float x, float& sine, float& cosine) {
+    if (!std::isfinite(x)) {
+        sine = cosine = notANumber;
+        return;
+    }
+    const Reduced reduced = reduce(x);
+    const double s = sinNearZero(reduced.r), c = cosNearZero(reduced.r);
+    switch (reduced.quarter) {
+        case 0:
+            sine = float(s), cosine = float(c);
+            break;
+        case 1:
+            sine = float(c), cosine = float(-s);
+            break;
+        case 2:
+            sine = float(-s), cosine = float(-c);
+            break;
+        default:
+            sine = float(-c), cosine = float(s);
+            break;
+    }
+}
+
+float sin(float x) {
+    float sine, cosine;
+    sinCos(x, sine, cosine);
+    return sine;
+}
+
+float cos(float x) {
+    float sine, cosine;
+    sinCos(x, sine, cosine);
+    return cosine;
+}
+
+float tan(float x) {
+    if (!std::isfinite(x)) return notANumber;
+    const Reduced reduced = reduce(x);
+    const double s = sinNearZero(reduced.r), c = cosNearZero(reduced.r);
+    return float(reduced.quarter % 2 ? -c / s : s / c);
+}
+
+float atan(float x) {
+    if (std::isnan(x)) return x;
+    const double a = atanOfNonNegative(std::fabs(double(x)));
+    return float(std::signbit(x) ? -a : a);
+}
+
+float atan2(float y, float x) {
+    if (std::isnan(x) || std::isnan(y)) return x + y;
+    return float(angleOf(y, x));
+}
+
+float asin(float x) {
+    const double d = x;
+    if (!(std::fabs(d) <= 1)) return notANumber;
+    return float(angleOf(d, std::sqrt((1 - d) * (1 + d))));
+}
+
+float acos(float x) {
+    const double d = x;
+    if (!(std::fabs(d) <= 1)) return notANumber;
+    return float(angleOf(std::sqrt((1 - d) * (1 + d)), d));
+}
+
+}  // namespace kv::portable

@@ -17,7 +17,6 @@ constexpr double twoOverPi = 0.6366197723675814;
 // pi/2 as the nearest double and what it leaves out.
 constexpr double halfPi = 1.5707963267948966;
 constexpr double halfPiTail = 6.123233995736766e-17;
-constexpr double tanOfEighthPi = 0.41421356237309503;
 
 // The series' coefficients, worked out as the build compiles: 1/n! with its sign, for the
 // powers of sin's series (1, 3, .. 15) and of cos's (0, 2, .. 16).
@@ -41,11 +40,23 @@ constexpr std::array<double, 9> cosCoefficients = [] {
     return c;
 }();
 // (-1)^n / (2n + 1), the series of atan.
-constexpr std::array<double, 21> atanCoefficients = [] {
-    std::array<double, 21> c{};
-    for (int n = 0; n < 21; ++n) c[n] = (n % 2 ? -1.0 : 1.0) / (2 * n + 1);
+constexpr std::array<double, 7> atanCoefficients = [] {
+    std::array<double, 7> c{};
+    for (int n = 0; n < 7; ++n) c[n] = (n % 2 ? -1.0 : 1.0) / (2 * n + 1);
     return c;
 }();
+// atan(k / 8) for k = 0..8, to the nearest double (worked out to 50 digits).
+constexpr std::array<double, 9> atanOfEighths = {
+    0.0,
+    0.12435499454676144,
+    0.24497866312686414,
+    0.35877067027057225,
+    0.4636476090008061,
+    0.5585993153435624,
+    0.6435011087932844,
+    0.7188299996216245,
+    0.7853981633974483,
+};
 
 // sum of c[i] x^i, by Horner's rule.
 template <std::size_t N>
@@ -72,24 +83,31 @@ struct Reduced {
 };
 
 Reduced reduce(float x) {
-    const double k = std::nearbyint(double(x) * twoOverPi);
-    if (k == 0) return {double(x), 0};  // as it is, keeping the sign of -0
-    const double r = ((double(x) - k * halfPiPart1) - k * halfPiPart2) - k * halfPiPart3;
-    int quarter = int(std::fmod(k, 4.0));
-    if (quarter < 0) quarter += 4;
-    return {r, quarter};
+    const double xd = x;
+    if (std::fabs(xd) <= halfPi / 2) return {xd, 0};  // as it is, keeping the sign of -0
+    // Adding and taking away 1.5 * 2^52 rounds to the nearest whole number, as IEEE rounds
+    // everywhere; past 2^51 the product is whole already.
+    const double turns = xd * twoOverPi;
+    constexpr double roundingShift = 0x1.8p52;
+    const double k = std::fabs(turns) < 0x1p51 ? (turns + roundingShift) - roundingShift : turns;
+    const double r = ((xd - k * halfPiPart1) - k * halfPiPart2) - k * halfPiPart3;
+    // k mod 4 (in two's complement, so a negative k comes out right too).
+    const long long whole = std::fabs(k) < 0x1p62 ? (long long)k : (long long)std::fmod(k, 4.0);
+    return {r, int(whole & 3)};
 }
 
-// The series converges on |u| <= tan(pi/8); 21 terms leave out less than 1e-17.
+// The series on |u| <= 1/16 + a little: 7 terms leave out less than 1e-19.
 double atanNearZero(double u) {
     return u * polynomial(atanCoefficients, u * u);
 }
 
-// atan of a >= 0, folded onto the series' range.
+// atan of a >= 0: past 1 folded back under it, then as atan(k/8) and the atan of what is left,
+// atan(a) = atan(c) + atan((a - c) / (1 + a c)).
 double atanOfNonNegative(double a) {
     if (a > 1) return (halfPi - atanOfNonNegative(1 / a)) + halfPiTail;
-    if (a > tanOfEighthPi) return (halfPi / 2 + atanNearZero((a - 1) / (a + 1))) + halfPiTail / 2;
-    return atanNearZero(a);
+    const int k = int(a * 8 + 0.5);
+    const double c = k / 8.0;
+    return atanOfEighths[k] + atanNearZero((a - c) / (1 + a * c));
 }
 
 // The angle of (x, y), of doubles made from floats (so |y| / |x| never overflows).
@@ -135,15 +153,33 @@ void sinCos(float x, float& sine, float& cosine) {
 }
 
 float sin(float x) {
-    float sine, cosine;
-    sinCos(x, sine, cosine);
-    return sine;
+    if (!std::isfinite(x)) return notANumber;
+    const Reduced reduced = reduce(x);
+    switch (reduced.quarter) {
+        case 0:
+            return float(sinNearZero(reduced.r));
+        case 1:
+            return float(cosNearZero(reduced.r));
+        case 2:
+            return float(-sinNearZero(reduced.r));
+        default:
+            return float(-cosNearZero(reduced.r));
+    }
 }
 
 float cos(float x) {
-    float sine, cosine;
-    sinCos(x, sine, cosine);
-    return cosine;
+    if (!std::isfinite(x)) return notANumber;
+    const Reduced reduced = reduce(x);
+    switch (reduced.quarter) {
+        case 0:
+            return float(cosNearZero(reduced.r));
+        case 1:
+            return float(-sinNearZero(reduced.r));
+        case 2:
+            return float(-cosNearZero(reduced.r));
+        default:
+            return float(sinNearZero(reduced.r));
+    }
 }
 
 float tan(float x) {

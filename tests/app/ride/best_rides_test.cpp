@@ -112,6 +112,32 @@ struct Win {
     bool ghost;          // the best is a ride with its poses
 };
 
+// A physics change makes the kept rides no longer replay, but a player's best times are still
+// theirs: a best ridden with an older build's physics keeps its time, its ghost's poses and its
+// place until a faster win.
+TEST(BestRidesTest, ABestRiddenWithAnOlderPhysicsKeepsItsTimeUntilAFasterWin) {
+    temp::TempFolder folder;
+    fs::create_directories(folder.path() / "best");
+    korvane::Ride older = rideOf(2, 80, 0.25f);
+    older.physics = physicsVersion - 1;
+    older.endStateHash = 0x1234;
+    korvane::writeRideFile(folder.path() / "best" / "level02.ride", older);
+    EXPECT_THROW(korvane::readRideFile((folder.path() / "best" / "level02.ride").string()),
+                 korvane::RideFileError)
+        << "it is no ride to replay";
+    {
+        korvane::BestRides best(folder.path());
+        EXPECT_DOUBLE_EQ(*best.bestSeconds(2), 20);
+        EXPECT_EQ(best.bestEndState(2), 0x1234u) << "its poses still name it";
+        best.offerWin(winOf(rideOf(2, 100, 0.25f)));
+    }
+    EXPECT_DOUBLE_EQ(*korvane::BestRides(folder.path()).bestSeconds(2), 20) << "a slower win";
+    korvane::BestRides(folder.path()).offerWin(winOf(rideOf(2, 60, 0.25f)));
+    const korvane::BestRides after(folder.path());
+    EXPECT_DOUBLE_EQ(*after.bestSeconds(2), 15);
+    EXPECT_EQ(korvane::readRideFile(after.fileOf(2).string()).physics, physicsVersion);
+}
+
 TEST(BestRidesTest, AWinThroughARespawnKeepsItsTimeWithoutAGhostUntilAFasterWin) {
     temp::TempFolder folder;
     korvane::BestRides best(folder.path());

@@ -1,7 +1,8 @@
-// The C library's float trigonometry, replaced by the portable one for the whole program.
+// The C library's float trigonometry, expf and powf, replaced by the portable ones for the whole
+// program.
 //
 // The physics library is compiled elsewhere (a shared library on the desktop, built from
-// the same sources for the browser) and calls sinf, acosf and their kin by name. Defined
+// the same sources for the browser) and calls sinf, acosf, powf and their kin by name. Defined
 // here, in the program itself, these names are the ones every library of the process
 // binds to, so the physics steps alike wherever the game runs. The build keeps the
 // compiler from working these out itself (-fno-builtin-...), so a constant angle in the
@@ -40,5 +41,13 @@ float asinf(float x) noexcept {
 
 float acosf(float x) noexcept {
     return kv::portable::acos(x);
+}
+
+float expf(float x) noexcept {
+    return kv::portable::exp(x);
+}
+
+float powf(float x, float y) noexcept {
+    return kv::portable::pow(x, y);
 }
 }

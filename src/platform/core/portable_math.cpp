@@ -17,6 +17,11 @@ constexpr double twoOverPi = 0.6366197723675814;
 // pi/2 as the nearest double and what it leaves out.
 constexpr double halfPi = 1.5707963267948966;
 constexpr double halfPiTail = 6.123233995736766e-17;
+// ln 2 as 32 bits (so k times it is exact for any k a float's exponent gives) and the rest.
+constexpr double ln2Part1 = 0.6931471806019545;
+constexpr double ln2Part2 = -4.2009150726810846e-11;
+constexpr double inverseLn2 = 1.4426950408889634;
+constexpr double sqrtHalf = 0.7071067811865476;
 
 // The series' coefficients, worked out as the build compiles: 1/n! with its sign, for the
 // powers of sin's series (1, 3, .. 15) and of cos's (0, 2, .. 16).
@@ -58,6 +63,23 @@ constexpr std::array<double, 9> atanOfEighths = {
     0.7853981633974483,
 };
 
+// 1/n!, the series of exp, to x^14.
+constexpr std::array<double, 15> expCoefficients = [] {
+    std::array<double, 15> c{};
+    double factorial = 1;
+    for (int n = 0; n < 15; ++n) {
+        if (n > 0) factorial *= n;
+        c[n] = 1 / factorial;
+    }
+    return c;
+}();
+// 2 / (2n + 1), the series of log((1 + s) / (1 - s)) in s^2, to s^23.
+constexpr std::array<double, 12> logCoefficients = [] {
+    std::array<double, 12> c{};
+    for (int n = 0; n < 12; ++n) c[n] = 2.0 / (2 * n + 1);
+    return c;
+}();
+
 // sum of c[i] x^i, by Horner's rule.
 template <std::size_t N>
 double polynomial(const std::array<double, N>& c, double x) {
@@ -76,6 +98,13 @@ double cosNearZero(double r) {
     return polynomial(cosCoefficients, r * r);
 }
 
+// Adding and taking away 1.5 * 2^52 rounds a double under 2^51 to the nearest whole number, as
+// IEEE rounds everywhere.
+double wholeNearest(double x) {
+    constexpr double roundingShift = 0x1.8p52;
+    return std::fabs(x) < 0x1p51 ? (x + roundingShift) - roundingShift : x;
+}
+
 // x as r + k pi/2 with |r| about pi/4 or less; the quarter turn k is returned mod 4.
 struct Reduced {
     double r;
@@ -85,11 +114,7 @@ struct Reduced {
 Reduced reduce(float x) {
     const double xd = x;
     if (std::fabs(xd) <= halfPi / 2) return {xd, 0};  // as it is, keeping the sign of -0
-    // Adding and taking away 1.5 * 2^52 rounds to the nearest whole number, as IEEE rounds
-    // everywhere; past 2^51 the product is whole already.
-    const double turns = xd * twoOverPi;
-    constexpr double roundingShift = 0x1.8p52;
-    const double k = std::fabs(turns) < 0x1p51 ? (turns + roundingShift) - roundingShift : turns;
+    const double k = wholeNearest(xd * twoOverPi);
     const double r = ((xd - k * halfPiPart1) - k * halfPiPart2) - k * halfPiPart3;
     // k mod 4 (in two's complement, so a negative k comes out right too).
     const long long whole = std::fabs(k) < 0x1p62 ? (long long)k : (long long)std::fmod(k, 4.0);
@@ -123,6 +148,24 @@ double angleOf(double y, double x) {
         angle = std::signbit(x) ? (halfPi * 2 - first) + halfPiTail * 2 : first;
     }
     return std::signbit(y) ? -angle : angle;
+}
+
+// e^x for x where a float's e^x is finite and not zero (and a little past), as
+// 2^k e^r with |r| <= ln2 / 2: 15 terms leave out less than 1e-17.
+double expOf(double x) {
+    const double k = wholeNearest(x * inverseLn2);
+    const double r = (x - k * ln2Part1) - k * ln2Part2;
+    return std::ldexp(polynomial(expCoefficients, r), int(k));
+}
+
+// ln x for a finite x > 0 made from a float: x = m 2^e with m in [sqrt(1/2), sqrt(2)), and
+// ln m = 2 atanh(s) with s = (m - 1) / (m + 1), |s| < 0.172.
+double logOf(double x) {
+    int e;
+    double m = std::frexp(x, &e);  // exact: m in [1/2, 1)
+    if (m < sqrtHalf) m *= 2, --e;
+    const double s = (m - 1) / (m + 1);
+    return e * ln2Part1 + (s * polynomial(logCoefficients, s * s) + e * ln2Part2);
 }
 
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
@@ -210,6 +253,35 @@ float acos(float x) {
     const double d = x;
     if (!(std::fabs(d) <= 1)) return notANumber;
     return float(angleOf(std::sqrt((1 - d) * (1 + d)), d));
+}
+
+float exp(float x) {
+    if (std::isnan(x)) return x;
+    if (x > 89) return std::numeric_limits<float>::infinity();
+    if (x < -104) return 0;
+    return float(expOf(x));
+}
+
+float pow(float x, float y) {
+    if (y == 0 || x == 1) return 1;
+    if (std::isnan(x) || std::isnan(y)) return notANumber;
+    const bool wholeY = std::trunc(y) == y;
+    const bool oddY = wholeY && std::fabs(std::fmod(y, 2.0f)) == 1;
+    // A negative x has a power only for a whole y, negative for an odd one.
+    if (std::signbit(x) && x != 0 && !std::isinf(x) && !wholeY) return notANumber;
+    const float sign = std::signbit(x) && oddY ? -1.0f : 1.0f;
+    const double ax = std::fabs(double(x));
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    if (std::isinf(y)) {
+        if (ax == 1) return 1;
+        return (ax < 1) == (y < 0) ? infinity : 0;
+    }
+    if (ax == 0) return sign * (y < 0 ? infinity : 0.0f);
+    if (std::isinf(ax)) return sign * (y < 0 ? 0.0f : infinity);
+    const double power = double(y) * logOf(ax);
+    if (power > 89) return sign * infinity;
+    if (power < -104) return sign * 0.0f;
+    return sign * float(expOf(power));
 }
 
 }  // namespace kv::portable

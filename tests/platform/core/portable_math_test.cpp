@@ -1,4 +1,4 @@
-// The portable trigonometry: close to the true values, right at the edges, and the one
+// The portable trigonometry, exp and pow: close to the true values, right at the edges, and the one
 // every library of the process calls by the C names.
 #include "platform/core/portable_math.h"
 
@@ -50,6 +50,7 @@ TEST(PortableMath, EveryFunctionIsWithinAnUlpOfTheTrueValue) {
         {"atan", kv::portable::atan, [](double x) { return std::atan(x); }, -2e6f, 2e6f},
         {"asin", kv::portable::asin, [](double x) { return std::asin(x); }, -1, 1},
         {"acos", kv::portable::acos, [](double x) { return std::acos(x); }, -1, 1},
+        {"exp", kv::portable::exp, [](double x) { return std::exp(x); }, -103, 88},
     };
     const std::vector<float> xs = angles();
     for (const OneArgument& f : functions) {
@@ -68,6 +69,13 @@ TEST(PortableMath, EveryFunctionIsWithinAnUlpOfTheTrueValue) {
             const float y = float(i) * 0.01f, x = float(j) * 0.013f;
             ASSERT_LE(ulpsBetween(kv::portable::atan2(y, x), float(std::atan2(double(y), x))), 1)
                 << "atan2(" << y << ", " << x << ")";
+        }
+    // pow as the physics calls it (a damping to the power of a step) and across the range.
+    for (int i = 1; i <= 2000; ++i)
+        for (const float y : {1 / 60.0f, 1 / 120.0f, 0.5f, 2.0f, -3.0f, 7.5f, -0.25f}) {
+            const float x = float(i) * 0.0013f;
+            ASSERT_LE(ulpsBetween(kv::portable::pow(x, y), float(std::pow(double(x), y))), 1)
+                << "pow(" << x << ", " << y << ")";
         }
 }
 
@@ -98,6 +106,22 @@ TEST(PortableMath, TheEdgesAreTheCLibrarys) {
         {"atan2(inf, -inf)", kv::portable::atan2(inf, -inf), float(3 * pi / 4)},
         {"atan2(-1, inf)", kv::portable::atan2(-1, inf), -0.0f},
         {"atan2(1, -inf)", kv::portable::atan2(1, -inf), float(pi)},
+        {"exp(-inf)", kv::portable::exp(-inf), 0},
+        {"exp(100)", kv::portable::exp(100), inf},
+        {"exp(-0)", kv::portable::exp(-0.0f), 1},
+        {"pow(nan, 0)", kv::portable::pow(std::nanf(""), 0), 1},
+        {"pow(1, nan)", kv::portable::pow(1, std::nanf("")), 1},
+        {"pow(-2, 3)", kv::portable::pow(-2, 3), -8},
+        {"pow(-2, -2)", kv::portable::pow(-2, -2), 0.25f},
+        {"pow(-0, 3)", kv::portable::pow(-0.0f, 3), -0.0f},
+        {"pow(-0, -3)", kv::portable::pow(-0.0f, -3), -inf},
+        {"pow(0, -0.5)", kv::portable::pow(0, -0.5f), inf},
+        {"pow(-1, inf)", kv::portable::pow(-1, inf), 1},
+        {"pow(0.5, inf)", kv::portable::pow(0.5f, inf), 0},
+        {"pow(0.5, -inf)", kv::portable::pow(0.5f, -inf), inf},
+        {"pow(-inf, 0.5)", kv::portable::pow(-inf, 0.5f), inf},
+        {"pow(-inf, -3)", kv::portable::pow(-inf, -3), -0.0f},
+        {"pow(10, 40)", kv::portable::pow(10, 40), inf},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.got, c.expected) << c.what;
@@ -106,7 +130,8 @@ TEST(PortableMath, TheEdgesAreTheCLibrarys) {
     for (const float nan :
          {kv::portable::sin(inf), kv::portable::cos(-inf), kv::portable::tan(inf),
           kv::portable::asin(1.5f), kv::portable::acos(-2), kv::portable::atan(std::nanf("")),
-          kv::portable::atan2(std::nanf(""), 1)})
+          kv::portable::atan2(std::nanf(""), 1), kv::portable::pow(-2, 0.5f),
+          kv::portable::exp(std::nanf(""))})
         EXPECT_TRUE(std::isnan(nan));
 }
 
@@ -116,7 +141,7 @@ TEST(PortableMath, TheCNamesInTheProcessAreThePortableOnes) {
     void* libm = dlopen("libm.so.6", RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(libm, nullptr);
     for (const char* name :
-         {"sinf", "cosf", "sincosf", "tanf", "atanf", "atan2f", "asinf", "acosf"}) {
+         {"sinf", "cosf", "sincosf", "tanf", "atanf", "atan2f", "asinf", "acosf", "expf", "powf"}) {
         void* bound = dlsym(RTLD_DEFAULT, name);
         ASSERT_NE(bound, nullptr) << name;
         EXPECT_NE(bound, dlsym(libm, name)) << name << " is still the C library's";

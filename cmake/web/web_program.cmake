@@ -12,7 +12,6 @@ target_link_options(korvane PRIVATE
   -sENVIRONMENT=web,worker
   # The page (web/index.html) sets Module up and shows the game's end.
   -sEXIT_RUNTIME=1
-  -sEXPORTED_RUNTIME_METHODS=callMain
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/korvane/assets"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/*"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config/korvane.toml@/korvane/config/korvane.toml")

@@ -4,17 +4,18 @@
 // so the levels are ridden side by side.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
-
-#include <fmt/format.h>
+#include <vector>
 
 #include "bike/motorcycle_controller.h"
 #include "level/body_trigger.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/ui/widgets.h"
+#include "platform/ui/ui_system.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -25,9 +26,20 @@ constexpr int longestRideFrames = 150 * 60;  // well past a throttle ride of the
 constexpr int standingFrames = 4 * 60;       // no headway for this long: the bike stands
 constexpr float headway = 0.5f;
 
+// The frames the throttle is first pressed on. Each frame of the first second, where the start
+// push has the bike at its fastest and one frame more or less meets the course furthest apart;
+// then every third of a second until 10 s in. By then the bike has rolled to a stand after the
+// push on every course, so a later first press rides as one of these does, only later.
+std::vector<int> throttleFirstFrames() {
+    std::vector<int> frames;
+    for (int frame = 0; frame < 60; ++frame) frames.push_back(frame);
+    for (int frame = 60; frame <= 10 * 60; frame += 20) frames.push_back(frame);
+    return frames;
+}
+
 enum class RideEnd { finished, crashed, stood, outOfTime };
 
-std::string describe(RideEnd end) {
+const char* describe(RideEnd end) {
     switch (end) {
         case RideEnd::finished:
             return "finished";
@@ -41,6 +53,10 @@ std::string describe(RideEnd end) {
     return "?";
 }
 
+void PrintTo(RideEnd end, std::ostream* out) {
+    *out << describe(end);
+}
+
 struct Ride {
     RideEnd end = RideEnd::outOfTime;
     float x = 0;  // where the bike's body was then
@@ -51,7 +67,7 @@ struct Ride {
 // is frame 0), or never.
 Ride rideLevel(int level, std::optional<int> throttleFrom) {
     gameplay::Game game;
-    // The keyboard presses the on-screen driving buttons, as a player's keys do.
+    // The key presses the on-screen throttle button, as a player's key does.
     kv::ui::UiSystem ui;
     kv::InputSystem inputFrames;
     game.engine().addSystem(&ui);
@@ -65,7 +81,7 @@ Ride rideLevel(int level, std::optional<int> throttleFrom) {
         if (throttleFrom && frame == *throttleFrom) kv::input().pressKey("Up");
         game.frames(1);
         ride.x = game.bike().body->position().x;
-        ride.seconds = (frame + 1) / 60.0f;
+        ride.seconds = float(frame + 1) / 60;
         if (BodyTrigger::finish) {
             ride.end = RideEnd::finished;
             break;
@@ -74,7 +90,9 @@ Ride rideLevel(int level, std::optional<int> throttleFrom) {
             ride.end = RideEnd::crashed;
             break;
         }
-        if (ride.x > headwayX + headway) {
+        // Standing still before the throttle is pressed is no end: it drives off from there.
+        const bool waiting = throttleFrom && frame < *throttleFrom;
+        if (waiting || ride.x > headwayX + headway) {
             headwayX = ride.x;
             sinceHeadway = 0;
         } else if (++sinceHeadway > standingFrames) {
@@ -87,30 +105,36 @@ Ride rideLevel(int level, std::optional<int> throttleFrom) {
     return ride;
 }
 
-class NoWinWithoutSkill : public ::testing::TestWithParam<int> {};
-
-TEST_P(NoWinWithoutSkill, NoInputAtAllDoesNotFinish) {
-    const Ride ride = rideLevel(GetParam(), std::nullopt);
-    std::printf("level %d, no input: %s at x %.0f after %.1f s\n", GetParam(),
-                describe(ride.end).c_str(), ride.x, ride.seconds);
-    EXPECT_NE(ride.end, RideEnd::finished);
+std::string levelName(const ::testing::TestParamInfo<int>& info) {
+    return "Level" + std::to_string(info.param);
 }
 
-TEST_P(NoWinWithoutSkill, ThrottleAloneDoesNotFinish) {
+class NoInputAtAll : public ::testing::TestWithParam<int> {};
+
+TEST_P(NoInputAtAll, DoesNotFinish) {
+    const Ride ride = rideLevel(GetParam(), std::nullopt);
+    std::printf("level %d, no input: %s at x %.0f after %.1f s\n", GetParam(), describe(ride.end),
+                ride.x, ride.seconds);
+    EXPECT_NE(ride.end, RideEnd::finished) << "level " << GetParam() << " is won by coasting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, NoInputAtAll, ::testing::Range(1, levelCount + 1), levelName);
+
+class TheThrottleAlone : public ::testing::TestWithParam<int> {};
+
+TEST_P(TheThrottleAlone, DoesNotFinishWheneverItIsFirstPressed) {
     const int level = GetParam();
-    for (int first = 0; first < 600; first += 20) {
+    for (const int first : throttleFirstFrames()) {
         const Ride ride = rideLevel(level, first);
         std::printf("level %d, throttle from frame %d: %s at x %.0f after %.1f s\n", level, first,
-                    describe(ride.end).c_str(), ride.x, ride.seconds);
-        if (level >= firstLevelThatWantsSkill) {
-            EXPECT_NE(ride.end, RideEnd::finished) << "throttle from frame " << first;
-        }
+                    describe(ride.end), ride.x, ride.seconds);
+        EXPECT_NE(ride.end, RideEnd::finished)
+            << "level " << level << " is won holding the throttle from frame " << first;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, NoWinWithoutSkill, ::testing::Range(1, levelCount + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
-                         });
+// Levels 1 to 3 are for any rider (levels_test.cpp holds them to a throttle-only finish).
+INSTANTIATE_TEST_SUITE_P(FromLevelFour, TheThrottleAlone,
+                         ::testing::Range(firstLevelThatWantsSkill, levelCount + 1), levelName);
 
 }  // namespace

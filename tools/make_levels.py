@@ -496,9 +496,10 @@ def build(c, feature, d, rng):
     elif feature == "big_gap":
         c.gap_jump(2.8 + 1.2 * d, 12 + 8 * d)
     elif feature == "flip_kicker":
-        c.kicker(3, 9, label=False)  # as tall as level 1's, with room to come down after a turn
-        c.flat(14)
-        c.features.append("kicker 3 m for a flip")
+        c.kicker(4, 11, label=False)
+        c.slope(18, -3, label=False)  # landing downhill: the air time for a whole turn, and a soft touchdown
+        c.flat(6)
+        c.features.append("kicker 4 m for a flip")
     elif feature == "low_beam":
         c.low_beam(1.5 + 0.5 * d, 3.7 - 0.3 * d, 14)
     elif feature == "narrow":

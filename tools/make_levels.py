@@ -187,7 +187,8 @@ class Course:
 
     def low_beam(self, height, clearance, length, run_up=50):
         """A kicker with a beam over its landing: too much speed flies into it. The flat run-up
-        before it gives a rider who holds the throttle through everything the speed to."""
+        before it brings a rider who never lets go of the throttle back up to speed, whatever
+        slowed them before, so holding it always meets the beam; braking passes under it."""
         self.flat(run_up)
         base = self.y
         self.kicker(height, 3 + 2.2 * height, label=False)
@@ -501,6 +502,7 @@ def build(c, feature, d, rng):
         c.flat(6)
         c.features.append("kicker 4 m for a flip")
     elif feature == "low_beam":
+        # low enough that the rider's head meets it off the lip at full throttle, not after braking
         c.low_beam(1.5 + 0.5 * d, 3.7 - 0.3 * d, 14)
     elif feature == "narrow":
         c.narrow_landing(2 + d, 6 + 3 * d, 9 - 3 * d)

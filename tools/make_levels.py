@@ -185,11 +185,19 @@ class Course:
         self.flat(length + 3)
         self.features.append(f"see-saw {length:.2g} m")
 
-    def low_beam(self, height, clearance, length, run_up=50):
+    def level_behind(self):
+        """How far the ground runs level up to here."""
+        piece = self.pieces[-1]
+        k = len(piece) - 1
+        while k > 0 and piece[k - 1][1] == piece[-1][1]:
+            k -= 1
+        return piece[-1][0] - piece[k][0]
+
+    def low_beam(self, height, clearance, length, run_up=70):
         """A kicker with a beam over its landing: too much speed flies into it. The flat run-up
         before it brings a rider who never lets go of the throttle back up to speed, whatever
         slowed them before, so holding it always meets the beam; braking passes under it."""
-        self.flat(run_up)
+        self.flat(max(0, run_up - self.level_behind()))
         base = self.y
         self.kicker(height, 3 + 2.2 * height, label=False)
         lip = self.x

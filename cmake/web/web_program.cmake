@@ -38,4 +38,7 @@ endforeach()
 add_custom_target(korvane_web_fonts DEPENDS ${web_subset_fonts})
 add_dependencies(korvane korvane_web_fonts)
 set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${web_subset_fonts})
-set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/manifest.json)
+# korvane.data is made again when any of its files changes.
+file(GLOB_RECURSE web_packed_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${web_packed_files}
+                                                  ${CMAKE_SOURCE_DIR}/config/korvane.toml)

@@ -266,9 +266,11 @@ void polish(const SearchSettings& settings, LevelSearch& search) {
         std::vector<PilotPlan> plans;
         for (int i = 0; i < settings.jobs; ++i) {
             plans.push_back(quicken(search.plan, rng));
-            work.push_back(
-                {trySettings(settings, "polish" + std::to_string(search.polishTries + i)),
-                 plans.back()});
+            TrySettings t =
+                trySettings(settings, "polish" + std::to_string(search.polishTries + i));
+            // A try still riding when the best has finished cannot be kept.
+            t.maxSeconds = float(search.best.frames + 1) / 60;
+            work.push_back({t, plans.back()});
         }
         const std::vector<TryResult> results = runAll(work, settings.jobs);
         search.polishTries += int(results.size());

@@ -74,8 +74,10 @@
   window.Module = {
     canvas,
     // The game's files are where korvane.data puts them; its saved keys in a folder of its own.
+    // More of the game's arguments come in the address, one `arg` each: ?arg=--startup-report
     arguments: ["--assets", "/korvane/assets", "--config", "/korvane/config/korvane.toml",
-                "--data-dir", "/korvane/data"],
+                "--data-dir", "/korvane/data",
+                ...new URLSearchParams(location.search).getAll("arg")],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     setStatus: (text) => {

@@ -1,6 +1,6 @@
 // The player's progress in the browser lasts: the data folder is kept in IndexedDB, a write the
 // game shows as made is there before the next frame, so a tab closed right then loses nothing,
-// and the coins of a win are there at the next visit.
+// the coins of a win are there at the next visit, and no link can have the game write over them.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -57,5 +57,19 @@ it("keeps the coins of a win of level 1 for the next visit", async () => {
 
   const visit = await GamePage.open(player, server.url, ["--script", "/korvane/data/coins-kept.script"]);
   assert.equal(await visit.ended(), 0, visit.log());
+  await player.close();
+});
+
+it("leaves out a link's arguments that could write over the saved progress", async () => {
+  const player = await newPlayer(browser, desktop);
+  const link = await GamePage.open(player, server.url,
+                                   ["--record", "/korvane/data/saved-keys.db", "--data-dir", "/tmp"]);
+  await waitFor(link, "menu");
+  assert.ok(link.lineMatching(/the address's --record is left out: its value "\/korvane\/data\/saved-keys\.db"/),
+            link.log());
+  assert.ok(link.lineMatching(/the address's argument "--data-dir" is left out/), link.log());
+  assert.equal(await link.read("FS.analyzePath('/tmp/saved-keys.db').exists"), false);
+  const header = await link.read("String.fromCharCode(...FS.readFile('/korvane/data/saved-keys.db').subarray(0, 15))");
+  assert.equal(header, "SQLite format 3");
   await player.close();
 });

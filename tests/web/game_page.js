@@ -268,8 +268,10 @@ class GamePage {
     return Buffer.from(data, "base64");
   }
 
+  // The whole page in the device's own pixels (2532x1170 for a phone of 844x390 at scale 3).
   async screenshot(file) {
-    require("node:fs").writeFileSync(file, await this.capture());
+    const clip = { x: 0, y: 0, ...this.viewport, scale: await this.read("devicePixelRatio") };
+    require("node:fs").writeFileSync(file, await this.capture(clip));
   }
 
   close() {

@@ -279,4 +279,4 @@ class GamePage {
   }
 }
 
-module.exports = { decodePng, GamePage, desktop, phone, layoutPoint, launchBrowser, newPlayer, sourceTree, startServer };
+module.exports = { GamePage, desktop, phone, layoutPoint, launchBrowser, newPlayer, sourceTree, startServer };

@@ -46,25 +46,14 @@ function launchBrowser() {
 }
 
 // A browser context at one of the sizes above; its pages share one IndexedDB, as a player's tabs
-// do. Every sound context a page makes is listed in window.soundContexts.
-async function newPlayer(browser, screen) {
-  const context = await browser.newContext({
+// do.
+function newPlayer(browser, screen) {
+  return browser.newContext({
     viewport: screen.viewport,
     deviceScaleFactor: screen.scale,
     hasTouch: true,
     isMobile: screen.scale > 1,
   });
-  await context.addInitScript(() => {
-    const Native = window.AudioContext;
-    window.soundContexts = [];
-    window.AudioContext = class extends Native {
-      constructor(...options) {
-        super(...options);
-        window.soundContexts.push(this);
-      }
-    };
-  });
-  return context;
 }
 
 // A point of the game's layout, anchored to a side of the screen as its widget is.

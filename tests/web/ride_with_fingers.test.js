@@ -22,7 +22,7 @@ after(async () => {
   server?.stop();
 });
 
-const soundStates = (game) => game.read("window.soundContexts.map((sound) => sound.state)");
+const soundStates = (game) => game.read("window.korvane.audioStates()");
 
 // The frames of a ride file's text in which both fingers are down, neither lifted yet.
 function framesWithTwoFingersDown(rideText) {

@@ -6,7 +6,7 @@
 const assert = require("node:assert/strict");
 const { after, before, it } = require("node:test");
 const { GamePage, desktop, launchBrowser, newPlayer, startServer } = require("./game_page.js");
-const { buttons, shows, marks, waitFor } = require("./game_screens.js");
+const { buttons, goToLevelOne, shows, marks, waitFor } = require("./game_screens.js");
 
 let server;
 let browser;
@@ -43,20 +43,28 @@ it("keeps a setting when the tab is closed the frame after it shows", async () =
   await player.close();
 });
 
-it("keeps the coins of a win of level 1 for the next visit", async () => {
+it("keeps the coins of a win of level 1 when the tab is closed the frame after the finish", async () => {
   const player = await newPlayer(browser, desktop);
-  // Level 1 won by its kept ride, played in the player's own data folder.
-  const win = await GamePage.open(player, server.url, ["--replay", "/korvane/assets/rides/level01.ride"]);
-  await win.ended();
-  // The desktop's ride reaches the finish here too, though not always in its recorded state.
-  assert.ok(win.lineMatching(/^ride finished after/), win.log());
-  await win.putInDataFolder("coins-kept.script",
-                            "# the first win's prize, and level 1 won\n" +
-                            "expect-int TotalAmount 100\nexpect-int PlayedLevel 1\n");
+  // The script that checks the coins is put in the data folder by a game of one frame, ended.
+  const start = await GamePage.open(player, server.url, ["--frames", "1"]);
+  assert.equal(await start.ended(), 0, start.log());
+  await start.putInDataFolder("coins-kept.script",
+                              "# the first win's prize, and level 1 won\n" +
+                              "expect-int TotalAmount 100\nexpect-int PlayedLevel 1\n");
+  await start.close();
+
+  const win = await GamePage.open(player, server.url);
+  await goToLevelOne(win);
+  // Level 1 is ridden to its finish on the throttle alone; the finish pays its prize and keeps
+  // the ride as the level's best.
+  await win.press(buttons.throttle);
+  await win.waitForLine(/level 1: best ride [\d.]+ s kept/, 120000);
+  const finished = await win.frameNumber();
+  await win.until("the next frame", async () => (await win.frameNumber()) > finished);
   await win.close();
 
-  const visit = await GamePage.open(player, server.url, ["--script", "/korvane/data/coins-kept.script"]);
-  assert.equal(await visit.ended(), 0, visit.log());
+  const check = await GamePage.open(player, server.url, ["--script", "/korvane/data/coins-kept.script"]);
+  assert.equal(await check.ended(), 0, check.log());
   await player.close();
 });
 

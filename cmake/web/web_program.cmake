@@ -3,7 +3,8 @@
 set(KORVANE_WEB_OUTPUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page and the program go")
 set_target_properties(korvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVANE_WEB_OUTPUT} SUFFIX .js)
 # The browser turns the frames (app/web_main.cpp), in the place of the desktop's loop.
-set_property(TARGET korvane PROPERTY SOURCES ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
+set_property(TARGET korvane PROPERTY SOURCES ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp
+                                            ${CMAKE_SOURCE_DIR}/src/app/web_data_folder.cpp)
 target_link_options(korvane PRIVATE
   # A pool of threads made at start-up: a thread asked for later would start only once the
   # frame returns to the browser, too late for one the frame waits on (the sound device).
@@ -14,7 +15,9 @@ target_link_options(korvane PRIVATE
   -sEXIT_RUNTIME=1
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/korvane/assets"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/*"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config/korvane.toml@/korvane/config/korvane.toml")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config/korvane.toml@/korvane/config/korvane.toml"
+  # The data folder kept in IndexedDB (app/web_data_folder.h).
+  -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/korvane-storage.js")
 
 # The fonts go down with the glyphs the game's texts can use (its texts are ASCII; Latin-1 and
 # the general punctuation besides), a tenth of their size: the same outlines, kerning and hints.
@@ -41,4 +44,5 @@ set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${web_subset_fonts})
 # korvane.data is made again when any of its files changes.
 file(GLOB_RECURSE web_packed_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${web_packed_files}
-                                                  ${CMAKE_SOURCE_DIR}/config/korvane.toml)
+                                                  ${CMAKE_SOURCE_DIR}/config/korvane.toml
+                                                  ${CMAKE_SOURCE_DIR}/web/korvane-storage.js)

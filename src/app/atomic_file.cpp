@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/kept_writes.h"
 #include "platform/core/log.h"
 
 namespace korvane {
@@ -67,6 +68,7 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view tex
         ::fsync(dir);
         ::close(dir);
     }
+    kv::noteKeptWrite();
 }
 
 void removeLeftTemporaries(const std::filesystem::path& folder,

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/game_run.h"
 #include "app/startup_report.h"
+#include "app/web_data_folder.h"
 #include "hud/gui_controller.h"
 #include "platform/core/startup_timeline.h"
 #include "platform/scene/game_object.h"
@@ -26,13 +27,16 @@ struct WebGame {
 void endGame(WebGame& game, int status) {
     game.run.reset();
     emscripten_cancel_main_loop();
-    emscripten_force_exit(status);
+    korvane::exitOnceDataFolderKept(status);
 }
 
 void runFrame(void* state) {
     auto& game = *static_cast<WebGame*>(state);
     try {
-        if (game.run->runFrame()) return;
+        if (game.run->runFrame()) {
+            korvane::keepDataFolderBeforeNextFrame();
+            return;
+        }
         endGame(game, game.run->finish());
     } catch (const std::exception& e) {
         endGame(game, korvane::reportFailedRun(e, game.commandLine.options));
@@ -65,5 +69,7 @@ int main(int argc, char** argv) {
     }
     // The browser paces the frames (0: at its display's rate); main returns into its loop.
     emscripten_set_main_loop_arg(runFrame, game, 0, false);
+    // What the start made (the saved keys' first values) is kept before the first frame too.
+    korvane::keepDataFolderBeforeNextFrame();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/store/sqlite/sqlite_store.h"
 
+#include "platform/core/kept_writes.h"
 #include "platform/core/log.h"
 #include "platform/store/companion_files.h"
 #include "platform/store/damaged_file.h"
@@ -424,6 +425,7 @@ struct SqliteStore::Connection {
         if (decide && !makeDecided(*decide)) return false;
         code = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return fallBehind(code, decide);
+        kv::noteKeptWrite();
         pending.clear();
         snapshot.clear();
         openedLate = false;

@@ -12,6 +12,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_scene.h"
+#include "platform/window/sdl/rasteriser_threads.h"
 #include "support/render_fixture.h"
 
 namespace kv::test {
@@ -161,7 +162,8 @@ TEST_F(BasicsFrame, BelowHighTheWorldIsDrawnSmallerAndStretchedUnderAFullSizeInt
     }
 }
 
-// Mesa's software rasteriser threads: two unless the user chose a count, which is kept.
+// Mesa's software rasteriser threads: sized from the cores and the window unless the user chose
+// a count, which is kept.
 TEST(OffscreenRender, TheWindowSetsTheRasteriserThreadsOnlyWhenTheUserDidNot) {
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string kept = before ? before : "";
@@ -171,7 +173,9 @@ TEST(OffscreenRender, TheWindowSetsTheRasteriserThreadsOnlyWhenTheUserDidNot) {
         else
             unsetenv("LP_NUM_THREADS");
         RenderFixture f("basics.json");
-        EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), *userSet ? userSet : "2");
+        const std::string sized =
+            std::to_string(softwareRasteriserThreads(usableCores(), 1280, 720));
+        EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), *userSet ? userSet : sized.c_str());
     }
     if (before)
         setenv("LP_NUM_THREADS", kept.c_str(), 1);

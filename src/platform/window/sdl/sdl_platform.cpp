@@ -15,6 +15,7 @@
 #include "platform/render/gl/renderer.h"
 #include "platform/render/render_scene.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/sdl/frame_heap.h"
 #include "platform/window/sdl/rasteriser_threads.h"
 #include "platform/window/sdl/sdl_events.h"
 
@@ -36,6 +37,7 @@ Resolution firstFrameSize(const WindowSettings& settings) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
+    keepHeapBetweenFrames();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(sdlError("SDL video cannot start"));
     // The driver reads its thread count as the window loads it, so it is sized now.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
@@ -181,6 +182,19 @@ TEST(OffscreenRender, TheWindowSetsTheRasteriserThreadsOnlyWhenTheUserDidNot) {
         setenv("LP_NUM_THREADS", kept.c_str(), 1);
     else
         unsetenv("LP_NUM_THREADS");
+}
+
+// A flat cover over the whole window (a panel's dimming) takes its own cheap program: it must
+// still blend over every pixel, the window's edges and corners as much as its middle.
+TEST(OffscreenRender, AHalfSeeThroughCoverHalvesEveryPixelOfTheWindow) {
+    RenderFixture f("cover.json");
+    const Image shot = f.frame();
+    keepRender(shot, "cover");
+    for (const auto& [x, y] : {std::pair{0, 0}, {1279, 0}, {0, 719}, {1279, 719}, {640, 360}}) {
+        const uint8_t* p = shot.pixel(x, y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], 0x20, 1) << "channel " << c << " at " << x << ", " << y;
+    }
 }
 
 TEST(OffscreenRender, TheSunsShadowDarkensTheFloorUnderABlocker) {

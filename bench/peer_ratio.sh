@@ -9,11 +9,12 @@
 #   bench/peer_ratio.sh [-n PAIRS] [-c CPUS] [-q QUALITY] [-s SCENES]
 #     -n  pairs of runs (default 3)
 #     -c  the cores both run on, as taskset takes them (default: all)
-#     -q  Korvane's quality: Low, Medium, High or auto (default auto)
+#     -q  Korvane's qualities, each run in every pair: Low, Medium, High or auto, as a list
+#         (default auto)
 #     -s  bench_render's scenes (default level1)
 #
-# Prints a line a pair (each one's fps, Korvane's over the peer's) and the median ratio of each
-# scene.
+# Prints a line a pair and scene (each one's fps, Korvane's over the peer's) and the median ratio
+# of each scene and quality.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 peer=${PEER_BENCH:-$repo/../shared/tools/peer/xmoto-bench.sh}
@@ -41,9 +42,12 @@ pin=()
 peer_fps() {
   TMPDIR=$work "$peer" ${cpus:+"$cpus"} | sed -n 's/.*fps_from_mean=\([0-9.]*\).*/\1/p' | tail -1
 }
-korvane_fps() {  # one "scene fps" line a scene
-  "${pin[@]}" "$bench" --scenes "$scenes" --paths window --quality "$quality" --machine |
-    sed -n 's/^render .* fps=\([0-9.]*\) .* scene=\([^ ]*\) .*/\2 \1/p'
+korvane_fps() {  # one "scene@quality fps" line a scene and quality
+  local each
+  for each in ${quality//,/ }; do
+    "${pin[@]}" "$bench" --scenes "$scenes" --paths window --quality "$each" --machine |
+      sed -n "s/^render .* fps=\([0-9.]*\) .* scene=\([^ ]*\) .*/\2@$each \1/p"
+  done
 }
 
 echo "pair  scene  peer fps  korvane fps  ratio (cores: ${cpus:-all}, quality $quality)"

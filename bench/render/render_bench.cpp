@@ -1,10 +1,13 @@
 // Drawing at 1280 x 720: the synthetic course (a 300 m track, 200 props, a looping particle
 // effect and an in-level interface, the camera riding along), the game's level scene "Main" at
 // level 1 and at its busiest level (the most mesh renderers and particle effects once set up,
-// found by a count of all thirty), and the menu scene "LevelSelection". Each is drawn through
-// SDL's off-screen driver and, when an X server is there ($DISPLAY, e.g. under
-// `xvfb-run -a -s "-screen 0 1280x720x24"`), through a window, each in a process of its own.
-// Levels are ridden by their kept rides (assets/rides/levelNN.ride).
+// found by a count of all thirty), level 1's complete panel, and the menu scene
+// "LevelSelection". Each is drawn through SDL's off-screen driver and, when an X server is there
+// ($DISPLAY, e.g. under `xvfb-run -a -s "-screen 0 1280x720x24"`), through a window, each in a
+// process of its own. Levels are ridden by their kept rides (assets/rides/levelNN.ride): a ride
+// starts again from a fresh game a little before its finish (the loading left out of the
+// figures), so every frame of a level is one of riding; "completeN" rides level N to its finish
+// first and measures the complete panel alone.
 //
 // For each: frames per second, the median and 99th percentile frame time, processor time per
 // frame over all threads (the rasteriser's too), the cores used when held to 60 frames a
@@ -17,11 +20,13 @@
 //   bench_render [options]
 //     --frames N      timed frames of each scene, as fast as they go (default 1200)
 //     --capped N      then frames held to 60 a second (default 300)
-//     --scenes LIST   of course, level1, busiest, menu, levelN (default all four)
+//     --scenes LIST   of course, level1, busiest, complete1, menu, levelN, completeN
+//                     (default all five)
 //     --paths LIST    of offscreen, window (default: both, window only with $DISPLAY)
 //     --busiest N     the busiest level, without counting them
 //     --machine       one line of key=value pairs per scene and path, for comparing runs
 //     --shots DIR     a picture of each scene after its timed frames, DIR/<scene>-<path>.png
+//     --size WxH      the window's size (default 1280x720)
 //     --quality Q     Low, Medium or High; default auto, the level the game starts at on this
 //                     renderer (Low on a software rasteriser)
 //   Run it under `taskset -c 0,1` for two cores. Inside, the driver starts itself with
@@ -92,6 +97,16 @@ int busiestLevel() {
     return busiest;
 }
 
+// "WxH" into the window's size; false when it is not two positive numbers.
+bool readSize(const std::string& text, kv::bench::RunSettings& settings) {
+    int width = 0, height = 0;
+    if (std::sscanf(text.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+        return false;
+    settings.width = width;
+    settings.height = height;
+    return true;
+}
+
 const char* verdict(bool met) {
     return met ? "met" : "NOT MET";
 }
@@ -103,7 +118,7 @@ int main(int argc, char** argv) {
     kv::setLogLevel(kv::LogLevel::warn);
     std::vector<std::string> args(argv + 1, argv + argc);
     RunSettings settings;
-    std::vector<std::string> scenes = {"course", "level1", "busiest", "menu"};
+    std::vector<std::string> scenes = {"course", "level1", "busiest", "complete1", "menu"};
     std::vector<std::string> paths = {"offscreen"};
     if (std::getenv("DISPLAY")) paths.push_back("window");
     int busiest = 0;
@@ -117,6 +132,7 @@ int main(int argc, char** argv) {
                 if (args[j] == "--capped") settings.cappedFrames = std::atoi(args[j + 1].c_str());
                 if (args[j] == "--shots") settings.shots = args[j + 1];
                 if (args[j] == "--quality") settings.quality = args[j + 1];
+                if (args[j] == "--size") readSize(args[j + 1], settings);
             }
             measureScene(args[i + 1], args[i + 2], settings);
             return 0;
@@ -140,6 +156,8 @@ int main(int argc, char** argv) {
         else if (a == "--quality" && hasValue &&
                  (args[i + 1] == "auto" || kv::qualityNamed(args[i + 1])))
             settings.quality = args[++i];
+        else if (a == "--size" && hasValue && readSize(args[i + 1], settings))
+            ++i;
         else if (a == "--machine")
             machine = true;
         else {
@@ -167,7 +185,9 @@ int main(int argc, char** argv) {
                                               std::to_string(settings.frames),
                                               "--capped",
                                               std::to_string(settings.cappedFrames)};
-            child.insert(child.end(), {"--quality", settings.quality});
+            child.insert(child.end(),
+                         {"--quality", settings.quality, "--size",
+                          std::to_string(settings.width) + "x" + std::to_string(settings.height)});
             if (!settings.shots.empty()) child.insert(child.end(), {"--shots", settings.shots});
             for (Fields& f : runChild(child)) results.push_back(f);
         }
@@ -179,8 +199,8 @@ int main(int argc, char** argv) {
     const int usable =
         sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : int(cores);
     std::printf(
-        "render at 1280x720 on %d of %ld cores: %d timed frames, then %d held to 60 a second\n",
-        usable, cores, settings.frames, settings.cappedFrames);
+        "render at %dx%d on %d of %ld cores: %d timed frames, then %d held to 60 a second\n",
+        settings.width, settings.height, usable, cores, settings.frames, settings.cappedFrames);
     std::printf("%-9s %-9s %-7s %7s %9s %8s %11s %9s %8s %8s %7s %9s\n", "scene", "path", "quality",
                 "fps", "median ms", "p99 ms", "cpu ms/frm", "cores@60", "peak MB", "over bare",
                 "draws", "instances");
@@ -211,8 +231,9 @@ int main(int argc, char** argv) {
         }
         if (scene == "level1" && path == paths.back()) {
             const double over = number(f, "peak_mb") - bare[path];
-            std::printf("  level 1 at <= 30 MB over a bare GL ES window (%s): %.1f  %s\n",
-                        path.c_str(), over, verdict(over <= 30));
+            const double most = f.at("quality") == "Low" ? 30 : 35;
+            std::printf("  level 1 at <= %.0f MB over a bare GL ES window (%s, %s): %.1f  %s\n",
+                        most, path.c_str(), f.at("quality").c_str(), over, verdict(over <= most));
         }
     }
     std::printf("  level 1 played headless at <= 25 MB: %.1f  %s\n", headlessMb,

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -59,6 +60,17 @@ void useRideKeys(const korvane::Ride& ride) {
     store().setInt("SelectedBike", ride.bike);
 }
 
+// Frames of a kept ride left when a level's pass ends: its rider crosses the finish after them,
+// so riding is measured without the level complete panel.
+constexpr size_t finishMarginFrames = 30;
+
+// "level<N>" rides level N, "complete<N>" shows its complete panel after the ride.
+int levelOf(const std::string& scene) {
+    for (const char* prefix : {"level", "complete"})
+        if (scene.rfind(prefix, 0) == 0) return std::atoi(scene.c_str() + std::strlen(prefix));
+    return 0;
+}
+
 // Drives a scene frame after frame: a ride played back, or the course's camera moved along.
 class SceneDriver {
   public:
@@ -74,7 +86,7 @@ class SceneDriver {
         } else if (scene == "menu") {
             world.loadSceneNow("LevelSelection");
         } else {
-            korvane::Ride ride = keptRide(std::atoi(scene.c_str() + 5));
+            korvane::Ride ride = keptRide(levelOf(scene));
             useRideKeys(ride);
             game.engine.time().timeScale = ride.timeScale;
             player_.emplace(std::move(ride), game.ui);
@@ -102,6 +114,12 @@ class SceneDriver {
                                                           : frameSeconds);
     }
     size_t rideFrames() const { return player_ ? player_->framesPlayed() : 0; }
+    // The ride is about to cross the finish (or has).
+    bool nearFinish() const {
+        return player_ && (player_->done() || player_->framesPlayed() + finishMarginFrames >=
+                                                  player_->ride().frames.size());
+    }
+    bool rideDone() const { return player_ && player_->done(); }
 
   private:
     BenchGame& game_;
@@ -112,50 +130,94 @@ class SceneDriver {
     int frame_ = 0;
 };
 
+// A fresh game on the window with its scene, settled: each pass of a level's ride starts at
+// game time 0 as the recorded ride did.
+struct ScenePass {
+    ScenePass(const std::string& scene, SdlPlatform& platform) {
+        game.runBefore(&platform);
+        platform.setUiSystem(&game.ui);
+        driver.emplace(scene, game);
+        if (scene.rfind("complete", 0) == 0)
+            while (!driver->rideDone()) driver->frame();
+        for (int i = 0; i < 60; ++i) driver->frame();  // textures, glyphs and particles settle
+    }
+    BenchGame game;
+    std::optional<SceneDriver> driver;
+};
+
+// Wall and processor time over the measured frames only, not the passes' loading between them.
+class FrameClock {
+  public:
+    void start() {
+        wallStart_ = Clock::now();
+        cpuStart_ = cpuSeconds();
+    }
+    void stop() {
+        wall_ += std::chrono::duration<double>(Clock::now() - wallStart_).count();
+        cpu_ += cpuSeconds() - cpuStart_;
+    }
+    double wallSeconds() const { return wall_; }
+    double processorSeconds() const { return cpu_; }
+
+  private:
+    Clock::time_point wallStart_;
+    double cpuStart_ = 0;
+    double wall_ = 0;
+    double cpu_ = 0;
+};
+
 }  // namespace
 
 void measureScene(const std::string& scene, const std::string& path, const RunSettings& settings) {
     choosePath(path);
     MemoryStore store;
     setStore(&store);
+    size_t passes = 0;
     {
         // Made before the game and gone after it, so the scene's meshes go while GL lives.
-        SdlPlatform platform({.capFrameRate = true});
+        SdlPlatform platform(
+            {.width = settings.width, .height = settings.height, .capFrameRate = true});
         // The level the game would start at on this renderer, unless one is asked for.
         const RenderQuality quality =
             qualityNamed(settings.quality).value_or(qualityForRenderer(platform.glRenderer()));
         RenderScene::current().setQuality(quality);
-        BenchGame game;
-        game.runBefore(&platform);
-        platform.setUiSystem(&game.ui);
-        SceneDriver driver(scene, game);
-        // The level's interface sets the game's frame rate as it starts (and at a restart), so
-        // each pass sets its own before every frame.
-        GameTime& clock = game.engine.time();
-        for (int i = 0; i < 60; ++i) driver.frame();  // textures, glyphs and particles settle
+        auto pass = std::make_unique<ScenePass>(scene, platform);
+        passes = 1;
+        // A level's ride starts again before its finish, its loading left out of the figures.
+        const auto frame = [&](FrameClock& clock, float targetFrameRate) {
+            if (scene.rfind("level", 0) == 0 && pass->driver->nearFinish()) {
+                clock.stop();
+                pass.reset();
+                pass = std::make_unique<ScenePass>(scene, platform);
+                ++passes;
+                clock.start();
+            }
+            // The level's interface sets the game's frame rate as it starts (and at a
+            // restart), so each frame sets its own.
+            pass->game.engine.time().targetFrameRate = targetFrameRate;
+            pass->driver->frame();
+        };
 
         Samples samples;
         double drawCalls = 0, instances = 0;
-        double cpuBefore = cpuSeconds();
-        auto start = Clock::now();
+        FrameClock clock;
+        clock.start();
         for (int i = 0; i < settings.frames; ++i) {
-            clock.targetFrameRate = 0;
-            samples.time([&] { driver.frame(); });
+            samples.time([&] { frame(clock, 0); });
             drawCalls += platform.lastFrameCounts().drawCalls;
             instances += platform.lastFrameCounts().instances;
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cpuPerFrame = (cpuSeconds() - cpuBefore) / settings.frames;
+        clock.stop();
+        const double seconds = clock.wallSeconds();
+        const double cpuPerFrame = clock.processorSeconds() / settings.frames;
 
         // Held to 60 frames a second by the platform's own cap, as the game runs.
-        cpuBefore = cpuSeconds();
-        start = Clock::now();
-        for (int i = 0; i < settings.cappedFrames; ++i) {
-            clock.targetFrameRate = 60;
-            driver.frame();
-        }
-        const double cappedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cores = (cpuSeconds() - cpuBefore) / cappedSeconds;
+        FrameClock capped;
+        capped.start();
+        for (int i = 0; i < settings.cappedFrames; ++i) frame(capped, 60);
+        capped.stop();
+        const double cappedSeconds = capped.wallSeconds();
+        const double cores = capped.processorSeconds() / cappedSeconds;
 
         if (!settings.shots.empty()) {
             std::filesystem::create_directories(settings.shots);
@@ -165,11 +227,12 @@ void measureScene(const std::string& scene, const std::string& path, const RunSe
         std::printf(
             "result scene=%s path=%s quality=%s frames=%d fps=%.1f median_ms=%.3f p99_ms=%.3f "
             "cpu_ms=%.3f capped_frames=%d capped_fps=%.1f cores60=%.3f draw_calls=%.0f "
-            "instances=%.0f ride_frames=%zu",
+            "instances=%.0f passes=%zu",
             scene.c_str(), path.c_str(), std::string(qualityName(quality)).c_str(), settings.frames,
             settings.frames / seconds, samples.median() / 1000, samples.p99() / 1000,
             cpuPerFrame * 1000, settings.cappedFrames, settings.cappedFrames / cappedSeconds, cores,
-            drawCalls / settings.frames, instances / settings.frames, driver.rideFrames());
+            drawCalls / settings.frames, instances / settings.frames, passes);
+        pass.reset();
         input().releaseAll();
     }
     setStore(nullptr);

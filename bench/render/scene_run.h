@@ -12,6 +12,8 @@ struct RunSettings {
     int cappedFrames = 300;        // then frames held to 60 a second
     std::string shots;             // a folder for a picture of the scene after the timed frames
     std::string quality = "auto";  // "low", "medium", "high", or the renderer's own level
+    int width = 1280;              // the window's size
+    int height = 720;
 };
 
 // A scene drawn in a window ("window": the X server's; "offscreen": SDL's off-screen driver):

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
@@ -12,6 +13,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_scene.h"
+#include "platform/window/sdl/rasteriser_threads.h"
 #include "support/render_fixture.h"
 
 namespace kv::test {
@@ -161,7 +163,8 @@ TEST_F(BasicsFrame, BelowHighTheWorldIsDrawnSmallerAndStretchedUnderAFullSizeInt
     }
 }
 
-// Mesa's software rasteriser threads: two unless the user chose a count, which is kept.
+// Mesa's software rasteriser threads: sized from the cores and the window unless the user chose
+// a count, which is kept.
 TEST(OffscreenRender, TheWindowSetsTheRasteriserThreadsOnlyWhenTheUserDidNot) {
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string kept = before ? before : "";
@@ -171,12 +174,27 @@ TEST(OffscreenRender, TheWindowSetsTheRasteriserThreadsOnlyWhenTheUserDidNot) {
         else
             unsetenv("LP_NUM_THREADS");
         RenderFixture f("basics.json");
-        EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), *userSet ? userSet : "2");
+        const std::string sized =
+            std::to_string(softwareRasteriserThreads(usableCores(), 1280, 720));
+        EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), *userSet ? userSet : sized.c_str());
     }
     if (before)
         setenv("LP_NUM_THREADS", kept.c_str(), 1);
     else
         unsetenv("LP_NUM_THREADS");
+}
+
+// A flat cover over the whole window (a panel's dimming) takes its own cheap program: it must
+// still blend over every pixel, the window's edges and corners as much as its middle.
+TEST(OffscreenRender, AHalfSeeThroughCoverHalvesEveryPixelOfTheWindow) {
+    RenderFixture f("cover.json");
+    const Image shot = f.frame();
+    keepRender(shot, "cover");
+    for (const auto& [x, y] : {std::pair{0, 0}, {1279, 0}, {0, 719}, {1279, 719}, {640, 360}}) {
+        const uint8_t* p = shot.pixel(x, y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], 0x20, 1) << "channel " << c << " at " << x << ", " << y;
+    }
 }
 
 TEST(OffscreenRender, TheSunsShadowDarkensTheFloorUnderABlocker) {

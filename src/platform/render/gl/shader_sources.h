@@ -24,6 +24,8 @@ extern const char* const skyFragment;
 // Widgets: rounded boxes, text, images and radial fills.
 extern const char* const uiVertex;
 extern const char* const uiFragment;
+// A flat cover over the whole window, with the widgets' vertex stage.
+extern const char* const uiCoverFragment;
 
 // The world drawn off screen, stretched over the window.
 extern const char* const stretchVertex;

@@ -25,7 +25,10 @@ Color times(const Color& a, const Color& b) {
 }  // namespace
 
 UiRenderer::UiRenderer(TextureCache& textures, FontLibrary& fonts)
-    : textures_(textures), fonts_(fonts), program_("ui", shaders::uiVertex, shaders::uiFragment) {
+    : textures_(textures),
+      fonts_(fonts),
+      program_("ui", shaders::uiVertex, shaders::uiFragment),
+      coverProgram_("ui cover", shaders::uiVertex, shaders::uiCoverFragment) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);
@@ -77,10 +80,11 @@ Vec2 quarterTurns(Vec2 v, int turns) {
     return v;
 }
 
-void UiRenderer::addQuad(const Quad& q, GLuint texture, FontAtlas* atlas) {
+void UiRenderer::addQuad(const Quad& q, GLuint texture, FontAtlas* atlas, bool cover) {
     if (q.drawn.width <= 0 || q.drawn.height <= 0 || q.color.a <= 0) return;
-    if (runs_.empty() || runs_.back().texture != texture || runs_.back().atlas != atlas)
-        runs_.push_back({texture, atlas, vertices_.size(), 0});
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().atlas != atlas ||
+        runs_.back().cover != cover)
+        runs_.push_back({texture, atlas, cover, vertices_.size(), 0});
     const Vec2 centre = q.full.center();
     const bool radial = q.radialAmount >= 0;
     const int turns = radial ? q.radialOrigin : 0;
@@ -117,6 +121,9 @@ void UiRenderer::addImage(const ui::UiElement& element, Resolution target) {
     const bool flat = image.picture.empty();
     const bool coversWindow =
         rect.width >= float(target.width) - 1 && rect.height >= float(target.height) - 1;
+    // Every pixel centre of the window at least half a pixel inside: each is covered wholly.
+    const bool holdsWindow = rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= target.width &&
+                             rect.y + rect.height >= target.height;
 
     Quad q;
     q.full = rect;
@@ -160,7 +167,8 @@ void UiRenderer::addImage(const ui::UiElement& element, Resolution target) {
         if (image.fillMethod == ui::FillMethod::none)
             addQuad(shadow, textures_.white().id, nullptr);
     }
-    addQuad(q, textures_.get(image.picture.path).id, nullptr);
+    const bool cover = flat && image.fillMethod == ui::FillMethod::none && holdsWindow;
+    addQuad(q, textures_.get(image.picture.path).id, nullptr, cover);
 }
 
 void UiRenderer::addLabel(const ui::UiElement& element) {
@@ -215,7 +223,14 @@ void UiRenderer::draw(const std::vector<ui::UiElement>& elements, Resolution tar
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
+    ShaderProgram* used = &program_;
     for (const Run& run : runs_) {
+        ShaderProgram* wanted = run.cover ? &coverProgram_ : &program_;
+        if (wanted != used) {
+            wanted->use();
+            glUniform2f(wanted->uniform("uTarget"), float(target.width), float(target.height));
+            used = wanted;
+        }
         glBindTexture(GL_TEXTURE_2D, run.atlas ? run.atlas->texture() : run.texture);
         glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
         ++drawCalls_;

@@ -1,7 +1,8 @@
 // Draws the laid-out user interface over the world: images (picture or flat
 // colour with rounded corners and a soft top-lit shade, fill horizontal or
 // radial), buttons (their image tinted by the button's state, with a soft drop
-// shadow) and text labels. One vertex buffer per frame; a draw per texture run.
+// shadow) and text labels. One vertex buffer per frame; a draw per texture run. A flat cover
+// over the whole window (a panel's dimming) takes a cheaper program that draws the same pixels.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -38,10 +39,12 @@ class UiRenderer {
         // or off (0)
         float params[4];
     };
-    // A run of vertices drawn with one texture: a picture, or a font atlas resolved when drawn.
+    // A run of vertices drawn with one texture: a picture, or a font atlas resolved when drawn;
+    // or flat covers over the whole window, drawn with the cheaper cover program.
     struct Run {
         GLuint texture;
         FontAtlas* atlas;
+        bool cover;
         size_t first;
         size_t count;
     };
@@ -60,11 +63,12 @@ class UiRenderer {
 
     void addImage(const ui::UiElement& element, Resolution target);
     void addLabel(const ui::UiElement& element);
-    void addQuad(const Quad& quad, GLuint texture, FontAtlas* atlas);
+    void addQuad(const Quad& quad, GLuint texture, FontAtlas* atlas, bool cover = false);
 
     TextureCache& textures_;
     FontLibrary& fonts_;
     ShaderProgram program_;
+    ShaderProgram coverProgram_;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
     GLuint sampler_ = 0;

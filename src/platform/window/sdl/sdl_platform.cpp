@@ -14,8 +14,10 @@
 #include "platform/render/gl/renderer.h"
 #include "platform/render/render_scene.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/sdl/frame_heap.h"
 #include "platform/window/sdl/frame_pacing.h"
 #include "platform/window/sdl/gl_renderer_name.h"
+#include "platform/window/sdl/rasteriser_threads.h"
 #include "platform/window/sdl/sdl_events.h"
 
 namespace kv {
@@ -26,24 +28,22 @@ std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
-// Mesa's software rasteriser starts a thread per core by default, and each one spins for
-// work: at the frame cap 15 of them cost 3.5 cores. Measured on the first level at Low,
-// two threads take the least CPU a frame (20 ms; 4: 21, 8: 28) and the fewest cores at the
-// cap (1.3; 4: 1.45 for a few more frames); one thread is too slow for the cap. Mesa reads
-// the count when the GL starts, so it is set before the video does; a count the user set
-// wins.
-constexpr const char* softwareRasteriserThreads = "2";
-
-void limitSoftwareRasteriserThreads() {
-    setenv("LP_NUM_THREADS", softwareRasteriserThreads, 0);
+// The window's pixels as it opens: the display's own when full screen.
+Resolution firstFrameSize(const WindowSettings& settings) {
+    SDL_DisplayMode mode{};
+    if (settings.fullScreen && SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
+    return {settings.width, settings.height};
 }
 
 }  // namespace
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings) : settings_(settings) {
-    limitSoftwareRasteriserThreads();
+    keepHeapBetweenFrames();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(sdlError("SDL video cannot start"));
+    // The driver reads its thread count as the window loads it, so it is sized now.
+    const Resolution frame = firstFrameSize(settings);
+    chooseSoftwareRasteriserThreads(frame.width, frame.height);
     markStartup("SDL video and gamepads");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

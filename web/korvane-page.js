@@ -3,7 +3,7 @@
 // ride when the tab is hidden, and shows the game's end instead of a frozen canvas.
 //
 // What a driver of the page can read: document.body.dataset.state ("loading", "running",
-// "ended", "failed") and window.korvane (state, exitStatus, audioStates(): the state of each of
+// "ended", "failed", "elsewhere": the game is open in another tab) and window.korvane (state, exitStatus, audioStates(): the state of each of
 // the game's sound contexts, "running" once the first gesture woke them). The game's own lines go
 // to the console.
 "use strict";
@@ -135,6 +135,8 @@
               status === 0 ? "The game has ended." : `The game stopped (status ${status}).`);
     },
     onAbort: (what) => showEnd("failed", `The game stopped: ${what}`),
+    onDataFolderInUse: () =>
+      showEnd("elsewhere", "Korvane is already open in another tab. Close that tab, then play here."),
   };
   window.addEventListener("error", (event) => {
     if (korvane.state === "loading" || korvane.state === "running")

@@ -8,14 +8,33 @@
 Module.korvaneStorage = (() => {
   const folder = "/korvane/data";
 
+  // One tab at a time has the folder, as one game at a time has a desktop's: two would each save
+  // over the other's progress. The lock is the tab's until it goes; a second tab never starts,
+  // and the page says why (Module.onDataFolderInUse). Where there is no Web Locks API (node, an
+  // old browser) the folder is taken as before.
+  const holdFolder = (then) => {
+    if (typeof navigator === "undefined" || !navigator.locks) return then();
+    navigator.locks.request("korvane-data-folder", { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        console.error("korvane: the game is already open in another tab of this browser");
+        if (Module.onDataFolderInUse) Module.onDataFolderInUse();
+        return undefined;
+      }
+      then();
+      return new Promise(() => {});
+    });
+  };
+
   const load = () => {
-    FS.mkdirTree(folder);
-    FS.mount(IDBFS, {}, folder);
     addRunDependency("korvane-data-folder");
-    FS.syncfs(true, (error) => {
-      // A browser without IndexedDB (a private window of some) still plays, without keeping.
-      if (error) console.error(`korvane: the saved progress cannot be loaded: ${error}`);
-      removeRunDependency("korvane-data-folder");
+    holdFolder(() => {
+      FS.mkdirTree(folder);
+      FS.mount(IDBFS, {}, folder);
+      FS.syncfs(true, (error) => {
+        // A browser without IndexedDB (a private window of some) still plays, without keeping.
+        if (error) console.error(`korvane: the saved progress cannot be loaded: ${error}`);
+        removeRunDependency("korvane-data-folder");
+      });
     });
   };
 

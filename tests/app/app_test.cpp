@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/log.h"
 #include "support/program_run.h"
 
 namespace kv {
@@ -46,6 +47,24 @@ TEST_F(GameProcess, RunsAFixedNumberOfFramesAndKeepsItsFilesInTheDataFolder) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(data_ / "saved-keys.db"));
     EXPECT_TRUE(std::filesystem::exists(data_ / "korvane.log"));
+}
+
+// The log grows by each run's lines; past its bound it starts again, the last one kept beside it,
+// so the data folder stays small whatever the number of runs.
+TEST_F(GameProcess, ALogPastItsBoundStartsAgainWithTheLastOneKeptBesideIt) {
+    const std::string old(maxLogBytes + 1, 'x');
+    write("korvane.log", old);
+    const ProcessResult r = run("--scene Plain --frames 2");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(std::filesystem::file_size(data_ / "korvane.log.1"), old.size());
+    EXPECT_LT(std::filesystem::file_size(data_ / "korvane.log"), 64 * 1024);
+    EXPECT_GT(std::filesystem::file_size(data_ / "korvane.log"), 0u) << "this run's lines";
+
+    // Under the bound, a run appends to it.
+    const auto before = std::filesystem::file_size(data_ / "korvane.log");
+    EXPECT_EQ(run("--scene Plain --frames 2").status, 0);
+    EXPECT_GT(std::filesystem::file_size(data_ / "korvane.log"), before);
+    EXPECT_EQ(std::filesystem::file_size(data_ / "korvane.log.1"), old.size());
 }
 
 TEST_F(GameProcess, AScriptThatHoldsEndsWithZeroAndAFalseExpectationWithOne) {

@@ -68,6 +68,23 @@ it("keeps the coins of a win of level 1 when the tab is closed the frame after t
   await player.close();
 });
 
+it("opens the game in one tab at a time, so two never save over each other", async () => {
+  const player = await newPlayer(browser, desktop);
+  const first = await GamePage.open(player, server.url);
+  await waitFor(first, "menu");
+  const second = await GamePage.open(player, server.url);
+  await second.until("the second tab's notice", async () => (await second.state()) === "elsewhere");
+  assert.match(await second.read("document.getElementById('ended-text').textContent"),
+               /already open in another tab/);
+  assert.equal(await first.state(), "running");
+  // Once the first tab is gone, the game starts in a new one.
+  await first.close();
+  await second.close();
+  const third = await GamePage.open(player, server.url);
+  await waitFor(third, "menu");
+  await player.close();
+});
+
 it("leaves out a link's arguments that could write over the saved progress", async () => {
   const player = await newPlayer(browser, desktop);
   const link = await GamePage.open(player, server.url,

@@ -63,6 +63,13 @@ void logMessage(LogLevel level, std::string_view message) {
 
 void logToFolder(const std::string& folder) {
     const auto path = std::filesystem::path(folder) / "korvane.log";
+    // Each run appends: a log grown past its bound starts again, the last one kept beside it as
+    // korvane.log.1, so the data folder (copied whole to a browser's storage at every save)
+    // never grows without end. Only the game's own file is moved, never a link in its place.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) &&
+        std::filesystem::file_size(path, error) > maxLogBytes && !error)
+        std::filesystem::rename(path, std::filesystem::path(folder) / "korvane.log.1", error);
     OwnFileOpening opening = openOwnFile(path, OwnFileUse::append);
     if (opening.problem != InputFile::Problem::none) {
         logger().warn("{}: {}; the log goes to the terminal only", path.string(),

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ void log(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
 }
 
 // Sends the log to "<folder>/korvane.log" as well as stderr (called once the data folder exists).
+// A log already past maxLogBytes is first moved to korvane.log.1, replacing the one before.
 void logToFolder(const std::string& folder);
+inline constexpr std::uintmax_t maxLogBytes = 1024 * 1024;
 // Lowest level written; tests raise it to keep their output short.
 void setLogLevel(LogLevel level);
 

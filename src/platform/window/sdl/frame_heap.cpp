@@ -8,6 +8,7 @@
 
 namespace kv {
 
+#if defined(__GLIBC__)
 namespace {
 
 constexpr int megabyte = 1024 * 1024;
@@ -19,6 +20,7 @@ constexpr int topPad = 8 * megabyte;
 constexpr int mapThreshold = 32 * megabyte;
 
 }  // namespace
+#endif
 
 void keepHeapBetweenFrames() {
 #if defined(__GLIBC__)

@@ -1,6 +1,8 @@
 #include "platform/window/sdl/rasteriser_threads.h"
 
+#if defined(__linux__)
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,9 +30,11 @@ int softwareRasteriserThreads(int usableCores, int width, int height) {
 }
 
 int usableCores() {
+#if defined(__linux__)
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
         return std::max(1, CPU_COUNT(&allowed));
+#endif
     return int(std::max(1U, std::thread::hardware_concurrency()));
 }
 

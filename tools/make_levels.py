@@ -185,8 +185,19 @@ class Course:
         self.flat(length + 3)
         self.features.append(f"see-saw {length:.2g} m")
 
-    def low_beam(self, height, clearance, length):
-        """A kicker with a beam over its landing: too much speed flies into it."""
+    def level_behind(self):
+        """How far the ground runs level up to here."""
+        piece = self.pieces[-1]
+        k = len(piece) - 1
+        while k > 0 and piece[k - 1][1] == piece[-1][1]:
+            k -= 1
+        return piece[-1][0] - piece[k][0]
+
+    def low_beam(self, height, clearance, length, run_up=70):
+        """A kicker with a beam over its landing: too much speed flies into it. The flat run-up
+        before it brings a rider who never lets go of the throttle back up to speed, whatever
+        slowed them before, so holding it always meets the beam; braking passes under it."""
+        self.flat(max(0, run_up - self.level_behind()))
         base = self.y
         self.kicker(height, 3 + 2.2 * height, label=False)
         lip = self.x
@@ -426,6 +437,12 @@ PROPS = {"meadow": props_meadow, "canyon": props_canyon, "city": props_city}
 
 # ---------------------------------------------------------------- the levels
 
+# What levels 3 to 5 teach (levels 1 and 2 teach the throttle and the climb with what they have): the
+# lesson comes first, where the level's prompt (the "Level N Lesson" objects of scenes/Main.json)
+# points at it, and once more as the level's last feature.
+LESSONS = {3: "drop", 4: "low_beam", 5: "flip_kicker"}
+
+
 def design(n, rng):
     """The course of level n: warm-up, then stretches of features, with checkpoints between."""
     c = Course()
@@ -441,8 +458,10 @@ def design(n, rng):
     for s in range(stretches):
         pool = easy + (middle if n >= 4 else []) + (tricky if n >= 7 else []) + (hard if n >= 10 else [])
         feature = rng.choice(pool)
-        if n >= 10 and s == stretches // 2:
-            feature = "low_beam"  # every skill level has one: it wants braking
+        if n in LESSONS and s in (0, stretches - 1):
+            feature = LESSONS[n]
+        elif n >= 5 and s == stretches // 2:
+            feature = "low_beam"  # from the level after the first beam, each has one: it wants braking
         build(c, feature, d, rng)
         # a rider who slowed down for a loose object gets a run-up to the next feature
         c.flat(rng.uniform(18, 30) - 6 * d + (20 if feature in ("log", "crates", "seesaw") else 0))
@@ -485,8 +504,14 @@ def build(c, feature, d, rng):
         c.seesaw(8, 0.9 + 0.5 * d)
     elif feature == "big_gap":
         c.gap_jump(2.8 + 1.2 * d, 12 + 8 * d)
+    elif feature == "flip_kicker":
+        c.kicker(4, 11, label=False)
+        c.slope(18, -3, label=False)  # landing downhill: the air time for a whole turn, and a soft touchdown
+        c.flat(6)
+        c.features.append("kicker 4 m for a flip")
     elif feature == "low_beam":
-        c.low_beam(1.5 + 0.5 * d, 4.6 - 0.3 * d, 14)
+        # low enough that the rider's head meets it off the lip at full throttle, not after braking
+        c.low_beam(1.5 + 0.5 * d, 3.7 - 0.3 * d, 14)
     elif feature == "narrow":
         c.narrow_landing(2 + d, 6 + 3 * d, 9 - 3 * d)
 

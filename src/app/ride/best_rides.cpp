@@ -7,6 +7,7 @@
 #include "app/ride/best_time_file.h"
 #include "platform/core/input_file.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics.h"
 
 namespace korvane {
 
@@ -47,7 +48,14 @@ std::optional<BestRides::Kept> BestRides::readRide(int level) const {
     // A link in its place counts as there, to be refused with a warning.
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::nullopt;
     try {
-        const Ride ride = readOwnRideFile(file);
+        // A best ridden before the physics changed is still the player's best time, and its
+        // ghost still rides the poses it was sampled along; only the ride no longer replays.
+        const Ride ride = readOwnRideFile(file, OtherPhysics::read);
+        if (ride.physics != kv::physicsVersion)
+            kv::log(kv::LogLevel::info,
+                    "{}: ridden with an older build's physics (version {}, this build's {}); its "
+                    "time stays the level's best until a faster win",
+                    file.string(), ride.physics, kv::physicsVersion);
         return Kept{rideSeconds(ride), ride.endStateHash};
     } catch (const RideFileError& e) {
         kv::log(kv::LogLevel::warn, "{}; the level's best time is forgotten until it is won again",

@@ -230,7 +230,7 @@ std::string rideText(const Ride& ride) {
     return text + fmt::format("end {:016x}\n", ride.endStateHash);
 }
 
-Ride parseRide(const std::string& text, const std::string& fileName) {
+Ride parseRide(const std::string& text, const std::string& fileName, OtherPhysics otherPhysics) {
     RideReader r(text, fileName);
     if (r.atEnd()) r.refuseAtEnd("the file is empty, expected \"korvane-ride 1\"");
     const auto first = wordsOf(r.take());
@@ -245,7 +245,7 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
     Ride ride;
     const int physicsLine = r.lineNumber();
     ride.physics = int(r.field("physics", 0, 1'000'000, "a version number"));
-    if (ride.physics != kv::physicsVersion)
+    if (ride.physics != kv::physicsVersion && otherPhysics == OtherPhysics::refused)
         r.refuse(physicsLine, "physics: got version " + std::to_string(ride.physics) +
                                   ", expected " + std::to_string(kv::physicsVersion) +
                                   " (this build's physics); the ride was recorded by another "
@@ -286,11 +286,12 @@ Ride parseRide(const std::string& text, const std::string& fileName) {
 
 namespace {
 
-Ride rideOf(const kv::InputFile& in, const std::string& file) {
+Ride rideOf(const kv::InputFile& in, const std::string& file,
+            OtherPhysics otherPhysics = OtherPhysics::refused) {
     if (in.problem != kv::InputFile::Problem::none)
         throw RideFileError(file + ": " +
                             kv::problemText(in, maxRideBytes, {"the ride file", "a ride"}));
-    return parseRide(in.bytes, file);
+    return parseRide(in.bytes, file, otherPhysics);
 }
 
 }  // namespace
@@ -299,8 +300,8 @@ Ride readRideFile(const std::string& file) {
     return rideOf(kv::readInputFile(file, maxRideBytes), file);
 }
 
-Ride readOwnRideFile(const std::filesystem::path& file) {
-    return rideOf(kv::readOwnFile(file, maxRideBytes), file.string());
+Ride readOwnRideFile(const std::filesystem::path& file, OtherPhysics otherPhysics) {
+    return rideOf(kv::readOwnFile(file, maxRideBytes), file.string(), otherPhysics);
 }
 
 void writeRideFile(const std::filesystem::path& file, const Ride& ride) {

@@ -62,14 +62,19 @@ class RideFileError : public std::runtime_error {
 };
 
 std::string rideText(const Ride& ride);
+// What a ride of another build's physics is: refused, for it would not replay as it was ridden,
+// or read all the same, for what it still tells (its time).
+enum class OtherPhysics { refused, read };
 // Reads a whole ride or throws RideFileError; nothing is returned half read.
-Ride parseRide(const std::string& text, const std::string& fileName);
+Ride parseRide(const std::string& text, const std::string& fileName,
+               OtherPhysics otherPhysics = OtherPhysics::refused);
 // A ride the player names (--replay): any file they choose, a pipe too.
 Ride readRideFile(const std::string& file);
 // A ride the game keeps in its data folder (a best ride), opened as its own file
 // (platform/core/own_file.h): a link or anything but a regular file in its place is refused, and a
 // file larger than a ride could be before a byte of it is read.
-Ride readOwnRideFile(const std::filesystem::path& file);
+Ride readOwnRideFile(const std::filesystem::path& file,
+                     OtherPhysics otherPhysics = OtherPhysics::refused);
 // Replaces the file at once: a temporary file beside it is written, flushed to the disk,
 // then renamed over it. Throws std::runtime_error naming the file and the reason.
 void writeRideFile(const std::filesystem::path& file, const Ride& ride);

@@ -54,9 +54,10 @@ class PhysicsWorld {
 using PhysicsFactory = std::unique_ptr<PhysicsWorld> (*)(const LayerTable& layers);
 
 // Which stepping a recorded ride was made with. Bump it whenever the same inputs could
-// step to another state (the backend, its settings, the order of a frame's physics), so
-// older rides are refused instead of replayed wrongly.
-inline constexpr int physicsVersion = 1;
+// step to another state (the backend, its settings, the order of a frame's physics, the
+// math it calls), so older rides are refused instead of replayed wrongly.
+// 2: the float trigonometry is the game's own (platform/core/portable_math.h).
+inline constexpr int physicsVersion = 2;
 
 // Every layer except "Ignore Raycast".
 uint32_t defaultRaycastLayers();

@@ -112,6 +112,32 @@ struct Win {
     bool ghost;          // the best is a ride with its poses
 };
 
+// A physics change makes the kept rides no longer replay, but a player's best times are still
+// theirs: a best ridden with an older build's physics keeps its time, its ghost's poses and its
+// place until a faster win.
+TEST(BestRidesTest, ABestRiddenWithAnOlderPhysicsKeepsItsTimeUntilAFasterWin) {
+    temp::TempFolder folder;
+    fs::create_directories(folder.path() / "best");
+    korvane::Ride older = rideOf(2, 80, 0.25f);
+    older.physics = physicsVersion - 1;
+    older.endStateHash = 0x1234;
+    korvane::writeRideFile(folder.path() / "best" / "level02.ride", older);
+    EXPECT_THROW(korvane::readRideFile((folder.path() / "best" / "level02.ride").string()),
+                 korvane::RideFileError)
+        << "it is no ride to replay";
+    {
+        korvane::BestRides best(folder.path());
+        EXPECT_DOUBLE_EQ(*best.bestSeconds(2), 20);
+        EXPECT_EQ(best.bestEndState(2), 0x1234u) << "its poses still name it";
+        best.offerWin(winOf(rideOf(2, 100, 0.25f)));
+    }
+    EXPECT_DOUBLE_EQ(*korvane::BestRides(folder.path()).bestSeconds(2), 20) << "a slower win";
+    korvane::BestRides(folder.path()).offerWin(winOf(rideOf(2, 60, 0.25f)));
+    const korvane::BestRides after(folder.path());
+    EXPECT_DOUBLE_EQ(*after.bestSeconds(2), 15);
+    EXPECT_EQ(korvane::readRideFile(after.fileOf(2).string()).physics, physicsVersion);
+}
+
 TEST(BestRidesTest, AWinThroughARespawnKeepsItsTimeWithoutAGhostUntilAFasterWin) {
     temp::TempFolder folder;
     korvane::BestRides best(folder.path());
@@ -290,24 +316,24 @@ TEST_P(WonLevel, TheCompletePanelShowsTheWinsTimeAndTheBestKeptAfterIt) {
     EXPECT_TRUE(WIFEXITED(replayed) && WEXITSTATUS(replayed) == 0) << temp::readBytes(errors);
 }
 
-// level_win rides level 1 without a crash in 20.17 s; level_checkpoint_win crashes past its
-// checkpoint and, put back there, finishes 26.47 s after the level's start.
+// level_win rides level 1 without a crash in 20.30 s; level_checkpoint_win crashes past its
+// checkpoint and, put back there, finishes 27.08 s after the level's start.
 INSTANTIATE_TEST_SUITE_P(
     KeptBefore, WonLevel,
     ::testing::Values(
-        WinCase{"none", nullptr, "level_win", 0, "Time 20.17 s", "Best 20.17 s", 20.1667, true},
-        WinCase{"a_faster_one", nullptr, "level_win", 20, "Time 20.17 s", "Best 5.00 s", 5, true},
-        WinCase{"a_slower_one", nullptr, "level_win", 400, "Time 20.17 s", "Best 20.17 s", 20.1667,
+        WinCase{"none", nullptr, "level_win", 0, "Time 20.30 s", "Best 20.30 s", 20.3, true},
+        WinCase{"a_faster_one", nullptr, "level_win", 20, "Time 20.30 s", "Best 5.00 s", 5, true},
+        WinCase{"a_slower_one", nullptr, "level_win", 400, "Time 20.30 s", "Best 20.30 s", 20.3,
                 true},
-        WinCase{"none_then_a_respawn", nullptr, "level_checkpoint_win", 0, "Time 26.47 s",
-                "Best 26.47 s", 26.4667, false},
-        WinCase{"a_faster_one_then_a_respawn", nullptr, "level_checkpoint_win", 20, "Time 26.47 s",
+        WinCase{"none_then_a_respawn", nullptr, "level_checkpoint_win", 0, "Time 27.08 s",
+                "Best 27.08 s", 27.0833, false},
+        WinCase{"a_faster_one_then_a_respawn", nullptr, "level_checkpoint_win", 20, "Time 27.08 s",
                 "Best 5.00 s", 5, true},
-        WinCase{"a_slower_one_then_a_respawn", nullptr, "level_checkpoint_win", 400, "Time 26.47 s",
-                "Best 26.47 s", 26.4667, false},
+        WinCase{"a_slower_one_then_a_respawn", nullptr, "level_checkpoint_win", 400, "Time 27.08 s",
+                "Best 27.08 s", 27.0833, false},
         // The panel shows this win's own time, never the earlier one's.
         WinCase{"a_win_this_run_then_a_respawn", "level_win", "level_checkpoint_win", 0,
-                "Time 26.47 s", "Best 20.17 s", 20.1667, true}),
+                "Time 27.08 s", "Best 20.30 s", 20.3, true}),
     [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
 
 TEST(BestRidesTest, ABestFolderThatIsALinkIsNeitherReadNorWrittenAndTheLogSaysSo) {

@@ -93,12 +93,14 @@ TEST(RideFile, AFileThatCannotBeReadIsNamed) {
     }
 }
 
-const char* const header = "korvane-ride 1\nphysics 1\nlevel 1\nhero 0\nbike 0\ntime-scale 1\n";
+// The first two lines of a ride of this build.
+const std::string top = "korvane-ride 1\nphysics " + std::to_string(kv::physicsVersion) + "\n";
+const std::string header = top + "level 1\nhero 0\nbike 0\ntime-scale 1\n";
 
 struct BadRide {
     const char* what;
     std::string text;
-    const char* message;  // the refusal after "bad.ride:"
+    std::string message;  // the refusal after "bad.ride:"
 };
 
 TEST(RideFile, AKeptRideLargerThanARideCouldBeIsRefusedByItsSizeBeforeItIsRead) {
@@ -149,29 +151,25 @@ TEST(RideFile, BadFilesAreRefusedNamingFileLineFieldAndWhatWasExpected) {
         {"held in version 1", h + "frames 1\nframe 0.02 held\n",
          "8: frame 1: got \"held\", a mark of version 2, in a version 1 file"},
         {"other physics", "korvane-ride 1\nphysics 7\nlevel 1\n",
-         "2: physics: got version 7, expected 1 (this build's physics); the ride was recorded by "
-         "another build and would not replay as it was ridden"},
-        {"missing field", "korvane-ride 1\nphysics 1\nhero 0\n",
-         "3: expected the field \"level\", got \"hero\""},
-        {"level 0", "korvane-ride 1\nphysics 1\nlevel 0\n",
-         "3: level: got \"0\", expected a level number from 1 to 30"},
-        {"level 31", "korvane-ride 1\nphysics 1\nlevel 31\n",
+         "2: physics: got version 7, expected " + std::to_string(kv::physicsVersion) +
+             " (this build's physics); the ride was recorded by another build and would not "
+             "replay as it was ridden"},
+        {"missing field", top + "hero 0\n", "3: expected the field \"level\", got \"hero\""},
+        {"level 0", top + "level 0\n", "3: level: got \"0\", expected a level number from 1 to 30"},
+        {"level 31", top + "level 31\n",
          "3: level: got \"31\", expected a level number from 1 to 30"},
-        {"level not a number", "korvane-ride 1\nphysics 1\nlevel one\n",
+        {"level not a number", top + "level one\n",
          "3: level: got \"one\", expected a level number from 1 to 30"},
-        {"rider 4", "korvane-ride 1\nphysics 1\nlevel 1\nhero 4\n",
-         "4: hero: got \"4\", expected a rider from 0 to 3"},
-        {"bike -1", "korvane-ride 1\nphysics 1\nlevel 1\nhero 0\nbike -1\n",
+        {"rider 4", top + "level 1\nhero 4\n", "4: hero: got \"4\", expected a rider from 0 to 3"},
+        {"bike -1", top + "level 1\nhero 0\nbike -1\n",
          "5: bike: got \"-1\", expected a bike from 0 to 2"},
-        {"no time scale", "korvane-ride 1\nphysics 1\nlevel 1\nhero 0\nbike 0\nframes 1\n",
+        {"no time scale", top + "level 1\nhero 0\nbike 0\nframes 1\n",
          "6: expected the field \"time-scale\", got \"frames\""},
-        {"time scale below zero",
-         "korvane-ride 1\nphysics 1\nlevel 1\nhero 0\nbike 0\ntime-scale -1\n",
+        {"time scale below zero", top + "level 1\nhero 0\nbike 0\ntime-scale -1\n",
          "6: time-scale: got \"-1\", expected a time scale from 0 to 100"},
         {"no frames", h + "frames 0\nend 0000000000000000\n",
          "7: frames: got \"0\", expected a frame count from 1 to 1000000"},
-        {"truncated header", "korvane-ride 1\nphysics 1\n",
-         " the file ends before the field \"level\" (truncated)"},
+        {"truncated header", top, " the file ends before the field \"level\" (truncated)"},
         {"truncated frames", h + "frames 3\nframe 0.02\nframe 0.02\n",
          " truncated: the file ends after frame 2 of 3"},
         {"truncated end", h + frames2, " truncated: expected \"end HASH\" after frame 2"},

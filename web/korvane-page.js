@@ -3,8 +3,9 @@
 // ride when the tab is hidden, and shows the game's end instead of a frozen canvas.
 //
 // What a driver of the page can read: document.body.dataset.state ("loading", "running",
-// "ended", "failed") and window.korvane (state, exitStatus). The game's own lines go to the
-// console.
+// "ended", "failed") and window.korvane (state, exitStatus, audioStates(): the state of each of
+// the game's sound contexts, "running" once the first gesture woke them). The game's own lines go
+// to the console.
 "use strict";
 
 (() => {
@@ -14,7 +15,7 @@
   const loadingText = document.getElementById("loading-text");
   const endedText = document.getElementById("ended-text");
 
-  const korvane = { state: "loading", exitStatus: null, firstFrame: false };
+  const korvane = { state: "loading", exitStatus: null };
   window.korvane = korvane;
   const setState = (state) => {
     korvane.state = state;
@@ -35,6 +36,7 @@
     window.AudioContext = KeptAudioContext;
     window.webkitAudioContext = KeptAudioContext;
   }
+  korvane.audioStates = () => audioContexts.map((context) => context.state);
   const resumeAudio = () => {
     for (const context of audioContexts) if (context.state === "suspended") context.resume();
   };

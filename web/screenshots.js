@@ -1,6 +1,8 @@
 // Drives the served web game in headless Chromium, from the menu into level 1, and keeps a
 // screenshot of each at a desktop's 1280x720 and a phone's 844x390 at device scale 3 (fingers
-// there). Prints the time from the page's load to the first frame on the screen.
+// there, 2532x1170 pixels drawn). Prints the time from the page's load to the first frame on the
+// screen, and the frames a second of the menu and of the level (the game runs one frame at each
+// of the browser's animation frames).
 //
 //   NODE_PATH=<folder holding playwright-core> node web/screenshots.js http://127.0.0.1:PORT/ OUT
 //
@@ -78,6 +80,19 @@ async function waitForLevel(page, viewport, name) {
   await page.waitForTimeout(1500);  // the level's first moments: its title and the first lesson
 }
 
+function framesPerSecond(page) {
+  return page.evaluate(() => new Promise((done) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = () => {
+      ++frames;
+      if (performance.now() - start < 3000) requestAnimationFrame(count);
+      else done((frames * 1000) / (performance.now() - start));
+    };
+    requestAnimationFrame(count);
+  }));
+}
+
 async function visit(browser, name, viewport, deviceScaleFactor) {
   const fingers = deviceScaleFactor > 1;
   const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch: fingers, isMobile: fingers });
@@ -95,6 +110,7 @@ async function visit(browser, name, viewport, deviceScaleFactor) {
   console.log(`${name}: first frame on the screen ${Date.now() - start} ms after the page was asked for`);
   await page.waitForTimeout(2000);
   await page.screenshot({ path: `${out}/${name}-menu.png` });
+  console.log(`${name}: menu at ${(await framesPerSecond(page)).toFixed(1)} frames a second`);
   const press = async (tap) => {
     const at = pointOf(tap, viewport);
     if (fingers) await page.touchscreen.tap(at.x, at.y);
@@ -116,6 +132,9 @@ async function visit(browser, name, viewport, deviceScaleFactor) {
     }
   }
   await page.screenshot({ path: `${out}/${name}-level1.png` });
+  console.log(`${name}: level 1 at ${(await framesPerSecond(page)).toFixed(1)} frames a second`);
+  const memory = await page.evaluate(() => performance.memory.usedJSHeapSize + wasmMemory.buffer.byteLength);
+  console.log(`${name}: ${(memory / 1048576).toFixed(0)} MiB of memory (the game's and the page's script)`);
   const state = await page.evaluate(() => window.korvane.state);
   if (state !== "running") throw new Error(`${name}: the game is ${state}:\n${lines.join("\n")}`);
   await context.close();

@@ -13,10 +13,36 @@ target_link_options(korvane PRIVATE
   -sENVIRONMENT=web,worker
   # The page (web/index.html) sets Module up and shows the game's end.
   -sEXIT_RUNTIME=1
-  -sEXPORTED_RUNTIME_METHODS=callMain
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/korvane/assets"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/*"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config/korvane.toml@/korvane/config/korvane.toml"
   # The data folder kept in IndexedDB (app/web_data_folder.h).
   -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/korvane-storage.js")
-set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/manifest.json
+
+# The fonts go down with the glyphs the game's texts can use (its texts are ASCII; Latin-1 and
+# the general punctuation besides), a tenth of their size: the same outlines, kerning and hints.
+find_program(KORVANE_PYFTSUBSET pyftsubset REQUIRED)
+file(GLOB web_fonts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/*.ttf)
+set(web_font_dir ${CMAKE_BINARY_DIR}/web-fonts)
+set(web_subset_fonts)
+foreach(font ${web_fonts})
+  get_filename_component(name ${font} NAME)
+  add_custom_command(
+    OUTPUT ${web_font_dir}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_font_dir}
+    COMMAND ${KORVANE_PYFTSUBSET} ${font} --unicodes=U+0020-007E,U+00A0-00FF,U+2000-206F,U+FFFD
+            --layout-features=* --notdef-outline --output-file=${web_font_dir}/${name}
+    DEPENDS ${font}
+    COMMENT "Fonts for the web: ${name}")
+  list(APPEND web_subset_fonts ${web_font_dir}/${name})
+  target_link_options(korvane PRIVATE
+    "SHELL:--preload-file ${web_font_dir}/${name}@/korvane/assets/fonts/${name}")
+endforeach()
+add_custom_target(korvane_web_fonts DEPENDS ${web_subset_fonts})
+add_dependencies(korvane korvane_web_fonts)
+set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${web_subset_fonts})
+# korvane.data is made again when any of its files changes.
+file(GLOB_RECURSE web_packed_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${web_packed_files}
+                                                  ${CMAKE_SOURCE_DIR}/config/korvane.toml
                                                   ${CMAKE_SOURCE_DIR}/web/korvane-storage.js)

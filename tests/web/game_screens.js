@@ -8,6 +8,7 @@ const { layoutPoint: at } = require("./game_page.js");
 const isGreen = ([r, g, b]) => g > 120 && r < 110 && b < 110;
 const isYellow = ([r, g, b]) => r > 170 && g > 130 && b < 110;
 const isWhite = ([r, g, b]) => r > 235 && g > 235 && b > 235;
+const isPanel = ([r, g, b]) => r < 60 && g < 70 && b > r + 20 && b < 110;
 const isOrange = ([r, g, b]) => r > 200 && g > 100 && g < 190 && b < 80;
 
 const buttons = {
@@ -31,6 +32,7 @@ const marks = {
   advertBadge: { point: at("center", 276, 167), looks: isYellow },  // left of its text
   advertClosable: { point: at("right", 1212, 68), looks: isWhite },  // grey until it works
   levelThrottle: { point: at("right", 1120, 610), looks: isGreen },  // the ride's throttle button
+  settingsPanel: { point: at("left", 120, 300), looks: isPanel },
   highQualityChosen: { point: at("left", 649, 495), looks: isYellow },  // its underline
 };
 

@@ -10,6 +10,8 @@ Module.korvaneStorage = (() => {
 
   const load = () => {
     FS.mkdirTree(folder);
+    // node has none: there (headless replays and scripts) the folder is the program's memory.
+    if (typeof indexedDB === "undefined") return;
     FS.mount(IDBFS, {}, folder);
     addRunDependency("korvane-data-folder");
     FS.syncfs(true, (error) => {

@@ -65,7 +65,8 @@ if (require.main === module) {
     folder = path.resolve(argv[1]);
     argv.splice(0, 2);
   }
-  if (!fs.existsSync(program)) throw new Error(`node_game.js: no ${program} (run ./scripts/web-build)`);
+  if (!fs.existsSync(program))
+    throw new Error(`node_game.js: no ${program} (run ./scripts/web-build)`);
   runHere(argv, folder);
 }
 

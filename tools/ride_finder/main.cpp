@@ -2,9 +2,11 @@
 // without a crash and keeps it as LEVEL's ride file (assets/rides/levelNN.ride).
 //
 //   korvane_ride_finder [--levels 1,4,7-9] [--out assets/rides] [--tries 240] [--jobs 6]
+//                       [--polish 12]
 //
-// Prints a line a level: found or not, the tries, the ride's time and flips, what the
-// throttle alone does, and for a level not found, where and on what the best try ended.
+// Prints a line a level: found or not, the tries (to find it, at flips, at making it quicker),
+// the ride's time and flips, what the throttle alone does, and for a level not found, where
+// and on what the best try ended.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -57,11 +59,11 @@ void report(int level, const LevelSearch& s) {
     const TryResult& r = s.best;
     if (s.found)
         std::printf(
-            "level %2d  found      tries %3d (+%d flips)  time %5.1f s  flips %d back %d front "
-            "(score %d)"
+            "level %2d  found      tries %3d (+%d flips, +%d polish)  time %5.1f s  flips %d back "
+            "%d front (score %d)"
             "  throttle only %s\n",
-            level, s.tries, s.flipTries, r.frames / 60.0, r.backFlips, r.frontFlips, r.score,
-            throttleText(s.throttleOnly).c_str());
+            level, s.tries, s.flipTries, s.polishTries, r.frames / 60.0, r.backFlips, r.frontFlips,
+            r.score, throttleText(s.throttleOnly).c_str());
     else
         std::printf(
             "level %2d  NOT FOUND  tries %3d  best %s at x %.1f of %.0f  throttle only %s\n", level,
@@ -92,6 +94,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(8, 100000));
     cli.add_option("--jobs", settings.jobs, "tries run at once")->check(CLI::Range(1, 64));
     cli.add_option("--seed", settings.seed, "seed of the search");
+    cli.add_option("--polish", settings.polishRounds,
+                   "rounds of --jobs tries that make a found ride quicker (default 12)")
+        ->check(CLI::Range(0, 10000));
     bool flips = true;
     cli.add_option(
         "--flips", flips,
@@ -113,6 +118,7 @@ int main(int argc, char** argv) {
             settings.level = level;
             LevelSearch s = searchLevel(settings);
             if (s.found && flips) addFlip(settings, s);
+            if (s.found) polish(settings, s);
             report(level, s);
             if (!s.found) {
                 reportCrash(settings, s);

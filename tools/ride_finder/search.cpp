@@ -20,6 +20,7 @@ static_assert(std::is_trivially_copyable_v<TryResult>, "a try's result crosses a
 
 constexpr float slowest = 3, fastest = 22;  // m/s a plan may want on a stretch
 constexpr int flipJumps = 8;                // the jumps a plan may flip on
+constexpr float mostBrakeMargin = 12;       // m/s over the wanted speed before it brakes
 
 struct Job {
     TrySettings settings;
@@ -132,6 +133,33 @@ PilotPlan mutate(const PilotPlan& plan, float furthestX, int stale, bool flips, 
     return next;
 }
 
+// Asks a finishing plan for more speed: a run of stretches faster, the whole course a little
+// faster, or braking later. A faster ride lands elsewhere, so now and then the pitch held in the
+// air or the wheelie's limit moves a little as well.
+PilotPlan quicken(const PilotPlan& plan, std::mt19937& rng) {
+    PilotPlan next = plan;
+    std::uniform_real_distribution<float> unit(0, 1);
+    const int stretches = int(next.speeds.size());
+    const float kind = unit(rng);
+    if (kind < 0.55f) {
+        const int from = int(unit(rng) * float(stretches)) % stretches;
+        const int to = std::min(stretches, from + 1 + int(unit(rng) * 8));
+        const float more = 1 + 5 * unit(rng);
+        for (int s = from; s < to; ++s)
+            next.speeds[size_t(s)] = std::min(next.speeds[size_t(s)] + more, fastest);
+    } else if (kind < 0.85f) {
+        const float more = 0.5f + 3 * unit(rng);
+        for (float& speed : next.speeds) speed = std::min(speed + more, fastest);
+    } else {
+        next.brakeMargin = std::min(next.brakeMargin + 0.5f + 3 * unit(rng), mostBrakeMargin);
+    }
+    if (unit(rng) < 0.3f)
+        next.airPitch = std::clamp(next.airPitch + 10 * (unit(rng) - 0.5f), -25.0f, 10.0f);
+    if (unit(rng) < 0.2f)
+        next.wheelieSpin = std::clamp(next.wheelieSpin + 20 * (unit(rng) - 0.5f), 0.0f, 60.0f);
+    return next;
+}
+
 // `name` is the try's number, or what it is for.
 TrySettings trySettings(const SearchSettings& s, const std::string& name) {
     TrySettings t;
@@ -227,6 +255,34 @@ void addFlip(const SearchSettings& settings, LevelSearch& search) {
         search.plan = plans[i];
         search.bestRide = work[i].settings.rideFile;
         return;
+    }
+}
+
+void polish(const SearchSettings& settings, LevelSearch& search) {
+    std::mt19937 rng(settings.seed * 2003u + unsigned(settings.level));
+    const int flips = search.best.backFlips + search.best.frontFlips;
+    for (int round = 0; round < settings.polishRounds; ++round) {
+        std::vector<Job> work;
+        std::vector<PilotPlan> plans;
+        for (int i = 0; i < settings.jobs; ++i) {
+            plans.push_back(quicken(search.plan, rng));
+            TrySettings t =
+                trySettings(settings, "polish" + std::to_string(search.polishTries + i));
+            // A try still riding when the best has finished cannot be kept.
+            t.maxSeconds = float(search.best.frames + 1) / 60;
+            work.push_back({t, plans.back()});
+        }
+        const std::vector<TryResult> results = runAll(work, settings.jobs);
+        search.polishTries += int(results.size());
+        for (size_t i = 0; i < results.size(); ++i) {
+            const TryResult& r = results[i];
+            if (r.end != TryEnd::finished || r.frames >= search.best.frames ||
+                r.backFlips + r.frontFlips < flips)
+                continue;
+            search.best = r;
+            search.plan = plans[i];
+            search.bestRide = work[i].settings.rideFile;
+        }
     }
 }
 

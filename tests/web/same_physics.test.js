@@ -1,4 +1,5 @@
-// The same physics in the browser's build and on the desktop: every kept ride (recorded on the
+// The same physics in the browser's build and on the desktop: the game's float functions give
+// the same bits (tools/math_digest/), every kept ride (recorded on the
 // desktop) replayed by the web build in node ends in its recorded state, finished; and a ride the
 // web build records through a touch, to the finish of level 1, replays on the desktop
 // (build/release/korvane) to its recorded state. Headless runs of the web build turn their
@@ -12,7 +13,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { describe, it, before, after } = require("node:test");
 
-const { runGame, hostFolder } = require("./node_game.js");
+const { runGame, webBuild, hostFolder } = require("./node_game.js");
 
 const sourceTree = path.resolve(__dirname, "../..");
 const desktopGame = path.join(sourceTree, "build/release/korvane");
@@ -51,6 +52,24 @@ async function inGroups(items, size, work) {
 }
 
 describe("the web build's physics", () => {
+  it("works out the game's float functions to the desktop's bits", async (t) => {
+    const desktopDigest = path.join(sourceTree, "build/release/korvane_math_digest");
+    if (!fs.existsSync(desktopDigest)) {
+      t.skip(`no desktop digest at ${desktopDigest} (./scripts/build release)`);
+      return;
+    }
+    const desktop = childProcess.spawnSync(desktopDigest, { encoding: "utf8" });
+    assert.equal(desktop.status, 0, desktop.stderr);
+    const web = childProcess.spawnSync(
+      process.execPath,
+      ["--no-experimental-fetch", path.join(webBuild, "korvane_math_digest.js")],
+      { encoding: "utf8" },
+    );
+    assert.equal(web.status, 0, web.stderr);
+    assert.match(desktop.stdout, /^sin +[0-9a-f]{16}$/m);
+    assert.equal(web.stdout, desktop.stdout);
+  });
+
   it("replays every kept ride to its recorded end state, finished", async () => {
     assert.equal(keptRides.length, 30, keptRides.join(" "));
     const runs = await inGroups(keptRides, ridesAtOnce, (ride) =>

@@ -20,8 +20,10 @@ const hostFolder = "/host";
 function runHere(gameArguments, folder) {
   const Module = {
     arguments: gameArguments,
-    // korvane.data and korvane.wasm beside korvane.js, wherever node was started.
+    // korvane.data beside korvane.js, wherever node was started.
     locateFile: (name) => path.join(webBuild, name),
+    // Read here: node's fetch, which the program would use, does not read files.
+    wasmBinary: fs.readFileSync(path.join(webBuild, "korvane.wasm")),
     preRun: [
       () => {
         if (!folder) return;
@@ -42,10 +44,9 @@ function runHere(gameArguments, folder) {
 function runGame(gameArguments, { folder } = {}) {
   const folderArguments = folder ? ["--folder", folder] : [];
   return new Promise((resolve, reject) => {
-    // node's fetch does not read files: the program then reads its .wasm with node's fs.
     const child = childProcess.spawn(
       process.execPath,
-      ["--no-experimental-fetch", __filename, ...folderArguments, ...gameArguments],
+      [__filename, ...folderArguments, ...gameArguments],
       { stdio: ["ignore", "pipe", "pipe"] },
     );
     let stdout = "";

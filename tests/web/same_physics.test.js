@@ -25,6 +25,9 @@ const touchWin = "level_1_won_by_touch.txt";
 // Rides replayed at once: each is one node of its own.
 const ridesAtOnce = 4;
 
+// The end of a program's output, enough to say why it failed.
+const endOf = (text) => (text.length > 3000 ? `...${text.slice(-3000)}` : text);
+
 // "ride finished after 1218 of 1218 frames; end state 53b0c7e3207532e3 (recorded ...)"
 function replayReport(output) {
   const line = /^ride (.+) after (\d+) of (\d+) frames; end state (\w+) \(recorded (\w+)\)$/m;
@@ -36,11 +39,12 @@ function replayReport(output) {
 
 function assertReplayedAsRecorded(run, what) {
   const report = replayReport(run.stdout);
-  assert.ok(report, `${what}: no replay report (exit ${run.status})\n${run.stdout}\n${run.stderr}`);
+  const output = `${endOf(run.stdout)}\n${endOf(run.stderr)}`;
+  assert.ok(report, `${what}: no replay report (exit ${run.status})\n${output}`);
   assert.equal(report.how, "finished", `${what}: ${report.line}`);
   assert.equal(report.played, report.frames, `${what}: ${report.line}`);
   assert.equal(report.reached, report.recorded, `${what}: ${report.line}`);
-  assert.equal(run.status, 0, `${what}: ${report.line}\n${run.stderr}`);
+  assert.equal(run.status, 0, `${what}: ${report.line}\n${endOf(run.stderr)}`);
   return report;
 }
 
@@ -59,13 +63,10 @@ describe("the web build's physics", () => {
       return;
     }
     const desktop = childProcess.spawnSync(desktopDigest, { encoding: "utf8" });
-    assert.equal(desktop.status, 0, desktop.stderr);
-    const web = childProcess.spawnSync(
-      process.execPath,
-      ["--no-experimental-fetch", path.join(webBuild, "korvane_math_digest.js")],
-      { encoding: "utf8" },
-    );
-    assert.equal(web.status, 0, web.stderr);
+    assert.equal(desktop.status, 0, endOf(desktop.stderr));
+    const webDigest = path.join(webBuild, "korvane_math_digest.js");
+    const web = childProcess.spawnSync(process.execPath, [webDigest], { encoding: "utf8" });
+    assert.equal(web.status, 0, endOf(web.stderr));
     assert.match(desktop.stdout, /^sin +[0-9a-f]{16}$/m);
     assert.equal(web.stdout, desktop.stdout);
   });
@@ -99,15 +100,15 @@ describe("the web build's physics", () => {
         ["--headless", ...data, "--script", `${hostFolder}/level_1.txt`],
         { folder },
       );
-      assert.equal(chosen.status, 0, chosen.stderr);
+      assert.equal(chosen.status, 0, endOf(chosen.stderr));
       const ridden = await runGame(
         ["--headless", ...data, "--scene", "Main", "--script", `${hostFolder}/${touchWin}`,
           "--record", `${hostFolder}/web.ride`],
         { folder },
       );
-      assert.equal(ridden.status, 0, ridden.stderr);
+      assert.equal(ridden.status, 0, endOf(ridden.stderr));
       const ride = path.join(folder, "web.ride");
-      assert.ok(fs.existsSync(ride), `the web build wrote no ride\n${ridden.stderr}`);
+      assert.ok(fs.existsSync(ride), `the web build wrote no ride\n${endOf(ridden.stderr)}`);
       const touched = /^touch-down /m;
       assert.match(fs.readFileSync(ride, "utf8"), touched, "the throttle is held by a touch");
 

@@ -1,9 +1,11 @@
 // Prints, for each of the game's float functions (platform/core/portable_math.h) and the C
 // library's names that stand in for them, a hash of the bits it gives over a million inputs:
 // the angles and numbers the physics meets, and every kind of float besides (tiny, huge, the
-// ends of each function's domain). Built for the desktop and for the web
-// (build/web/korvane_math_digest.js, run in node); the two print the same lines when the
-// functions give the same bits on both (tests/web/same_physics.test.js).
+// ends of each function's domain). And the same for floats read back from text, as ride and
+// scene files are read (std::from_chars, which the two standard libraries do each their way). Built
+// for the desktop and for the web (build/web/korvane_math_digest.js, run in node); the two print
+// the same lines when the functions give the same bits on both (tests/web/same_physics.test.js).
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +73,16 @@ void print(const char* name, float low, float high, Function function) {
     std::printf("%-8s %016llx\n", name, digest.value());
 }
 
+// Written with `digits` significant digits, then read back.
+float readBack(float x, int digits) {
+    if (!std::isfinite(x)) return 0;
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%.*g", digits, double(x));
+    float value = 0;
+    std::from_chars(text, text + length, value);
+    return value;
+}
+
 }  // namespace
 
 int main() {
@@ -98,5 +110,7 @@ int main() {
     // Those IEEE 754 rounds exactly, which the game leaves to the C library.
     print("sqrtf", 0, 1e6f, [](float x) { return std::sqrt(x); });
     print("fmodf", -1e4f, 1e4f, [](float x) { return std::fmod(x, 360.0f); });
+    print("read9", -1e3f, 1e3f, [](float x) { return readBack(x, 9); });
+    print("read6", -1e3f, 1e3f, [](float x) { return readBack(x, 6); });
     return 0;
 }

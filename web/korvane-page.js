@@ -73,13 +73,49 @@
   };
   document.getElementById("again").addEventListener("click", () => location.reload());
 
+  // More of the game's arguments come in the address, one `arg` each: ?arg=--startup-report. A
+  // link is anyone's to write, so only these options pass, each with a value of the form shown,
+  // and the files named only rides and scripts of the game's own folders: no link can make the
+  // game write over the player's saved progress or read another folder. Others are left out.
+  const addressOptions = {
+    "--startup-report": null,
+    "--frames": /^[1-9][0-9]{0,8}$/,
+    "--scene": /^[A-Za-z][A-Za-z0-9_]*$/,
+    "--replay": /^\/korvane\/(assets\/rides|data)\/[A-Za-z0-9_-]+\.ride$/,
+    "--record": /^\/korvane\/data\/[A-Za-z0-9_-]+\.ride$/,
+    "--script": /^\/korvane\/data\/[A-Za-z0-9_-]+\.script$/,
+  };
+  const addressArguments = () => {
+    const given = new URLSearchParams(location.search).getAll("arg");
+    const passed = [];
+    for (let i = 0; i < given.length; ++i) {
+      const option = given[i];
+      if (!Object.hasOwn(addressOptions, option)) {
+        console.error(`korvane: the address's argument "${option}" is left out: ` +
+                      `it takes only ${Object.keys(addressOptions).join(", ")}`);
+        continue;
+      }
+      const form = addressOptions[option];
+      if (!form) {
+        passed.push(option);
+        continue;
+      }
+      const value = given[++i];
+      if (value === undefined || !form.test(value)) {
+        console.error(`korvane: the address's ${option} is left out: its value "${value ?? ""}" ` +
+                      `is not of the form ${form}`);
+        continue;
+      }
+      passed.push(option, value);
+    }
+    return passed;
+  };
+
   window.Module = {
     canvas,
     // The game's files are where korvane.data puts them; its saved keys in a folder of its own.
-    // More of the game's arguments come in the address, one `arg` each: ?arg=--startup-report
     arguments: ["--assets", "/korvane/assets", "--config", "/korvane/config/korvane.toml",
-                "--data-dir", "/korvane/data",
-                ...new URLSearchParams(location.search).getAll("arg")],
+                "--data-dir", "/korvane/data", ...addressArguments()],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     setStatus: (text) => {

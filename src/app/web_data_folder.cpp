@@ -27,7 +27,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_data_folder_kept() {
 
 namespace korvane {
 
-void keepDataFolderAfterFrame() {
+void keepDataFolderBeforeNextFrame() {
     if (!kv::takeKeptWrites()) return;
     emscripten_pause_main_loop();
     copyDataFolderToIndexedDb();

@@ -6,9 +6,9 @@
 
 namespace korvane {
 
-// After each frame of the browser's loop: when the frame made a kept write, the loop is held
-// until the data folder is in IndexedDB, and then goes on by itself.
-void keepDataFolderAfterFrame();
+// After the start and after each frame of the browser's loop: when a kept write was made, the
+// loop is held until the data folder is in IndexedDB, and then goes on by itself.
+void keepDataFolderBeforeNextFrame();
 
 // The program's end: exits with `status` once any kept write left is in IndexedDB.
 void exitOnceDataFolderKept(int status);

@@ -36,7 +36,7 @@ void runFrame(void* state) {
     auto& game = *static_cast<WebGame*>(state);
     try {
         if (game.run->runFrame()) {
-            korvane::keepDataFolderAfterFrame();
+            korvane::keepDataFolderBeforeNextFrame();
             return;
         }
         endGame(game, game.run->finish());
@@ -89,5 +89,7 @@ int main(int argc, char** argv) {
     }
     // The browser paces the frames (0: at its display's rate); main returns into its loop.
     emscripten_set_main_loop_arg(runFrame, game, 0, false);
+    // What the start made (the saved keys' first values) is kept before the first frame too.
+    korvane::keepDataFolderBeforeNextFrame();
     return 0;
 }

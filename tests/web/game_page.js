@@ -46,25 +46,14 @@ function launchBrowser() {
 }
 
 // A browser context at one of the sizes above; its pages share one IndexedDB, as a player's tabs
-// do. Every sound context a page makes is listed in window.soundContexts.
-async function newPlayer(browser, screen) {
-  const context = await browser.newContext({
+// do.
+function newPlayer(browser, screen) {
+  return browser.newContext({
     viewport: screen.viewport,
     deviceScaleFactor: screen.scale,
     hasTouch: true,
     isMobile: screen.scale > 1,
   });
-  await context.addInitScript(() => {
-    const Native = window.AudioContext;
-    window.soundContexts = [];
-    window.AudioContext = class extends Native {
-      constructor(...options) {
-        super(...options);
-        window.soundContexts.push(this);
-      }
-    };
-  });
-  return context;
 }
 
 // A point of the game's layout, anchored to a side of the screen as its widget is.
@@ -211,14 +200,21 @@ class GamePage {
   }
 
   // The screen's pixels in the rectangle of layout points `from` to `to` (a strip may be one
-  // point high); `at(x, y)` in device pixels from its corner.
+  // point high), one a CSS pixel; `at(x, y)` from its corner. Taken through the protocol with no
+  // clip: the driver's own screenshot counts as a touch of the page, as its evaluate does, and a
+  // clipped one drops the page's device scale.
   async pixels(from, to) {
+    const { data } = await (await this.protocol).send("Page.captureScreenshot", { format: "png" });
+    const screen = decodePng(Buffer.from(data, "base64"));
     const a = this.pointOf(from);
     const b = this.pointOf(to);
-    const clip = { x: Math.floor(Math.min(a.x, b.x)), y: Math.floor(Math.min(a.y, b.y)) };
-    clip.width = Math.max(1, Math.ceil(Math.abs(b.x - a.x)));
-    clip.height = Math.max(1, Math.ceil(Math.abs(b.y - a.y)));
-    return decodePng(await this.capture({ ...clip, scale: 1 }));
+    const left = Math.floor(Math.min(a.x, b.x));
+    const top = Math.floor(Math.min(a.y, b.y));
+    return {
+      width: Math.max(1, Math.ceil(Math.abs(b.x - a.x))),
+      height: Math.max(1, Math.ceil(Math.abs(b.y - a.y))),
+      at: (x, y) => screen.at(left + x, top + y),
+    };
   }
 
   async colourAt(point) {
@@ -260,16 +256,10 @@ class GamePage {
     return this.read(`FS.readFile(${JSON.stringify(`/korvane/data/${name}`)}, { encoding: "utf8" })`);
   }
 
-  // A PNG of the page, or of the `clip` of it, taken through the protocol: the driver's own
-  // screenshot counts as a touch of the page, as its evaluate does.
-  async capture(clip) {
-    const { data } = await (await this.protocol).send("Page.captureScreenshot",
-                                                     clip ? { format: "png", clip } : { format: "png" });
-    return Buffer.from(data, "base64");
-  }
-
-  async screenshot(file) {
-    require("node:fs").writeFileSync(file, await this.capture());
+  // The whole page in the device's own pixels (2532x1170 for a phone of 844x390 at scale 3). The
+  // driver's screenshot counts as a touch of the page: for after the first tap.
+  screenshot(file) {
+    return this.page.screenshot({ path: file });
   }
 
   close() {
@@ -277,4 +267,4 @@ class GamePage {
   }
 }
 
-module.exports = { decodePng, GamePage, desktop, phone, layoutPoint, launchBrowser, newPlayer, sourceTree, startServer };
+module.exports = { GamePage, desktop, phone, layoutPoint, launchBrowser, newPlayer, sourceTree, startServer };

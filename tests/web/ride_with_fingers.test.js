@@ -22,7 +22,7 @@ after(async () => {
   server?.stop();
 });
 
-const soundStates = (game) => game.read("window.soundContexts.map((sound) => sound.state)");
+const soundStates = (game) => game.read("window.korvane.audioStates()");
 
 // The frames of a ride file's text in which both fingers are down, neither lifted yet.
 function framesWithTwoFingersDown(rideText) {
@@ -68,6 +68,11 @@ for (const screen of [desktop, phone]) {
       // Held back on the throttle, the bike rears up and over: the crash ends the ride.
       await game.waitForLine(/ride of \d+ frames written to \/korvane\/data\/fingers\.ride/);
       await game.lift();
+      // The page kept its device scale all along, its canvas in device pixels.
+      const canvas = "document.getElementById('canvas')";
+      assert.deepEqual(await game.read(`[devicePixelRatio, ${canvas}.width, ${canvas}.height]`),
+                       [screen.scale, screen.viewport.width * screen.scale,
+                        screen.viewport.height * screen.scale]);
       const ride = await game.readDataFile("fingers.ride");
       assert.ok(framesWithTwoFingersDown(ride) > 10, `no frames with both fingers down:\n${ride}`);
       await game.close();

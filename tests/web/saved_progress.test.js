@@ -1,12 +1,12 @@
 // The player's progress in the browser lasts: the data folder is kept in IndexedDB, a write the
 // game shows as made is there before the next frame, so a tab closed right then loses nothing,
-// and the coins of a win are there at the next visit.
+// the coins of a win are there at the next visit, and no link can have the game write over them.
 "use strict";
 
 const assert = require("node:assert/strict");
 const { after, before, it } = require("node:test");
 const { GamePage, desktop, launchBrowser, newPlayer, startServer } = require("./game_page.js");
-const { buttons, shows, marks, waitFor } = require("./game_screens.js");
+const { buttons, goToLevelOne, shows, marks, waitFor } = require("./game_screens.js");
 
 let server;
 let browser;
@@ -43,19 +43,41 @@ it("keeps a setting when the tab is closed the frame after it shows", async () =
   await player.close();
 });
 
-it("keeps the coins of a win of level 1 for the next visit", async () => {
+it("keeps the coins of a win of level 1 when the tab is closed the frame after the finish", async () => {
   const player = await newPlayer(browser, desktop);
-  // Level 1 won by its kept ride, played in the player's own data folder.
-  const win = await GamePage.open(player, server.url, ["--replay", "/korvane/assets/rides/level01.ride"]);
-  await win.ended();
-  // The desktop's ride reaches the finish here too, though not always in its recorded state.
-  assert.ok(win.lineMatching(/^ride finished after/), win.log());
-  await win.putInDataFolder("coins-kept.script",
-                            "# the first win's prize, and level 1 won\n" +
-                            "expect-int TotalAmount 100\nexpect-int PlayedLevel 1\n");
+  // The script that checks the coins is put in the data folder by a game of one frame, ended.
+  const start = await GamePage.open(player, server.url, ["--frames", "1"]);
+  assert.equal(await start.ended(), 0, start.log());
+  await start.putInDataFolder("coins-kept.script",
+                              "# the first win's prize, and level 1 won\n" +
+                              "expect-int TotalAmount 100\nexpect-int PlayedLevel 1\n");
+  await start.close();
+
+  const win = await GamePage.open(player, server.url);
+  await goToLevelOne(win);
+  // Level 1 is ridden to its finish on the throttle alone; the finish pays its prize and keeps
+  // the ride as the level's best.
+  await win.press(buttons.throttle);
+  await win.waitForLine(/level 1: best ride [\d.]+ s kept/, 120000);
+  const finished = await win.frameNumber();
+  await win.until("the next frame", async () => (await win.frameNumber()) > finished);
   await win.close();
 
-  const visit = await GamePage.open(player, server.url, ["--script", "/korvane/data/coins-kept.script"]);
-  assert.equal(await visit.ended(), 0, visit.log());
+  const check = await GamePage.open(player, server.url, ["--script", "/korvane/data/coins-kept.script"]);
+  assert.equal(await check.ended(), 0, check.log());
+  await player.close();
+});
+
+it("leaves out a link's arguments that could write over the saved progress", async () => {
+  const player = await newPlayer(browser, desktop);
+  const link = await GamePage.open(player, server.url,
+                                   ["--record", "/korvane/data/saved-keys.db", "--data-dir", "/tmp"]);
+  await waitFor(link, "menu");
+  assert.ok(link.lineMatching(/the address's --record is left out: its value "\/korvane\/data\/saved-keys\.db"/),
+            link.log());
+  assert.ok(link.lineMatching(/the address's argument "--data-dir" is left out/), link.log());
+  assert.equal(await link.read("FS.analyzePath('/tmp/saved-keys.db').exists"), false);
+  const header = await link.read("String.fromCharCode(...FS.readFile('/korvane/data/saved-keys.db').subarray(0, 15))");
+  assert.equal(header, "SQLite format 3");
   await player.close();
 });

@@ -1,9 +1,9 @@
 // The same physics in the browser's build and on the desktop: the game's float functions give
-// the same bits (tools/math_digest/), every kept ride (recorded on the
-// desktop) replayed by the web build in node ends in its recorded state, finished; and a ride the
-// web build records through a touch, to the finish of level 1, replays on the desktop
-// (build/release/korvane) to its recorded state. Headless runs of the web build turn their
-// frames at once, so each ride takes about a second.
+// the same bits (tools/math_digest/); every kept ride (recorded on the desktop) replayed by the
+// web build in node ends in its recorded state, finished; and a ride the web build records
+// through a touch, to the finish of level 1, replays on the desktop (build/release/korvane) to
+// its recorded state. Headless runs of the web build turn their frames at once, so each ride
+// takes about a second.
 "use strict";
 
 const assert = require("node:assert/strict");

@@ -26,9 +26,11 @@ Module.korvaneStorage = (() => {
   };
 
   const load = () => {
+    FS.mkdirTree(folder);
+    // node has none: there (headless replays and scripts) the folder is the program's memory.
+    if (typeof indexedDB === "undefined") return;
     addRunDependency("korvane-data-folder");
     holdFolder(() => {
-      FS.mkdirTree(folder);
       FS.mount(IDBFS, {}, folder);
       FS.syncfs(true, (error) => {
         // A browser without IndexedDB (a private window of some) still plays, without keeping.

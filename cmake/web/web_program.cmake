@@ -10,14 +10,17 @@ target_link_options(korvane PRIVATE
   # frame returns to the browser, too late for one the frame waits on (the sound device).
   -sPTHREAD_POOL_SIZE=4
   -sINITIAL_MEMORY=268435456 -sALLOW_MEMORY_GROWTH=1 -Wno-pthreads-mem-growth
-  -sENVIRONMENT=web,worker
+  # node too: headless replays and scripts run there (tests/web/same_physics.test.js).
+  -sENVIRONMENT=web,worker,node
   # The page (web/index.html) sets Module up and shows the game's end.
   -sEXIT_RUNTIME=1
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/korvane/assets"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/*"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config/korvane.toml@/korvane/config/korvane.toml"
   # The data folder kept in IndexedDB (app/web_data_folder.h).
-  -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/korvane-storage.js")
+  -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/korvane-storage.js"
+  # A folder of the machine in the program's files, for node (tests/web/node_game.js).
+  -lnodefs.js -sEXPORTED_RUNTIME_METHODS=FS)
 
 # The fonts go down with the glyphs the game's texts can use (its texts are ASCII; Latin-1 and
 # the general punctuation besides), a tenth of their size: the same outlines, kerning and hints.

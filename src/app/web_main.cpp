@@ -2,6 +2,8 @@
 // loop, which calls one at each animation frame, for the page's thread must return to the browser
 // between frames. Once the run is over the program exits, and the page (web/korvane-page.js)
 // shows the game's end. The page calls korvane_pause_ride when its tab is hidden.
+// A headless run (a replay or a script, in node or in a page) has nothing to show and nothing to
+// wait for: its frames are turned at once, one after the other, as the desktop turns them.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -43,6 +45,20 @@ void runFrame(void* state) {
     }
 }
 
+// Every frame at once; the data folder is kept in IndexedDB at the end.
+void runHeadless(WebGame& game) {
+    int status = 0;
+    try {
+        while (game.run->runFrame()) {
+        }
+        status = game.run->finish();
+    } catch (const std::exception& e) {
+        status = korvane::reportFailedRun(e, game.commandLine.options);
+    }
+    game.run.reset();
+    korvane::exitOnceDataFolderKept(status);
+}
+
 }  // namespace
 
 // A ride goes to its pause panel, as the pause key takes it there; nothing happens elsewhere.
@@ -66,6 +82,10 @@ int main(int argc, char** argv) {
         game->run = std::make_unique<korvane::GameRun>(game->commandLine.options, "/korvane");
     } catch (const std::exception& e) {
         return korvane::reportFailedRun(e, game->commandLine.options);
+    }
+    if (game->commandLine.options.headless) {
+        runHeadless(*game);
+        return 0;
     }
     // The browser paces the frames (0: at its display's rate); main returns into its loop.
     emscripten_set_main_loop_arg(runFrame, game, 0, false);

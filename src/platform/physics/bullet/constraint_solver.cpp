@@ -2,37 +2,27 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace kv::bullet {
 
-#if defined(__SSE2__)
 namespace {
 
-// Bullet's vectors are four floats, aligned only where its pools align them. The
-// fourth float is padding: it is left out of every sum, so whatever it holds
-// never reaches a velocity Bullet reads.
-static_assert(sizeof(btVector3) == 4 * sizeof(float));
-
-__m128 lanes(const btVector3& v) {
-    return _mm_loadu_ps(v.m_floats);
+// The relative velocity along the row, summed in the order of a four-lane sum: each axis's
+// Jacobian terms of both bodies in turn, then the axes as x + z first and y after. Plain float
+// arithmetic in a fixed order (the build contracts none of it into fused multiply-adds), so a
+// row gives the same bits on every platform, with or without vector units.
+float axisVelocity(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c,
+                   int axis) {
+    float sum = c.m_contactNormal1[axis] * a.m_deltaLinearVelocity[axis];
+    sum += c.m_relpos1CrossNormal[axis] * a.m_deltaAngularVelocity[axis];
+    sum += c.m_contactNormal2[axis] * b.m_deltaLinearVelocity[axis];
+    sum += c.m_relpos2CrossNormal[axis] * b.m_deltaAngularVelocity[axis];
+    return sum;
 }
 
-// The relative velocity along the row: both bodies' Jacobian terms summed lane by
-// lane, then across the first three lanes.
 float rowVelocity(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
-    __m128 sum = _mm_mul_ps(lanes(c.m_contactNormal1), lanes(a.m_deltaLinearVelocity));
-    sum =
-        _mm_add_ps(sum, _mm_mul_ps(lanes(c.m_relpos1CrossNormal), lanes(a.m_deltaAngularVelocity)));
-    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(c.m_contactNormal2), lanes(b.m_deltaLinearVelocity)));
-    sum =
-        _mm_add_ps(sum, _mm_mul_ps(lanes(c.m_relpos2CrossNormal), lanes(b.m_deltaAngularVelocity)));
-    sum = _mm_and_ps(sum, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
-    sum = _mm_add_ps(sum, _mm_movehl_ps(sum, sum));
-    sum = _mm_add_ss(sum, _mm_shuffle_ps(sum, sum, _MM_SHUFFLE(1, 1, 1, 1)));
-    return _mm_cvtss_f32(sum);
+    // + 0.0f: the fourth lane, zero, keeps a -0 sum of y from staying -0 as the lanes did.
+    return (axisVelocity(a, b, c, 0) + axisVelocity(a, b, c, 2)) +
+           (axisVelocity(a, b, c, 1) + 0.0f);
 }
 
 // The impulse the row asks for, added to what it has applied, before its limits.
@@ -41,8 +31,14 @@ float wantedTotal(const btSolverBody& a, const btSolverBody& b, const btSolverCo
     return applied + c.m_rhs - applied * c.m_cfm - rowVelocity(a, b, c) * c.m_jacDiagABInv;
 }
 
-void addVelocity(btVector3& velocity, __m128 direction, __m128 amount) {
-    _mm_storeu_ps(velocity.m_floats, _mm_add_ps(lanes(velocity), _mm_mul_ps(direction, amount)));
+// The fourth float of Bullet's vectors is padding, which nothing reads: it is left alone.
+void addVelocity(btVector3& velocity, const btVector3& direction, const btVector3& scale,
+                 float amount) {
+    for (int axis = 0; axis < 3; ++axis) velocity[axis] += direction[axis] * scale[axis] * amount;
+}
+
+void addVelocity(btVector3& velocity, const btVector3& direction, float amount) {
+    for (int axis = 0; axis < 3; ++axis) velocity[axis] += direction[axis] * amount;
 }
 
 // Applies the change of a row's impulse to both bodies; returns the change as a
@@ -50,13 +46,10 @@ void addVelocity(btVector3& velocity, __m128 direction, __m128 amount) {
 btScalar applyImpulse(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float total) {
     const float change = total - c.m_appliedImpulse;
     c.m_appliedImpulse = total;
-    const __m128 amount = _mm_set1_ps(change);
-    addVelocity(a.m_deltaLinearVelocity,
-                _mm_mul_ps(lanes(c.m_contactNormal1), lanes(a.internalGetInvMass())), amount);
-    addVelocity(a.m_deltaAngularVelocity, lanes(c.m_angularComponentA), amount);
-    addVelocity(b.m_deltaLinearVelocity,
-                _mm_mul_ps(lanes(c.m_contactNormal2), lanes(b.internalGetInvMass())), amount);
-    addVelocity(b.m_deltaAngularVelocity, lanes(c.m_angularComponentB), amount);
+    addVelocity(a.m_deltaLinearVelocity, c.m_contactNormal1, a.internalGetInvMass(), change);
+    addVelocity(a.m_deltaAngularVelocity, c.m_angularComponentA, change);
+    addVelocity(b.m_deltaLinearVelocity, c.m_contactNormal2, b.internalGetInvMass(), change);
+    addVelocity(b.m_deltaAngularVelocity, c.m_angularComponentB, change);
     return change / c.m_jacDiagABInv;
 }
 
@@ -77,7 +70,6 @@ btScalar solvePushingRow(btSolverBody& a, btSolverBody& b, const btSolverConstra
 }
 
 }  // namespace
-#endif
 
 btScalar ConstraintSolver::solveGroup(btCollisionObject** bodies, int bodyCount,
                                       btPersistentManifold** manifolds, int manifoldCount,
@@ -101,10 +93,8 @@ btScalar ConstraintSolver::solveGroupCacheFriendlySetup(
         bodies, bodyCount, manifolds, manifoldCount, constraints, constraintCount, info,
         debugDrawer);
     if (info.m_solverMode & SOLVER_USE_WARMSTARTING) warmStartJoints(info.m_warmstartingFactor);
-#if defined(__SSE2__)
     setConstraintRowSolverGeneric(&solveBoundedRow);
     setConstraintRowSolverLowerLimit(&solvePushingRow);
-#endif
     return result;
 }
 

@@ -6,9 +6,9 @@
 //  - each joint row starts from a share of the impulse it needed in the last step,
 //    as Bullet already does for contacts, so the weight and the drive carried
 //    through the forks need not be found again from nothing every step;
-//  - one constraint row is solved with four-lane vector arithmetic (Debian's
-//    Bullet is built with only the scalar row, where the solver spends most of
-//    its time).
+//  - one constraint row is summed in the order of four-lane vector arithmetic,
+//    in plain floats: the same bits wherever the game runs, with or without
+//    vector units, where Bullet's own rows differ by build.
 #pragma once
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>

@@ -267,4 +267,21 @@ class GamePage {
   }
 }
 
-module.exports = { GamePage, desktop, phone, layoutPoint, launchBrowser, newPlayer, sourceTree, startServer };
+// The page's server and a browser for a test file: made before its tests, closed after them.
+// Each test reads `served.server` and `served.browser` once they are up.
+function servedBrowser() {
+  const { after, before } = require("node:test");
+  const served = { server: null, browser: null };
+  before(async () => {
+    served.server = await startServer();
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.stop();
+  });
+  return served;
+}
+
+module.exports = { GamePage, desktop, phone, layoutPoint, launchBrowser, newPlayer, servedBrowser, sourceTree,
+                   startServer };

@@ -6,21 +6,12 @@
 
 const assert = require("node:assert/strict");
 const { after, before, describe, it } = require("node:test");
-const { GamePage, desktop, phone, launchBrowser, newPlayer, startServer } = require("./game_page.js");
+const { GamePage, desktop, phone, newPlayer, servedBrowser } = require("./game_page.js");
 const { buttons, fromPlayToLevelOne, levelProgress, waitFor } = require("./game_screens.js");
 
 const rideFile = "/korvane/data/fingers.ride";
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const served = servedBrowser();
 
 const soundStates = (game) => game.read("window.korvane.audioStates()");
 
@@ -41,12 +32,12 @@ for (const screen of [desktop, phone]) {
   describe(screen.name, () => {
     let player;
     before(async () => {
-      player = await newPlayer(browser, screen);
+      player = await newPlayer(served.browser, screen);
     });
     after(() => player.close());
 
     it("rides level 1 with two fingers and replays the ride to its recorded end", async () => {
-      const game = await GamePage.open(player, server.url, ["--record", rideFile]);
+      const game = await GamePage.open(player, served.server.url, ["--record", rideFile]);
       await waitFor(game, "menu");
 
       // The browser hides its software renderer behind its own name; the game reads the real
@@ -77,7 +68,7 @@ for (const screen of [desktop, phone]) {
       assert.ok(framesWithTwoFingersDown(ride) > 10, `no frames with both fingers down:\n${ride}`);
       await game.close();
 
-      const replay = await GamePage.open(player, server.url, ["--replay", rideFile]);
+      const replay = await GamePage.open(player, served.server.url, ["--replay", rideFile]);
       await replay.ended();
       const report = replay.lineMatching(/^ride \w+.* after \d+ of \d+ frames; end state/);
       assert.ok(report, replay.log());

@@ -19,6 +19,7 @@ void Renderer::drawFrame(const World& world, Resolution size, Vec2 uiLayoutSize)
     if (scaled) {
         scaledWorld_.bind(worldSize);
     } else {
+        scaledWorld_.release();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size.width, size.height);
     }

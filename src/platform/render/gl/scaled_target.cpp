@@ -14,9 +14,7 @@ Resolution scaledSize(Resolution window, float scale) {
             std::max(1, int(std::lround(float(window.height) * scale)))};
 }
 
-ScaledTarget::ScaledTarget()
-    : stretch_(std::make_unique<ShaderProgram>("stretch", shaders::stretchVertex,
-                                               shaders::stretchFragment)) {
+ScaledTarget::ScaledTarget() {
     glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -26,6 +24,7 @@ ScaledTarget::~ScaledTarget() {
 }
 
 void ScaledTarget::release() {
+    if (!framebuffer_) return;
     glDeleteRenderbuffers(1, &depth_);
     glDeleteTextures(1, &colour_);
     glDeleteFramebuffers(1, &framebuffer_);
@@ -34,6 +33,10 @@ void ScaledTarget::release() {
 }
 
 void ScaledTarget::bind(Resolution size) {
+    // Made with the first target, so a quality drawn at full scale never compiles it.
+    if (!stretch_)
+        stretch_ = std::make_unique<ShaderProgram>("stretch", shaders::stretchVertex,
+                                                   shaders::stretchFragment);
     if (size != size_) {
         release();
         glGenFramebuffers(1, &framebuffer_);

@@ -28,10 +28,11 @@ class ScaledTarget {
     // against 3 at 1280 x 720).
     void presentTo(Resolution window) const;
     Resolution size() const { return size_; }
-
-  private:
+    // Frees the target's pixels (a full-scale quality draws straight into the back buffer);
+    // the next bind makes it again.
     void release();
 
+  private:
     Resolution size_;
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;  // a texture, sampled when stretched

@@ -68,19 +68,22 @@ auto lookKey(const void* mesh, const Material& m, const Texture& t, bool receive
 }  // namespace
 
 WorldRenderer::WorldRenderer(TextureCache& textures)
-    : textures_(textures),
-      depthOnly_("depth", depthVertexSource().c_str(), shaders::depthFragment),
-      sky_("sky", shaders::skyVertex, shaders::skyFragment) {
-    for (int variant = 0; variant < 4; ++variant) {
-        const bool takesShadows = variant & 1, highlight = variant & 2;
+    : textures_(textures), sky_("sky", shaders::skyVertex, shaders::skyFragment) {
+    glGenBuffers(1, &instanceBuffer_);
+    makeSkyGrid();
+}
+
+ShaderProgram& WorldRenderer::litProgram(bool takesShadows, bool highlight) {
+    std::unique_ptr<ShaderProgram>& lit =
+        lit_[size_t((takesShadows ? 1 : 0) | (highlight ? 2 : 0))];
+    if (!lit) {
         const std::string name =
             std::string("lit") + (takesShadows ? ", shadowed" : "") + (highlight ? ", shiny" : "");
-        lit_[size_t(variant)] = std::make_unique<ShaderProgram>(
+        lit = std::make_unique<ShaderProgram>(
             name, litSource(shaders::litVertex, takesShadows, highlight).c_str(),
             litSource(shaders::litFragment, takesShadows, highlight).c_str());
     }
-    glGenBuffers(1, &instanceBuffer_);
-    makeSkyGrid();
+    return *lit;
 }
 
 void WorldRenderer::makeSkyGrid() {
@@ -202,8 +205,11 @@ void WorldRenderer::drawShadows(const RenderScene& scene, const Camera& camera, 
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    depthOnly_.use();
-    setMat4(depthOnly_, "uViewProjection", shadowMap_->lightViewProjection());
+    if (!depthOnly_)
+        depthOnly_ = std::make_unique<ShaderProgram>("depth", depthVertexSource().c_str(),
+                                                     shaders::depthFragment);
+    depthOnly_->use();
+    setMat4(*depthOnly_, "uViewProjection", shadowMap_->lightViewProjection());
     for (const Batch& b : batches) {
         // A solid's back faces lie behind its front faces as the light sees them; planes
         // and open meshes cast from both sides.
@@ -265,7 +271,11 @@ void WorldRenderer::setLightUniforms(const RenderScene& scene, const Camera& cam
     const Environment& environment = scene.environment();
     const DirectionalLight* light = scene.light();
     const float fogSpan = std::max(environment.fogEnd - environment.fogStart, 0.01f);
-    for (const auto& lit : lit_) {
+    // Without shadows this frame the shadowed variants are neither drawn nor built.
+    for (int variant = 0; variant < int(lit_.size()); ++variant) {
+        const bool takesShadows = variant & 1;
+        if (takesShadows && shadowStrength_ <= 0) continue;
+        ShaderProgram* lit = &litProgram(takesShadows, variant & 2);
         lit->use();
         setMat4(*lit, "uViewProjection", viewProjection);
         setVec3(*lit, "uEye", camera.eyePosition());
@@ -293,8 +303,7 @@ void WorldRenderer::drawLit(const std::vector<Batch>& batches) {
     for (const Batch& b : batches) {
         const DrawItem& look = *b.look;
         const bool takesShadows = look.receiveShadows && shadowStrength_ > 0;
-        ShaderProgram* lit =
-            lit_[size_t((takesShadows ? 1 : 0) | (look.material->specular > 0 ? 2 : 0))].get();
+        ShaderProgram* lit = &litProgram(takesShadows, look.material->specular > 0);
         if (lit != current) lit->use();
         current = lit;
         glBindTexture(GL_TEXTURE_2D, look.texture->id);

@@ -87,6 +87,7 @@ class WorldRenderer {
                          std::vector<const DrawItem*> transparent);
     void drawSky(const Camera& camera, float aspect, const Environment& environment,
                  const Vec3& towardsSun, const Color& sunColour);
+    ShaderProgram& litProgram(bool takesShadows, bool highlight);
     void setLightUniforms(const RenderScene& scene, const Camera& camera,
                           const Mat4& viewProjection);
 
@@ -94,8 +95,9 @@ class WorldRenderer {
     MeshLibrary meshes_;
     std::unique_ptr<ShadowMap> shadowMap_;  // of the quality's size; none without shadows
     ParticleRenderer particles_;
-    std::array<std::unique_ptr<ShaderProgram>, 4> lit_;  // by (takes shadows) + 2 (shiny)
-    ShaderProgram depthOnly_;
+    // By (takes shadows) + 2 (shiny), each built when first drawn with.
+    std::array<std::unique_ptr<ShaderProgram>, 4> lit_;
+    std::unique_ptr<ShaderProgram> depthOnly_;  // built with the first shadows drawn
     ShaderProgram sky_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;

@@ -86,6 +86,13 @@ std::vector<Row> rowsOfASession(const std::string& session) {
             {session, "level_fail", {{"level_index", 3}}},
             {session, "level_complete", {{"level_index", 4}}}};
 }
+std::vector<SimAnalytics::Event> eventsOfASession() {
+    return {{"Version_11", {}},
+            {"level_start", {{"level_index", 3}}},
+            {"LevelRespawn", {{"Level", 3}}},
+            {"level_fail", {{"level_index", 3}}},
+            {"level_complete", {{"level_index", 4}}}};
+}
 
 // The worker writes within moments; the wait only ends a test that would otherwise hang.
 constexpr std::chrono::milliseconds longEnough{30'000};
@@ -104,12 +111,7 @@ TEST_F(SimAnalyticsTest, EveryEventIsARowWithItsParametersAndTheRunsSession) {
     analytics.flush(longEnough);
 
     EXPECT_EQ(readRows(file_), rowsOfASession(analytics.sessionId()));
-    EXPECT_THAT(analytics.eventsThisRun(),
-                ElementsAre(SimAnalytics::Event{"Version_11", {}},
-                            SimAnalytics::Event{"level_start", {{"level_index", 3}}},
-                            SimAnalytics::Event{"LevelRespawn", {{"Level", 3}}},
-                            SimAnalytics::Event{"level_fail", {{"level_index", 3}}},
-                            SimAnalytics::Event{"level_complete", {{"level_index", 4}}}));
+    EXPECT_EQ(analytics.eventsThisRun(), eventsOfASession());
     EXPECT_EQ(analytics.waitingCount(), 0u);
 }
 
@@ -296,12 +298,7 @@ TEST_F(SimAnalyticsTest, SendingReturnsWhileAnotherProgramHoldsTheFileAndTheWork
     sendASession(analytics);  // returns with the lock still held
     analytics.waitForAttempt();
     EXPECT_EQ(analytics.waitingCount(), 5u);
-    EXPECT_THAT(analytics.eventsThisRun(),
-                ElementsAre(SimAnalytics::Event{"Version_11", {}},
-                            SimAnalytics::Event{"level_start", {{"level_index", 3}}},
-                            SimAnalytics::Event{"LevelRespawn", {{"Level", 3}}},
-                            SimAnalytics::Event{"level_fail", {{"level_index", 3}}},
-                            SimAnalytics::Event{"level_complete", {{"level_index", 4}}}));
+    EXPECT_EQ(analytics.eventsThisRun(), eventsOfASession());
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("events wait in memory"));
 
     // Nothing more is sent: the worker tries again by itself once the file is free.
